@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: native unit and integration tests
+# (against a real cupsd, loopback sockets, pseudo-terminals, the real web view
+# under Xvfb), the front end's tests, a bounded fuzzing run and the benchmarks.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+scripts/build.sh
+scripts/start-cupsd.sh
+
+status=0
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
+
+if [ -f ui/package.json ]; then
+  npm --prefix ui test || status=1
+fi
+
+if [ -x scripts/fuzz.sh ]; then
+  scripts/fuzz.sh 60 || status=1
+fi
+
+if [ -x scripts/bench.sh ]; then
+  scripts/bench.sh || status=1
+fi
+
+exit "$status"

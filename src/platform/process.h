@@ -1,0 +1,57 @@
+#pragma once
+
+// Child processes: started by bare name through the search path, never through
+// a shell, each argument a separate item, with the inherited environment.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/result.h"
+
+namespace zumeli::platform {
+
+// "{strerror} (os error {errno})", the wording every cause of the system uses.
+std::string os_error_text(int error_number);
+
+struct ProcessResult {
+  bool exited_with_success = false;  // ended by itself with status 0
+  std::string standard_output;       // raw bytes
+  std::string standard_error;        // raw bytes
+};
+
+// Why a run stopped before the child's verdict was known.
+enum class RunStage { start, write_input, wait };
+
+struct RunFailure {
+  RunStage stage;
+  std::string cause;  // os_error_text(...) or "failed to write whole buffer"
+};
+
+// Either the child's verdict, or the stage at which the run stopped.
+struct RunOutcome {
+  std::optional<RunFailure> failure;
+  ProcessResult result;  // meaningful only without a failure
+  bool ok() const { return !failure.has_value(); }
+};
+
+// Starts `program` with `arguments`, writes `input` to its standard input
+// (an empty span still gives a pipe that is closed at once), then reads its
+// standard output and error together to their ends and waits for it.
+// A failed write closes the pipes and returns without waiting for the child.
+// A reader that went away gives a write failure, never SIGPIPE.
+RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
+                       std::span<const std::uint8_t> input);
+
+// The same with standard input from the null device.
+RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments);
+
+// Starts `program` and does not wait for it; its exit status is never read and
+// it leaves no zombie behind. Standard streams are the application's own.
+// The error is os_error_text(...) of the failed start.
+Result<void> start_detached(std::string_view program, const std::vector<std::string>& arguments);
+
+}  // namespace zumeli::platform
