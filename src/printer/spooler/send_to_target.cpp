@@ -1,7 +1,118 @@
 #include "printer/spooler/send_to_target.h"
 
-namespace zumeli {
+#include <time.h>
 
-Status send_to_target(const PrintTarget&, std::vector<std::uint8_t>) { return make_error("not built yet"); }
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "platform/process.h"
+#include "platform/serial_port.h"
+#include "platform/tcp.h"
+#include "platform/utf8_lossy.h"
+
+namespace zumeli {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr milliseconds kTcpConnectLimit{5000};
+constexpr std::uint32_t kDefaultBaudRate = 9600;
+constexpr milliseconds kSerialIoTimeout{8000};
+constexpr milliseconds kSerialDrainLimit{8000};
+constexpr std::size_t kSerialChunkSize = 128;
+// The port runs without flow control: these pauses keep a slow printer's buffer from overflowing.
+constexpr milliseconds kAfterModemLines{50};
+constexpr milliseconds kAfterChunk{20};
+constexpr milliseconds kAfterDrain{100};
+
+// Sleeps the whole time, resuming after a signal with what is left.
+void pause_for(milliseconds duration) {
+  timespec remaining{static_cast<time_t>(duration.count() / 1000), static_cast<long>(duration.count() % 1000) * 1000000};
+  while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
+  }
+}
+
+Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t> bytes) {
+  const platform::RunOutcome run = platform::run_process(
+      "lp", {"-d", target.printer_name, "-o", "raw", "-t", "Zumeli Label Print"}, bytes);
+  if (!run.ok()) {
+    switch (run.failure->stage) {
+      case platform::RunStage::start:
+        return make_error("Failed to spawn CUPS lp command: " + run.failure->cause);
+      case platform::RunStage::write_input:
+        return make_error("Failed to write data to CUPS lp: " + run.failure->cause);
+      case platform::RunStage::wait:
+        return make_error("CUPS lp execution error: " + run.failure->cause);
+    }
+  }
+  if (!run.result.exited_with_success) {
+    return make_error("CUPS lp failed: " + platform::decode_utf8_lossy(run.result.standard_error));
+  }
+  return {};
+}
+
+Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes) {
+  const std::string address_text = target.ip + ":" + std::to_string(target.port);
+  const Result<platform::SocketAddress> address = platform::SocketAddress::parse(address_text);
+  if (!address.ok()) return make_error("Invalid address " + address_text + ": " + address.error());
+  Result<platform::TcpConnection> connection = address->connect(kTcpConnectLimit);
+  if (!connection.ok()) {
+    return make_error("Failed to connect to printer at " + address_text + ": " + connection.error());
+  }
+  if (Status sent = connection->send_all(bytes); !sent.ok()) return make_error("Failed to send data: " + sent.error());
+  return {};
+}
+
+Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> bytes) {
+  const std::string port_name = target.port_name.substr(0, target.port_name.find(' '));
+  const std::uint32_t baud_rate = target.baud_rate.value_or(0) != 0 ? *target.baud_rate : kDefaultBaudRate;
+  Result<platform::SerialPort> port = platform::SerialPort::open(port_name, baud_rate, kSerialIoTimeout);
+  if (!port.ok()) {
+    return make_error("Failed to open port '" + port_name + "' at " + std::to_string(baud_rate) +
+                      " baud: " + port.error() + ". Make sure the printer is turned ON and within Bluetooth range.");
+  }
+  // Not every port has modem lines (a pseudo-terminal, some adapters); printing goes on without them.
+  (void)port->set_dtr(true);
+  (void)port->set_rts(true);
+  pause_for(kAfterModemLines);
+
+  while (!bytes.empty()) {
+    const std::span<const std::uint8_t> chunk = bytes.first(std::min(kSerialChunkSize, bytes.size()));
+    if (Status written = port->write_all(chunk); !written.ok()) {
+      return make_error("Failed to send data to '" + port_name + "': " + written.error() +
+                        ". Check printer power and Bluetooth connection.");
+    }
+    bytes = bytes.subspan(chunk.size());
+    pause_for(kAfterChunk);
+  }
+  if (Status drained = port->drain(kSerialDrainLimit); !drained.ok()) {
+    return make_error("Failed to flush port '" + port_name + "': " + drained.error());
+  }
+  pause_for(kAfterDrain);
+  return {};
+}
+
+}  // namespace
+
+Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes) {
+  const std::span<const std::uint8_t> view(bytes);
+  return std::visit(
+      [&](const auto& kind) -> Status {
+        using Kind = std::decay_t<decltype(kind)>;
+        if constexpr (std::is_same_v<Kind, SpoolerTarget>) {
+          return send_to_spooler(kind, view);
+        } else if constexpr (std::is_same_v<Kind, TcpTarget>) {
+          return send_to_tcp(kind, view);
+        } else {
+          return send_to_serial(kind, view);
+        }
+      },
+      target);
+}
 
 }  // namespace zumeli

@@ -33,10 +33,19 @@ Program write_document_program(const LabelDocument& document, const std::optiona
 Status render_document(const PrintTarget& target, const LabelDocument& document,
                        const std::optional<PrintOptions>& options);
 
+// How the test label names a target: "{ip}:{port}", the queue name or the whole port name.
+std::string test_label_description(const PrintTarget& target);
+
 // The fixed test label naming `target_description` (cut to 24 bytes inside).
 Program build_test_label(std::string_view target_description);
 
+// Writes the test label for the target and sends it there (test_print).
+Status send_test_label(const PrintTarget& target);
+
 // "FORMFEED" CR LF.
 Program form_feed_program();
+
+// Sends the form feed to the target (feed_label).
+Status send_form_feed(const PrintTarget& target);
 
 }  // namespace zumeli::tspl

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs every benchmark binary built in build/bench briefly, so CI prints figures
+# without spending long on them. Usage: scripts/bench.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bench_dir="${1:-build}/bench"
+status=0
+found=0
+for binary in "$bench_dir"/*; do
+  [ -f "$binary" ] && [ -x "$binary" ] || continue
+  found=1
+  echo "== $(basename "$binary")"
+  "$binary" --benchmark_min_time=0.2 || status=1
+done
+if [ "$found" = 0 ]; then
+  echo "no benchmark binaries in $bench_dir (configured with ZUMELI_BUILD_BENCHMARKS=OFF?)"
+fi
+exit "$status"

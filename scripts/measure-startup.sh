@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Measures the application's start-up beside a bare WebKitGTK window (under Xvfb
+# when there is no display). Usage: scripts/measure-startup.sh [RUNS] [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-3}
+build=${2:-build}
+app=$build/src/lib/zumeli-print-desktop
+[ -x "$app" ] || { echo "build the application first: $app is missing" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# shellcheck disable=SC2046
+cc -O2 -o "$work/bare-webkit-window" scripts/measure-startup-bare.c $(pkg-config --cflags --libs webkit2gtk-4.1 gtk+-3.0)
+command=(node scripts/measure-startup.mjs "$(realpath "$app")" "$work/bare-webkit-window" "$runs")
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" "${command[@]}"
+else
+  "${command[@]}"
+fi

@@ -1,0 +1,22 @@
+#include "commands/command_bodies.h"
+#include "platform/serial_port_walk.h"
+#include "printer/spooler/discovery.h"
+#include "printer/spooler/printer_choice.h"
+
+namespace zumeli::commands {
+
+std::string list_printer_devices() {
+  std::string answer;
+  write_devices_json(discover_devices(platform::system_serial_port_walker()), answer);
+  return answer;
+}
+
+Result<std::string> auto_detect_printer() {
+  Result<PrinterDevice> choice = choose_printer(discover_devices(platform::system_serial_port_walker()));
+  if (!choice) return std::move(choice).take_error();
+  std::string answer;
+  write_device_json(*choice, answer);
+  return answer;
+}
+
+}  // namespace zumeli::commands

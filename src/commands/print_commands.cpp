@@ -1,0 +1,17 @@
+// print_raw and print_document: the user's bytes or the document's TSPL program to the target.
+#include "commands/command_bodies.h"
+#include "printer/spooler/send_to_target.h"
+#include "printer/tspl/tspl.h"
+
+namespace zumeli::commands {
+
+Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data) {
+  return send_to_target(target, std::move(data));
+}
+
+Status print_document(const PrintTarget& target, const LabelDocument& document,
+                      const std::optional<PrintOptions>& options) {
+  return tspl::render_document(target, document, options);
+}
+
+}  // namespace zumeli::commands

@@ -1,0 +1,14 @@
+#include "commands/command_bodies.h"
+#include "printer/spooler/cups_queue.h"
+
+namespace zumeli::commands {
+
+std::string get_printer_queue(const std::string& printer_name) {
+  std::string answer;
+  write_queue_jobs_json(list_queue_jobs(printer_name), answer);
+  return answer;
+}
+
+Status clear_printer_jobs(const std::string& printer_name) { return cancel_all_jobs(printer_name); }
+
+}  // namespace zumeli::commands

@@ -1,0 +1,17 @@
+#pragma once
+
+// The permission grants compiled into the application.
+
+#include <span>
+
+#include "platform/webview/shell.h"
+
+namespace zumeli {
+
+// Every plug-in command the page of the window "main" may call, and no other.
+std::span<const webview::Grant> main_window_grants();
+
+// The addresses the opener may hand to the desktop.
+std::span<const webview::UrlScope> opener_url_scopes();
+
+}  // namespace zumeli

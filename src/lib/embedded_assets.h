@@ -1,0 +1,18 @@
+#pragma once
+
+// The front-end build and the window icon, compiled in by the asset build step.
+
+#include <span>
+#include <string_view>
+
+#include "platform/webview/asset_table.h"
+#include "platform/webview/shell.h"
+
+namespace zumeli {
+
+std::span<const webview::EmbeddedAsset> embedded_assets();
+// "'sha256-…'" of each script module, in table order.
+std::span<const std::string_view> embedded_script_hashes();
+webview::WindowIcon embedded_window_icon();
+
+}  // namespace zumeli

@@ -1,0 +1,89 @@
+#include "lib/run.h"
+
+#include <pthread.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands/command_handler.h"
+#include "lib/generate_context.h"
+#include "platform/process.h"
+#include "platform/webview/core_modules.h"
+#include "platform/webview/shell.h"
+
+namespace zumeli {
+namespace {
+
+constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
+
+[[noreturn]] void fail_start_up(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::abort();
+}
+
+struct ContextHandOver {
+  std::optional<Result<webview::Context>> context;
+};
+
+void* context_thread_main(void* hand_over) {
+  static_cast<ContextHandOver*>(hand_over)->context.emplace(generate_context());
+  return nullptr;
+}
+
+// The context is one large value; building it on a thread of a known stack
+// size keeps its stack need independent of the main thread's.
+webview::Context build_context_on_own_thread() {
+  pthread_attr_t attributes;
+  if (const int error = pthread_attr_init(&attributes)) {
+    fail_start_up("unable to create thread with 8MiB stack: " + platform::os_error_text(error));
+  }
+  if (const int error = pthread_attr_setstacksize(&attributes, kContextThreadStack)) {
+    fail_start_up("unable to create thread with 8MiB stack: " + platform::os_error_text(error));
+  }
+  ContextHandOver hand_over;
+  pthread_t thread{};
+  const int created = pthread_create(&thread, &attributes, context_thread_main, &hand_over);
+  pthread_attr_destroy(&attributes);
+  if (created != 0) fail_start_up("unable to create thread with 8MiB stack: " + platform::os_error_text(created));
+  pthread_setname_np(thread, "make-context");
+  if (const int error = pthread_join(thread, nullptr)) {
+    fail_start_up("failed to join the context thread: " + platform::os_error_text(error));
+  }
+  if (!hand_over.context || !*hand_over.context) {
+    fail_start_up("failed to build the application context: " +
+                  (hand_over.context ? hand_over.context->error() : std::string("no result")));
+  }
+  return std::move(*hand_over.context).value();
+}
+
+webview::LaunchOptions launch_options(std::span<char*> arguments) {
+  webview::LaunchOptions options;
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    if (std::string_view(arguments[i]) == "--automation") options.automation = true;
+  }
+  return options;
+}
+
+}  // namespace
+
+void run(std::span<char*> arguments) {
+  auto builder = webview::AppBuilder::create();
+  if (!builder) fail_start_up("failed to start the application: " + builder.error());
+  if (Status registered = builder->register_plugin(webview::make_store_plugin()); !registered) {
+    fail_start_up("failed to register a plug-in: " + registered.error());
+  }
+  if (Status registered = builder->register_plugin(webview::make_opener_plugin()); !registered) {
+    fail_start_up("failed to register a plug-in: " + registered.error());
+  }
+  builder->set_command_handler(command_handler);
+
+  webview::Context context = build_context_on_own_thread();
+  auto application = std::move(*builder).build(std::move(context), launch_options(arguments));
+  if (!application) fail_start_up("error while running the application: " + application.error());
+  std::exit((*application)->run());
+}
+
+}  // namespace zumeli

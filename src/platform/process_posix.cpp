@@ -1,0 +1,383 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/process.h"
+
+namespace zumeli::platform {
+namespace {
+
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    if (this != &other) {
+      reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  ~FileDescriptor() { reset(); }
+
+  int get() const { return fd_; }
+  bool is_open() const { return fd_ >= 0; }
+  void reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+};
+
+struct Pipe {
+  FileDescriptor read_end;
+  FileDescriptor write_end;
+};
+
+// Returns the error number, 0 on success.
+int make_pipe(Pipe& pipe) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return errno;
+  pipe.read_end = FileDescriptor(fds[0]);
+  pipe.write_end = FileDescriptor(fds[1]);
+  return 0;
+}
+
+// Keeps SIGPIPE from ending the process while this thread writes to a pipe
+// whose reader may be gone; the write then fails with EPIPE instead. The
+// process-wide disposition stays untouched: the signal is blocked in this
+// thread only, and one raised by our own writes is taken off before the old
+// mask comes back.
+class SigpipeGuard {
+ public:
+  SigpipeGuard() {
+    sigset_t sigpipe_only;
+    sigemptyset(&sigpipe_only);
+    sigaddset(&sigpipe_only, SIGPIPE);
+    sigset_t pending;
+    sigpending(&pending);
+    was_pending_ = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &sigpipe_only, &previous_mask_);
+  }
+  SigpipeGuard(const SigpipeGuard&) = delete;
+  SigpipeGuard& operator=(const SigpipeGuard&) = delete;
+  ~SigpipeGuard() {
+    if (!was_pending_) {
+      sigset_t pending;
+      sigpending(&pending);
+      if (sigismember(&pending, SIGPIPE) == 1) {
+        sigset_t sigpipe_only;
+        sigemptyset(&sigpipe_only);
+        sigaddset(&sigpipe_only, SIGPIPE);
+        const timespec no_wait{0, 0};
+        while (sigtimedwait(&sigpipe_only, nullptr, &no_wait) == -1 && errno == EINTR) {
+        }
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+  }
+
+ private:
+  sigset_t previous_mask_{};
+  bool was_pending_ = false;
+};
+
+class SpawnSetup {
+ public:
+  SpawnSetup() {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    // The child starts with no blocked signals and the default SIGPIPE action,
+    // whatever the calling thread has set up for itself.
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes_, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions_);
+    posix_spawnattr_destroy(&attributes_);
+  }
+
+  void connect(int parent_fd, int child_fd) { posix_spawn_file_actions_adddup2(&actions_, parent_fd, child_fd); }
+  void open_null_input() { posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0); }
+
+  // Returns the error number, 0 on success.
+  int spawn(const std::string& program, const std::vector<std::string>& arguments, pid_t& pid) {
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    return posix_spawnp(&pid, program.c_str(), &actions_, &attributes_, argv.data(), environ);
+  }
+
+ private:
+  posix_spawn_file_actions_t actions_{};
+  posix_spawnattr_t attributes_{};
+};
+
+// A child whose input write failed is not waited for, but it must not stay a
+// zombie for the rest of the application's life: a detached thread collects it.
+void reap_in_background(pid_t pid) {
+  int status = 0;
+  if (::waitpid(pid, &status, WNOHANG) != 0) return;
+  try {
+    std::thread([pid] {
+      int child_status = 0;
+      while (::waitpid(pid, &child_status, 0) == -1 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: the zombie stays until the application ends.
+  }
+}
+
+RunOutcome failure(RunStage stage, std::string cause) {
+  RunOutcome outcome;
+  outcome.failure = RunFailure{stage, std::move(cause)};
+  return outcome;
+}
+
+// Returns the error number of a failed read, 0 otherwise; closes `fd` at its end.
+int read_available(FileDescriptor& fd, std::string& sink) {
+  char buffer[16384];
+  const ssize_t count = ::read(fd.get(), buffer, sizeof buffer);
+  if (count > 0) {
+    sink.append(buffer, static_cast<std::size_t>(count));
+  } else if (count == 0) {
+    fd.reset();
+  } else if (errno != EINTR && errno != EAGAIN) {
+    const int error_number = errno;
+    fd.reset();
+    return error_number;
+  }
+  return 0;
+}
+
+struct WriteProgress {
+  std::span<const std::uint8_t> remaining;
+  std::optional<std::string> failure;
+};
+
+void write_available(FileDescriptor& fd, WriteProgress& progress) {
+  const ssize_t count = ::write(fd.get(), progress.remaining.data(), progress.remaining.size());
+  if (count > 0) {
+    progress.remaining = progress.remaining.subspan(static_cast<std::size_t>(count));
+    if (progress.remaining.empty()) fd.reset();  // end of data
+  } else if (count == 0) {
+    progress.failure = "failed to write whole buffer";
+  } else if (errno != EINTR && errno != EAGAIN) {
+    progress.failure = os_error_text(errno);
+  }
+}
+
+RunOutcome run(std::string_view program, const std::vector<std::string>& arguments,
+               std::optional<std::span<const std::uint8_t>> input) {
+  Pipe input_pipe;
+  Pipe output_pipe;
+  Pipe error_pipe;
+  if (input) {
+    if (const int error_number = make_pipe(input_pipe)) return failure(RunStage::start, os_error_text(error_number));
+  }
+  if (const int error_number = make_pipe(output_pipe)) return failure(RunStage::start, os_error_text(error_number));
+  if (const int error_number = make_pipe(error_pipe)) return failure(RunStage::start, os_error_text(error_number));
+
+  SpawnSetup setup;
+  if (input) {
+    setup.connect(input_pipe.read_end.get(), STDIN_FILENO);
+  } else {
+    setup.open_null_input();
+  }
+  setup.connect(output_pipe.write_end.get(), STDOUT_FILENO);
+  setup.connect(error_pipe.write_end.get(), STDERR_FILENO);
+  pid_t pid = -1;
+  if (const int error_number = setup.spawn(std::string(program), arguments, pid)) {
+    return failure(RunStage::start, os_error_text(error_number));
+  }
+  input_pipe.read_end.reset();
+  output_pipe.write_end.reset();
+  error_pipe.write_end.reset();
+
+  // Input is written while the output is read, so a child that answers as it
+  // reads never stalls on a full output pipe.
+  FileDescriptor& to_child = input_pipe.write_end;
+  WriteProgress progress{input.value_or(std::span<const std::uint8_t>{}), std::nullopt};
+  if (to_child.is_open()) {
+    if (progress.remaining.empty()) {
+      to_child.reset();
+    } else {
+      ::fcntl(to_child.get(), F_SETFL, ::fcntl(to_child.get(), F_GETFL) | O_NONBLOCK);
+    }
+  }
+
+  RunOutcome outcome;
+  int read_error = 0;
+  {
+    SigpipeGuard sigpipe_guard;
+    while (to_child.is_open() || output_pipe.read_end.is_open() || error_pipe.read_end.is_open()) {
+      pollfd watched[3] = {{to_child.get(), POLLOUT, 0},
+                           {output_pipe.read_end.get(), POLLIN, 0},
+                           {error_pipe.read_end.get(), POLLIN, 0}};
+      if (::poll(watched, 3, -1) < 0) {
+        if (errno == EINTR) continue;
+        read_error = errno;
+        break;
+      }
+      if (watched[0].revents != 0) {
+        write_available(to_child, progress);
+        if (progress.failure) {
+          to_child.reset();
+          output_pipe.read_end.reset();
+          error_pipe.read_end.reset();
+          reap_in_background(pid);
+          return failure(RunStage::write_input, std::move(*progress.failure));
+        }
+      }
+      if (watched[1].revents != 0 && read_error == 0) {
+        read_error = read_available(output_pipe.read_end, outcome.result.standard_output);
+      }
+      if (watched[2].revents != 0 && read_error == 0) {
+        read_error = read_available(error_pipe.read_end, outcome.result.standard_error);
+      }
+      if (read_error != 0) break;
+    }
+  }
+  to_child.reset();
+  output_pipe.read_end.reset();
+  error_pipe.read_end.reset();
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) == -1) {
+    if (errno != EINTR) return failure(RunStage::wait, os_error_text(errno));
+  }
+  if (read_error != 0) return failure(RunStage::wait, os_error_text(read_error));
+  outcome.result.exited_with_success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return outcome;
+}
+
+// The places where a bare program name is looked for, in the search path's order.
+std::vector<std::string> program_candidates(const std::string& program) {
+  if (program.find('/') != std::string::npos) return {program};
+  std::vector<std::string> candidates;
+  const char* path = std::getenv("PATH");
+  const std::string search_path = path != nullptr ? path : "/bin:/usr/bin";
+  std::size_t begin = 0;
+  while (begin <= search_path.size()) {
+    std::size_t end = search_path.find(':', begin);
+    if (end == std::string::npos) end = search_path.size();
+    const std::string directory = search_path.substr(begin, end - begin);
+    candidates.push_back((directory.empty() ? std::string(".") : directory) + "/" + program);
+    begin = end + 1;
+  }
+  return candidates;
+}
+
+// Runs in the grandchild after fork: only async-signal-safe calls.
+[[noreturn]] void exec_detached(const std::vector<char*>& candidates, char* const* argv, int report_fd) {
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  signal(SIGPIPE, SIG_DFL);
+  ::setsid();
+  int error_number = ENOENT;
+  bool saw_access_denied = false;
+  for (char* candidate : candidates) {
+    ::execve(candidate, argv, environ);
+    error_number = errno;
+    if (error_number == EACCES) {
+      saw_access_denied = true;
+    } else if (error_number != ENOENT && error_number != ENOTDIR && error_number != ESTALE &&
+               error_number != ENODEV && error_number != ETIMEDOUT) {
+      break;
+    }
+  }
+  if (saw_access_denied && (error_number == ENOENT || error_number == ENOTDIR)) error_number = EACCES;
+  ssize_t ignored = ::write(report_fd, &error_number, sizeof error_number);
+  (void)ignored;
+  ::_exit(127);
+}
+
+}  // namespace
+
+RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
+                       std::span<const std::uint8_t> input) {
+  return run(program, arguments, input);
+}
+
+RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments) {
+  return run(program, arguments, std::nullopt);
+}
+
+Result<void> start_detached(std::string_view program, const std::vector<std::string>& arguments) {
+  const std::string program_name(program);
+  if (program_name.empty()) return make_error(os_error_text(ENOENT));
+  // Everything the children need is prepared here: after fork they may not allocate.
+  std::vector<std::string> candidate_paths = program_candidates(program_name);
+  std::vector<char*> candidates;
+  for (std::string& candidate : candidate_paths) candidates.push_back(candidate.data());
+  std::vector<std::string> argument_copies;
+  argument_copies.reserve(arguments.size() + 1);
+  argument_copies.push_back(program_name);
+  argument_copies.insert(argument_copies.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : argument_copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+
+  Pipe report;
+  if (const int error_number = make_pipe(report)) return make_error(os_error_text(error_number));
+
+  // Double fork: the middle child ends at once and is collected here, so the
+  // program becomes a child of init and never a zombie of ours.
+  const pid_t middle = ::fork();
+  if (middle < 0) return make_error(os_error_text(errno));
+  if (middle == 0) {
+    ::close(report.read_end.get());
+    const pid_t program_pid = ::_Fork();
+    if (program_pid == 0) exec_detached(candidates, argv.data(), report.write_end.get());
+    if (program_pid < 0) {
+      int error_number = errno;
+      ssize_t ignored = ::write(report.write_end.get(), &error_number, sizeof error_number);
+      (void)ignored;
+    }
+    ::_exit(0);
+  }
+  report.write_end.reset();
+  int status = 0;
+  while (::waitpid(middle, &status, 0) == -1 && errno == EINTR) {
+  }
+
+  // The report pipe closes on a successful exec; an error number arrives otherwise.
+  int error_number = 0;
+  ssize_t count = 0;
+  do {
+    count = ::read(report.read_end.get(), &error_number, sizeof error_number);
+  } while (count < 0 && errno == EINTR);
+  if (count == static_cast<ssize_t>(sizeof error_number)) return make_error(os_error_text(error_number));
+  return {};
+}
+
+}  // namespace zumeli::platform

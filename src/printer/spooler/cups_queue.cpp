@@ -1,0 +1,65 @@
+#include "printer/spooler/cups_queue.h"
+
+#include "platform/process.h"
+#include "platform/utf8_lossy.h"
+#include "printer/spooler/json_text.h"
+#include "printer/spooler/unicode_text.h"
+
+namespace zumeli {
+
+namespace {
+
+std::vector<QueueJob> parse_job_lines(const std::string& listing) {
+  std::vector<QueueJob> jobs;
+  std::uint32_t line_number = 0;
+  for (std::string_view line : split_lines(listing)) {
+    ++line_number;
+    const std::vector<std::string_view> words = split_words(line);
+    if (words.empty()) continue;
+    jobs.push_back(QueueJob{line_number, "Job " + std::string(words.front()), "Queued in CUPS", 1});
+  }
+  return jobs;
+}
+
+}  // namespace
+
+Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queue) {
+  const platform::RunOutcome run = platform::run_process("lpstat", {"-o", queue});
+  if (!run.ok()) return make_error(run.failure->cause);
+  const std::string listing = platform::decode_utf8_lossy(run.result.standard_output);
+  if (!run.result.exited_with_success && listing.empty()) {
+    const std::string complaint(trim_white_space(platform::decode_utf8_lossy(run.result.standard_error)));
+    return make_error(complaint.empty() ? "lpstat ended with an error" : complaint);
+  }
+  return parse_job_lines(listing);
+}
+
+std::vector<QueueJob> list_queue_jobs(const std::string& queue) {
+  Result<std::vector<QueueJob>> jobs = list_queue_jobs_or_failure(queue);
+  if (!jobs) return {};
+  return std::move(jobs).value();
+}
+
+Status cancel_all_jobs(const std::string& queue) {
+  const platform::RunOutcome run = platform::run_process("cancel", {"-a", queue});
+  if (!run.ok()) return make_error("Failed to execute CUPS cancel: " + run.failure->cause);
+  if (!run.result.exited_with_success) {
+    return make_error("CUPS cancel returned error: " + platform::decode_utf8_lossy(run.result.standard_error));
+  }
+  return {};
+}
+
+void write_queue_jobs_json(const std::vector<QueueJob>& jobs, std::string& out) {
+  out += '[';
+  for (const QueueJob& job : jobs) {
+    if (&job != jobs.data()) out += ',';
+    out += "{\"id\":" + std::to_string(job.id) + ",\"document_name\":";
+    append_json_string(out, job.document_name);
+    out += ",\"status\":";
+    append_json_string(out, job.status);
+    out += ",\"pages\":" + std::to_string(job.pages) + '}';
+  }
+  out += ']';
+}
+
+}  // namespace zumeli

@@ -1,0 +1,33 @@
+#pragma once
+
+// The jobs waiting in one CUPS queue, through the tools `lpstat` and `cancel`.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/result.h"
+
+namespace zumeli {
+
+struct QueueJob {
+  std::uint32_t id = 0;       // the job's line number in the listing, not the CUPS job number
+  std::string document_name;  // "Job {first word of the line}"
+  std::string status;         // always "Queued in CUPS"
+  std::uint32_t pages = 1;
+};
+
+// The waiting jobs; a queue that cannot be listed has none.
+std::vector<QueueJob> list_queue_jobs(const std::string& queue);
+
+// The same, but a listing that failed (the tool could not run, or it ended
+// with an error and printed nothing) gives its cause: the tool's complaint.
+Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queue);
+
+// Cancels every job of the queue.
+Status cancel_all_jobs(const std::string& queue);
+
+// Appends the jobs as a compact JSON array.
+void write_queue_jobs_json(const std::vector<QueueJob>& jobs, std::string& out);
+
+}  // namespace zumeli

@@ -1,0 +1,23 @@
+#pragma once
+
+// Reading the text that the CUPS tools print: valid UTF-8 in, pieces of it out.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zumeli {
+
+// Lines end at each LF; a CR right before it goes with it; a final LF opens no further line.
+std::vector<std::string_view> split_lines(std::string_view text);
+
+// Words separated by runs of Unicode white space; no empty words.
+std::vector<std::string_view> split_words(std::string_view text);
+
+// Without leading and trailing Unicode white space.
+std::string_view trim_white_space(std::string_view text);
+
+// Full Unicode lower-case mapping, independent of any locale.
+std::string lower_case(std::string_view text);
+
+}  // namespace zumeli

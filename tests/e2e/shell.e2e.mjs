@@ -1,0 +1,185 @@
+// The real application under Xvfb, driven through WebKitWebDriver.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import net from 'node:net';
+import fs from 'node:fs';
+import path from 'node:path';
+import { invoke, newSession, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
+
+let driver;
+let session;
+let dataHome;
+let openedLog;
+
+before(async () => {
+  dataHome = temporaryDataHome();
+  // A stand-in for the desktop's opener that only notes what it was given.
+  const fakeBin = path.join(dataHome, 'bin');
+  openedLog = path.join(dataHome, 'opened.log');
+  fs.mkdirSync(fakeBin);
+  fs.writeFileSync(path.join(fakeBin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${openedLog}'\n`, { mode: 0o755 });
+  driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: `${fakeBin}:${process.env.PATH}` });
+  session = await newSession(driver);
+  await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+});
+
+after(async () => {
+  await session?.close();
+  driver?.stop();
+  fs.rmSync(dataHome, { recursive: true, force: true });
+});
+
+describe('main window', () => {
+  test('is titled and sized as configured', async () => {
+    assert.equal(await session.title(), 'Zumeli Print');
+    const inner = await session.execute('return [window.innerWidth, window.innerHeight];');
+    assert.deepEqual(inner, [1200, 800]);
+    const rect = await session.windowRect();
+    assert.ok(rect.width >= 1200 && rect.height >= 800, JSON.stringify(rect));
+  });
+
+  test('shows the page from the embedded table', async () => {
+    assert.equal(await session.url(), 'zumeli://localhost/index.html');
+    const mounted = await waitFor(() => session.execute('return document.getElementById("root").childElementCount > 0;'));
+    assert.equal(mounted, true);
+    const served = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const script = document.querySelector('script[type="module"]').src;
+      Promise.all([fetch(script), fetch('/designer'), fetch('/zumeli-mark.png')]).then(async ([js, route, png]) => done({
+        script, jsType: js.headers.get('content-type'),
+        routeType: route.headers.get('content-type'), routeIsPage: (await route.text()).includes('id="root"'),
+        pngType: png.headers.get('content-type'), pngStatus: png.status }));`);
+    assert.match(served.script, /^zumeli:\/\/localhost\/assets\/index-.+\.js$/);
+    assert.equal(served.jsType, 'text/javascript');
+    assert.equal(served.routeType, 'text/html');
+    assert.equal(served.routeIsPage, true);
+    assert.deepEqual([served.pngType, served.pngStatus], ['image/png', 200]);
+  });
+});
+
+describe('script bridge', () => {
+  test('print_raw delivers its bytes to a TCP listener', async () => {
+    const received = [];
+    const server = net.createServer((socket) => socket.on('data', (chunk) => received.push(chunk)));
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      const { port } = server.address();
+      const bytes = [0x53, 0x49, 0x5a, 0x45, 0x0d, 0x0a, 0x00, 0xff];
+      const answer = await invoke(session, 'print_raw', { target: { type: 'tcp', ip: '127.0.0.1', port }, data: bytes });
+      assert.deepEqual(answer, { ok: true, value: null });
+      const got = await waitFor(() => Buffer.concat(received).length >= bytes.length && Buffer.concat(received));
+      assert.deepEqual([...got], bytes);
+    } finally {
+      server.close();
+    }
+  });
+
+  test('rejects with the exact texts of the handler and of the shell', async () => {
+    const cases = [
+      ['print_raw', {}, 'invalid args `target` for command `print_raw`: command print_raw missing required key target'],
+      ['Print_raw', {}, 'Command Print_raw not found'],
+      ['plugin:window|set_title', { title: 'x' }, 'Command plugin:window|set_title not allowed by ACL'],
+      ['plugin:store|get', { key: 'x' }, 'Command plugin:store|get not allowed by ACL'],
+    ];
+    for (const [command, args, text] of cases) {
+      assert.deepEqual(await invoke(session, command, args), { ok: false, error: text }, command);
+    }
+  });
+
+  test('answers granted plug-in commands', async () => {
+    assert.deepEqual(await invoke(session, 'plugin:window|title', {}), { ok: true, value: 'Zumeli Print' });
+    assert.deepEqual(await invoke(session, 'plugin:app|identifier', {}), { ok: true, value: 'com.zumeli.print.desktop' });
+    const size = await invoke(session, 'plugin:window|inner_size', {});
+    assert.deepEqual(size, { ok: true, value: { width: 1200, height: 800 } });
+    const refused = await invoke(session, 'plugin:opener|open_url', { url: 'file:///etc/passwd' });
+    assert.equal(refused.ok, false);
+    assert.match(refused.error, /outside the opener's scope/);
+  });
+
+  test('delivers emitted events to the page listener', async () => {
+    const message = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      window.__ZUMELI__.listen('e2e-ping', (event) => done(event))
+        .then(() => window.__ZUMELI__.invoke('plugin:event|emit', { event: 'e2e-ping', payload: { n: 7 } }));`);
+    assert.equal(message.event, 'e2e-ping');
+    assert.deepEqual(message.payload, { n: 7 });
+  });
+
+  test('leaves a request with a wrong key unanswered and keeps serving', async () => {
+    const outcome = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      let settled = 'pending';
+      fetch('zumeli-ipc://localhost/print_raw', { method: 'POST', body: '{}', headers: {
+        'Content-Type': 'application/json', 'Zumeli-Callback': '1', 'Zumeli-Error': '2', 'Zumeli-Invoke-Key': 'wrong' },
+      }).then(() => { settled = 'answered'; }, () => { settled = 'failed'; });
+      setTimeout(() => window.__ZUMELI__.invoke('plugin:app|version', {}).then((version) => done({ settled, version })), 1500);`);
+    assert.deepEqual(outcome, { settled: 'pending', version: '1.0.0' });
+  });
+
+  test('answers other methods with 405', async () => {
+    const status = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      fetch('zumeli-ipc://localhost/print_raw', { method: 'PUT', body: '{}' }).then((r) => done(r.status), (e) => done(String(e)));`);
+    assert.equal(status, 405);
+  });
+
+  test('falls back to script messages for good once a POST fails', async () => {
+    const answers = await session.executeAsync(`
+      const done = arguments[arguments.length - 1];
+      const realFetch = window.fetch;
+      let posts = 0;
+      window.fetch = (...args) => { posts++; return Promise.reject(new TypeError('blocked')); };
+      const bridge = window.__ZUMELI__;
+      bridge.invoke('print_raw', {}).catch((first) =>
+        bridge.invoke('plugin:app|version', {}).then((second) => {
+          window.fetch = realFetch;
+          done({ first: String(first), second, posts });
+        }));`);
+    assert.deepEqual(answers, {
+      first: 'invalid args `target` for command `print_raw`: command print_raw missing required key target',
+      second: '1.0.0',
+      posts: 1,
+    });
+  });
+});
+
+describe('link opener', () => {
+  test('hands only the intended link clicks to the desktop opener', async () => {
+    const prevented = await session.execute(`
+      const link = (href, target) => {
+        const a = document.createElement('a');
+        a.href = href;
+        if (target) a.target = target;
+        document.body.appendChild(a);
+        return a;
+      };
+      const click = (element, init) => !element.dispatchEvent(
+        new MouseEvent('click', { bubbles: true, cancelable: true, composed: true, button: 0, ...init }));
+      const blank = link('https://www.zumeli.com/opened', '_blank');
+      const inner = document.createElement('span');
+      link('mailto:support@zumeli.com', '_blank').appendChild(inner);
+      const handledByPage = link('https://www.zumeli.com/page-handled', '_blank');
+      handledByPage.addEventListener('click', (event) => event.preventDefault());
+      return {
+        blank: click(blank, {}),
+        nested: click(inner, {}),
+        middle: click(link('https://www.zumeli.com/middle', '_blank'), { button: 1 }),
+        meta: click(link('https://www.zumeli.com/meta', '_blank'), { metaKey: true }),
+        alt: click(link('https://www.zumeli.com/alt', '_blank'), { altKey: true }),
+        sameWindow: click(link('#same-window'), {}),
+        control: click(link('https://www.zumeli.com/control'), { ctrlKey: true }),
+        otherScheme: click(link('ftp://example.com/file', '_blank'), {}),
+        pageHandled: click(handledByPage, {}),
+      };`);
+    assert.deepEqual(prevented, {
+      blank: true, nested: true, middle: false, meta: false, alt: false,
+      sameWindow: false, control: true, otherScheme: false, pageHandled: true,
+    });
+    const opened = await waitFor(() => fs.existsSync(openedLog) && fs.readFileSync(openedLog, 'utf8').trim().split('\n').length >= 3
+      && fs.readFileSync(openedLog, 'utf8'));
+    assert.deepEqual(opened.trim().split('\n').sort(), [
+      'https://www.zumeli.com/control', 'https://www.zumeli.com/opened', 'mailto:support@zumeli.com']);
+    // Only the same-window link, left to the page, moved it (to its fragment).
+    assert.equal(await session.url(), 'zumeli://localhost/index.html#same-window');
+  });
+});

@@ -1,0 +1,101 @@
+// A small WebDriver client for WebKitWebDriver driving the application.
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+export function temporaryDataHome() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'zumeli-e2e-'));
+}
+
+// Starts WebKitWebDriver with the given environment for the application.
+export async function startDriver(environment = {}) {
+  const port = await freePort();
+  const child = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
+    env: { ...process.env, ...environment },
+    stdio: ['ignore', 'inherit', 'inherit'],
+  });
+  const base = `http://127.0.0.1:${port}`;
+  for (let attempt = 0; attempt < 100; attempt++) {
+    try {
+      const status = await fetch(`${base}/status`);
+      if (status.ok) break;
+    } catch {
+      // not listening yet
+    }
+    await sleep(100);
+  }
+  return {
+    base,
+    pid: child.pid,
+    stop() {
+      child.kill('SIGTERM');
+    },
+  };
+}
+
+async function call(base, method, route, body) {
+  const response = await fetch(base + route, {
+    method,
+    headers: { 'Content-Type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const answer = await response.json();
+  if (!response.ok) throw new Error(`${method} ${route}: ${JSON.stringify(answer.value)}`);
+  return answer.value;
+}
+
+// Starts `binary` (the application unless told otherwise) under the driver.
+export async function newSession(driver, binary = process.env.ZUMELI_APP) {
+  if (!binary) throw new Error('ZUMELI_APP must name the application binary');
+  const value = await call(driver.base, 'POST', '/session', {
+    capabilities: {
+      alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } },
+    },
+  });
+  const route = `/session/${value.sessionId}`;
+  return {
+    title: () => call(driver.base, 'GET', `${route}/title`),
+    url: () => call(driver.base, 'GET', `${route}/url`),
+    windowRect: () => call(driver.base, 'GET', `${route}/window/rect`),
+    execute: (script, args = []) => call(driver.base, 'POST', `${route}/execute/sync`, { script, args }),
+    // `script` ends by calling arguments[arguments.length - 1] with its result.
+    executeAsync: (script, args = []) => call(driver.base, 'POST', `${route}/execute/async`, { script, args }),
+    close: () => call(driver.base, 'DELETE', route),
+  };
+}
+
+// Polls `probe` until it gives a truthy value, at most `attempts` times.
+export async function waitFor(probe, attempts = 50, pauseMs = 100) {
+  for (let attempt = 0; attempt < attempts; attempt++) {
+    const value = await probe();
+    if (value) return value;
+    await sleep(pauseMs);
+  }
+  return probe();
+}
+
+// Runs window.__ZUMELI__.invoke(command, args) in the page; gives {ok, value} or {ok: false, error}.
+export function invoke(session, command, args) {
+  return session.executeAsync(
+    `const done = arguments[arguments.length - 1];
+     window.__ZUMELI__.invoke(arguments[0], arguments[1]).then(
+       (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`,
+    [command, args],
+  );
+}

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "commands/command_handler.h"
+#include "lib/acl_grants.h"
+#include "platform/webview/command_router.h"
+#include "platform/webview/core_modules.h"
+
+namespace zumeli {
+namespace {
+
+using webview::CommandRouter;
+
+TEST(Grants, AreExactlyTheNinetyFourCommandsOfTheWindowMain) {
+  const auto grants = main_window_grants();
+  EXPECT_EQ(grants.size(), 94u);
+  std::set<std::string_view> names;
+  std::map<std::string, int> per_group;
+  for (const webview::Grant& grant : grants) {
+    EXPECT_EQ(grant.window, "main");
+    names.insert(grant.command);
+    auto name = webview::parse_plugin_command(grant.command);
+    ASSERT_TRUE(name.has_value()) << grant.command;
+    ++per_group[name->plugin];
+  }
+  EXPECT_EQ(names.size(), 94u);
+  const std::map<std::string, int> expected = {{"app", 8},  {"event", 4},     {"image", 5},   {"menu", 22},
+                                               {"path", 8}, {"resources", 1}, {"tray", 12},   {"webview", 4},
+                                               {"window", 28}, {"opener", 2}};
+  EXPECT_EQ(per_group, expected);
+}
+
+TEST(Grants, OpenerScopeIsTheFourAddressKinds) {
+  std::vector<std::string_view> patterns;
+  for (const webview::UrlScope& scope : opener_url_scopes()) {
+    EXPECT_EQ(scope.plugin, "opener");
+    patterns.push_back(scope.pattern);
+  }
+  EXPECT_EQ(patterns, (std::vector<std::string_view>{"mailto:*", "tel:*", "http://*", "https://*"}));
+}
+
+// Records what reached it and answers with its own name.
+class RecordingPlugin final : public webview::Plugin {
+ public:
+  explicit RecordingPlugin(std::string name) : name_(std::move(name)) {}
+  std::string_view name() const override { return name_; }
+  void handle(std::string_view command, Request request) override {
+    request.respond(Answer::success("\"" + name_ + ":" + std::string(command) + "\""));
+  }
+
+ private:
+  std::string name_;
+};
+
+Answer route(const CommandRouter& router, std::string_view window, std::string command,
+             nlohmann::json arguments = nlohmann::json::object()) {
+  Answer answer;
+  int answers = 0;
+  router.route(window, Request{std::move(command), std::move(arguments), [&](Answer given) {
+                                 answer = std::move(given);
+                                 ++answers;
+                               }});
+  EXPECT_EQ(answers, 1);
+  return answer;
+}
+
+TEST(CommandRouter, HoldsPluginCommandsAgainstTheWindowsGrants) {
+  RecordingPlugin window("window");
+  RecordingPlugin store("store");
+  CommandRouter router(main_window_grants(), command_handler);
+  router.add_plugin(window);
+  router.add_plugin(store);
+
+  const Answer granted = route(router, "main", "plugin:window|title");
+  EXPECT_TRUE(granted.ok);
+  EXPECT_EQ(granted.body, "\"window:title\"");
+
+  struct Refusal {
+    std::string window;
+    std::string command;
+  };
+  for (const Refusal& refusal : std::vector<Refusal>{{"main", "plugin:window|set_title"},
+                                                     {"main", "plugin:store|get"},
+                                                     {"main", "plugin:store|set"},
+                                                     {"main", "plugin:opener|open_path"},
+                                                     {"main", "plugin:window"},
+                                                     {"second", "plugin:window|title"}}) {
+    const Answer refused = route(router, refusal.window, refusal.command);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.body, "Command " + refusal.command + " not allowed by ACL");
+  }
+}
+
+TEST(CommandRouter, GrantedCommandWithoutItsGroupSaysSo) {
+  CommandRouter router(main_window_grants(), command_handler);
+  const Answer answer = route(router, "main", "plugin:tray|new");
+  EXPECT_FALSE(answer.ok);
+  EXPECT_EQ(answer.body, "Command plugin:tray|new is not available on this platform");
+}
+
+TEST(CommandRouter, ApplicationCommandsGoToTheHandlerAndUnknownOnesAreNotFound) {
+  CommandRouter router(main_window_grants(), command_handler);
+  const Answer missing = route(router, "main", "print_raw");
+  EXPECT_FALSE(missing.ok);
+  EXPECT_EQ(missing.body,
+            "invalid args `target` for command `print_raw`: command print_raw missing required key target");
+  for (const std::string name : {"nope", "Print_raw", " print_raw", "print_raw "}) {
+    const Answer unknown = route(router, "main", name);
+    EXPECT_FALSE(unknown.ok);
+    EXPECT_EQ(unknown.body, "Command " + name + " not found");
+  }
+}
+
+TEST(AppBuilder, RefusesTheShellsReservedPluginNames) {
+  auto builder = webview::AppBuilder::create();
+  ASSERT_TRUE(builder.ok());
+  EXPECT_FALSE(builder->register_plugin(std::make_unique<RecordingPlugin>("core")).ok());
+  EXPECT_FALSE(builder->register_plugin(std::make_unique<RecordingPlugin>(std::string(webview::kShellName))).ok());
+  EXPECT_TRUE(builder->register_plugin(webview::make_store_plugin()).ok());
+  EXPECT_TRUE(builder->register_plugin(webview::make_opener_plugin()).ok());
+  EXPECT_TRUE(builder->register_plugin(webview::make_store_plugin()).ok());
+}
+
+TEST(OpenerScope, MatchesWildCardPatterns) {
+  struct Case {
+    std::string_view pattern;
+    std::string_view url;
+    bool matches;
+  };
+  for (const Case& c : std::vector<Case>{{"https://*", "https://www.zumeli.com/a?b", true},
+                                         {"https://*", "http://www.zumeli.com", false},
+                                         {"http://*", "https://x", false},
+                                         {"mailto:*", "mailto:support@zumeli.com", true},
+                                         {"tel:*", "tel:+49123", true},
+                                         {"https://*", "file:///etc/passwd", false},
+                                         {"a*b*c", "aXbYbZc", true},
+                                         {"a*b*c", "aXbYbZ", false}}) {
+    EXPECT_EQ(webview::matches_scope_pattern(c.pattern, c.url), c.matches) << c.pattern << " " << c.url;
+  }
+}
+
+}  // namespace
+}  // namespace zumeli

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/webview/invoke_key.h"
+#include "platform/webview/page_scripts.h"
+
+namespace zumeli {
+namespace {
+
+constexpr std::string_view kZ85Alphabet =
+    "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.-:+=^!/*?&<>()[]{}@%$#";
+
+TEST(Z85, EncodesTheReferenceVector) {
+  const std::array<std::uint8_t, 8> bytes{0x86, 0x4F, 0xD2, 0x6F, 0xB5, 0x59, 0xF7, 0x5B};
+  EXPECT_EQ(webview::z85_encode(bytes), "HelloWorld");
+  const std::array<std::uint8_t, 4> extremes{0xFF, 0xFF, 0xFF, 0xFF};
+  EXPECT_EQ(webview::z85_encode(extremes), "%nSc0");
+  EXPECT_EQ(webview::z85_encode(std::array<std::uint8_t, 4>{}), "00000");
+}
+
+TEST(InvokeKey, IsTwentyZ85CharactersDrawnAnewEachTime) {
+  auto first = webview::draw_invoke_key();
+  auto second = webview::draw_invoke_key();
+  ASSERT_TRUE(first.ok());
+  ASSERT_TRUE(second.ok());
+  EXPECT_NE(*first, *second);
+  for (const std::string& key : {*first, *second}) {
+    ASSERT_EQ(key.size(), 20u);
+    for (char c : key) EXPECT_NE(kZ85Alphabet.find(c), std::string_view::npos) << key;
+  }
+}
+
+TEST(BridgeScript, CarriesTheKeyAsOneJsonString) {
+  const std::string key = "ab@KEY@cd.-:+=^!/*?&";
+  const std::string script = webview::bridge_script("linux", key);
+  EXPECT_NE(script.find("const invokeKey = \"" + key + "\";"), std::string::npos);
+  EXPECT_NE(script.find("const osName = \"linux\";"), std::string::npos);
+  for (const char* placeholder : {"@ENCODE@", "@OS@", "@HANDLER@", "@REQUEST_SCHEME@", "@OUTCOME_HEADER@"}) {
+    EXPECT_EQ(script.find(placeholder), std::string::npos) << placeholder;
+  }
+}
+
+}  // namespace
+}  // namespace zumeli

@@ -1,0 +1,154 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/process.h"
+#include "support/temp_directory.h"
+
+namespace zumeli::platform {
+namespace {
+
+// True when this process has no child at all, not even an uncollected one;
+// looks without collecting anything itself.
+bool has_no_children() {
+  siginfo_t info{};
+  return ::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) == -1 && errno == ECHILD;
+}
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(RunProcess, PassesArgumentsUnchangedWithoutAShell) {
+  const RunOutcome outcome = run_process("printf", {"%s|%s|", "two words", "$HOME;*"});
+  ASSERT_TRUE(outcome.ok()) << outcome.failure->cause;
+  EXPECT_TRUE(outcome.result.exited_with_success);
+  EXPECT_EQ(outcome.result.standard_output, "two words|$HOME;*|");
+}
+
+TEST(RunProcess, FeedsInputAndReadsLargeOutputOnBothStreamsAtOnce) {
+  // Far more than a pipe holds, in and out: a run that wrote first and read
+  // afterwards, or read one stream after the other, would stall here.
+  std::string input(3 * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>(i * 7 % 251);
+  const RunOutcome outcome =
+      run_process("sh", {"-c", "tee /dev/stderr; head -c 500000 /dev/zero >&2; exit 3"}, bytes_of(input));
+  ASSERT_TRUE(outcome.ok()) << outcome.failure->cause;
+  EXPECT_FALSE(outcome.result.exited_with_success);
+  EXPECT_EQ(outcome.result.standard_output, input);
+  ASSERT_EQ(outcome.result.standard_error.size(), input.size() + 500000);
+  EXPECT_EQ(outcome.result.standard_error.substr(0, input.size()), input);
+}
+
+TEST(RunProcess, EmptyInputClosesStandardInputAtOnce) {
+  const RunOutcome outcome = run_process("cat", {}, {});
+  ASSERT_TRUE(outcome.ok());
+  EXPECT_TRUE(outcome.result.exited_with_success);
+  EXPECT_EQ(outcome.result.standard_output, "");
+}
+
+TEST(RunProcess, FormWithoutInputReadsTheNullDevice) {
+  const RunOutcome outcome = run_process("sh", {"-c", "wc -c; echo problem >&2"});
+  ASSERT_TRUE(outcome.ok());
+  EXPECT_TRUE(outcome.result.exited_with_success);
+  EXPECT_EQ(outcome.result.standard_output, "0\n");
+  EXPECT_EQ(outcome.result.standard_error, "problem\n");
+}
+
+TEST(RunProcess, WorksWithClosedStandardStreams) {
+  // Like an application started without standard streams: the pipes land on 0 to 2.
+  const int saved_input = ::dup(STDIN_FILENO);
+  const int saved_output = ::dup(STDOUT_FILENO);
+  ::close(STDIN_FILENO);
+  ::close(STDOUT_FILENO);
+  const std::string input = "through";
+  const RunOutcome outcome = run_process("cat", {}, bytes_of(input));
+  ::dup2(saved_input, STDIN_FILENO);
+  ::dup2(saved_output, STDOUT_FILENO);
+  ::close(saved_input);
+  ::close(saved_output);
+  ASSERT_TRUE(outcome.ok());
+  EXPECT_TRUE(outcome.result.exited_with_success);
+  EXPECT_EQ(outcome.result.standard_output, "through");
+}
+
+TEST(RunProcess, SignalEndIsNoSuccess) {
+  const RunOutcome outcome = run_process("sh", {"-c", "kill -TERM $$"});
+  ASSERT_TRUE(outcome.ok());
+  EXPECT_FALSE(outcome.result.exited_with_success);
+}
+
+TEST(RunProcess, MissingProgramFailsToStart) {
+  for (const auto* name : {"zumeli-no-such-program", "/nonexistent/zumeli"}) {
+    const RunOutcome outcome = run_process(name, {}, {});
+    ASSERT_FALSE(outcome.ok()) << name;
+    EXPECT_EQ(outcome.failure->stage, RunStage::start);
+    EXPECT_EQ(outcome.failure->cause, "No such file or directory (os error 2)");
+  }
+}
+
+TEST(RunProcess, ReaderThatQuitsGivesBrokenPipeNotASignal) {
+  const std::string input(8 * 1024 * 1024, 'x');
+  const RunOutcome outcome = run_process("sh", {"-c", "head -c 10 >/dev/null"}, bytes_of(input));
+  ASSERT_FALSE(outcome.ok());
+  EXPECT_EQ(outcome.failure->stage, RunStage::write_input);
+  EXPECT_EQ(outcome.failure->cause, "Broken pipe (os error 32)");
+
+  // The thread's mask is as before, and no SIGPIPE is left pending.
+  sigset_t mask;
+  pthread_sigmask(SIG_BLOCK, nullptr, &mask);
+  EXPECT_EQ(sigismember(&mask, SIGPIPE), 0);
+  sigset_t pending;
+  sigpending(&pending);
+  EXPECT_EQ(sigismember(&pending, SIGPIPE), 0);
+}
+
+TEST(RunProcess, ChildOfAFailedWriteIsCollected) {
+  const std::string input(8 * 1024 * 1024, 'x');
+  // The child closes its input and lives on a little: collected only later.
+  ASSERT_FALSE(run_process("sh", {"-c", "exec 0<&-; sleep 0.3"}, bytes_of(input)).ok());
+  // Bounded wait for the background collection; afterwards no child of ours is left.
+  bool collected = false;
+  for (int attempt = 0; attempt < 200 && !collected; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    collected = has_no_children();
+  }
+  EXPECT_TRUE(collected);
+}
+
+TEST(StartDetached, StartsTheProgramAndLeavesNoChild) {
+  test::TempDirectory directory;
+  const std::filesystem::path marker = directory.path() / "started";
+  ASSERT_TRUE(start_detached("sh", {"-c", "echo \"$0\" > \"$1\"", "ran", marker.string()}).ok());
+  bool written = false;
+  for (int attempt = 0; attempt < 300 && !written; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    written = std::filesystem::exists(marker) && std::filesystem::file_size(marker) == 4;
+  }
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(has_no_children());
+}
+
+TEST(StartDetached, ReportsAFailedStart) {
+  test::TempDirectory directory;
+  directory.write_file("not-executable", "data");
+  const test::ScopedSearchPath search_path(directory.path().string());
+  const Result<void> missing = start_detached("zumeli-no-such-program", {});
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+  const Result<void> denied = start_detached("not-executable", {});
+  ASSERT_FALSE(denied.ok());
+  EXPECT_EQ(denied.error(), "Permission denied (os error 13)");
+}
+
+}  // namespace
+}  // namespace zumeli::platform

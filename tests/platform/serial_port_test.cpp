@@ -1,0 +1,100 @@
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/serial_port.h"
+#include "support/pty_pair.h"
+
+namespace zumeli::platform {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(SerialPort, WritesRawBytesBeyondTheTerminalBuffer) {
+  test::PtyPair pty;
+  std::string payload(200000, '\0');
+  for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 13 % 256);
+  Result<SerialPort> port = SerialPort::open(pty.path(), 115200, milliseconds(8000));
+  ASSERT_TRUE(port.ok()) << port.error();
+  // The reader runs alongside: the terminal buffer holds far fewer bytes.
+  auto received = std::async(std::launch::async, [&] { return pty.read_bytes(payload.size(), milliseconds(5000)); });
+  ASSERT_TRUE(port->write_all(bytes_of(payload)).ok());
+  ASSERT_TRUE(port->drain(milliseconds(8000)).ok());
+  EXPECT_EQ(received.get(), payload);  // CR, LF, XON/XOFF and NUL all pass unchanged
+}
+
+TEST(SerialPort, SetsRaw8N1WithoutFlowControlAtStandardAndOtherRates) {
+  test::PtyPair pty;
+  for (const std::uint32_t baud_rate : {9600u, 115200u, 250000u}) {
+    Result<SerialPort> port = SerialPort::open(pty.path(), baud_rate, milliseconds(8000));
+    ASSERT_TRUE(port.ok()) << baud_rate << ": " << port.error();
+    termios settings{};
+    ASSERT_EQ(::tcgetattr(pty.controller(), &settings), 0);
+    EXPECT_EQ(settings.c_cflag & (CSIZE | PARENB | CSTOPB | CRTSCTS), static_cast<tcflag_t>(CS8));
+    EXPECT_EQ(settings.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+    EXPECT_EQ(settings.c_lflag & (ICANON | ECHO), 0u);
+    if (baud_rate == 9600) {
+      EXPECT_EQ(cfgetospeed(&settings), static_cast<speed_t>(B9600));
+    } else if (baud_rate == 115200) {
+      EXPECT_EQ(cfgetospeed(&settings), static_cast<speed_t>(B115200));
+    }
+  }
+}
+
+TEST(SerialPort, HeldPortCannotBeOpenedAgainUntilClosed) {
+  test::PtyPair pty;
+  {
+    Result<SerialPort> holder = SerialPort::open(pty.path(), 9600, milliseconds(8000));
+    ASSERT_TRUE(holder.ok()) << holder.error();
+    const Result<SerialPort> second = SerialPort::open(pty.path(), 9600, milliseconds(8000));
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.error(), "Device or resource busy (os error 16)");
+  }
+  EXPECT_TRUE(SerialPort::open(pty.path(), 9600, milliseconds(8000)).ok());
+}
+
+TEST(SerialPort, OpenFailuresGiveTheSystemText) {
+  const Result<SerialPort> missing = SerialPort::open("/dev/zumeli-no-such-port", 9600, milliseconds(8000));
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+  const Result<SerialPort> empty = SerialPort::open("", 9600, milliseconds(8000));
+  ASSERT_FALSE(empty.ok());
+  EXPECT_EQ(empty.error(), "No such file or directory (os error 2)");
+  const Result<SerialPort> not_a_terminal = SerialPort::open("/dev/null", 9600, milliseconds(8000));
+  ASSERT_FALSE(not_a_terminal.ok());
+  EXPECT_EQ(not_a_terminal.error(), "Inappropriate ioctl for device (os error 25)");
+}
+
+TEST(SerialPort, WriteThatIsNeverAcceptedTimesOut) {
+  test::PtyPair pty;  // nobody reads the controlling side, so the buffer fills up
+  Result<SerialPort> port = SerialPort::open(pty.path(), 9600, milliseconds(200));
+  ASSERT_TRUE(port.ok());
+  const std::string payload(1 << 20, 'x');
+  const Result<void> written = port->write_all(bytes_of(payload));
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "Operation timed out");
+}
+
+TEST(SerialPort, ModemLinesOnAPseudoTerminalFailWithoutHarm) {
+  test::PtyPair pty;
+  Result<SerialPort> port = SerialPort::open(pty.path(), 9600, milliseconds(8000));
+  ASSERT_TRUE(port.ok());
+  const Result<void> dtr = port->set_dtr(true);
+  ASSERT_FALSE(dtr.ok());
+  EXPECT_EQ(dtr.error(), "Inappropriate ioctl for device (os error 25)");
+  EXPECT_FALSE(port->set_rts(true).ok());
+  ASSERT_TRUE(port->write_all(bytes_of("after")).ok());
+  EXPECT_EQ(pty.read_bytes(5, milliseconds(5000)), "after");
+}
+
+}  // namespace
+}  // namespace zumeli::platform

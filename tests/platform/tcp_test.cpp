@@ -1,0 +1,94 @@
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/tcp.h"
+#include "support/loopback_listener.h"
+
+namespace zumeli::platform {
+namespace {
+
+using std::chrono::milliseconds;
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+TEST(SocketAddressParse, AcceptsOnlyLiteralAddressesWithAPort) {
+  const std::vector<std::string> readable = {"192.168.1.100:9100", "127.0.0.1:0", "0.0.0.0:65535", "[::1]:9100",
+                                             "[fe80::1]:9100", "[::ffff:10.0.0.1]:80", "10.0.0.1:009100"};
+  for (const std::string& text : readable) EXPECT_TRUE(SocketAddress::parse(text).ok()) << text;
+
+  const std::vector<std::string> unreadable = {
+      "printer.local:9100", "localhost:9100", "::1:9100",      "::1",          "[::1]",
+      "[::1]:",             "[::1]9100",      "192.168.1.100", "1.2.3.4:",     "1.2.3.4:65536",
+      "1.2.3.4:-1",         "1.2.3.4:+80",    "1.2.3.4: 80",   " 1.2.3.4:80",  "1.2.3:80",
+      "1.2.3.256:80",       "01.2.3.4:80",    "[1.2.3.4]:80",  "1.2.3.4:80x",  "",
+      std::string("1.2.3.4\0x:80", 11)};
+  for (const std::string& text : unreadable) {
+    const Result<SocketAddress> parsed = SocketAddress::parse(text);
+    ASSERT_FALSE(parsed.ok()) << text;
+    EXPECT_EQ(parsed.error(), "invalid socket address syntax") << text;
+  }
+}
+
+TEST(TcpConnect, DeliversExactBytesOverIpv4AndIpv6) {
+  std::string payload(1 << 20, '\0');
+  for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i % 256);
+  for (const test::LoopbackFamily family : {test::LoopbackFamily::ipv4, test::LoopbackFamily::ipv6}) {
+    test::LoopbackListener listener(family);
+    const std::string host = family == test::LoopbackFamily::ipv4 ? "127.0.0.1" : "[::1]";
+    const Result<SocketAddress> address = SocketAddress::parse(host + ":" + std::to_string(listener.port()));
+    ASSERT_TRUE(address.ok());
+    {
+      Result<TcpConnection> connection = address->connect(milliseconds(5000));
+      ASSERT_TRUE(connection.ok()) << connection.error();
+      ASSERT_TRUE(connection->send_all(bytes_of(payload)).ok());
+    }
+    EXPECT_EQ(listener.next_connection(milliseconds(5000)), payload) << host;
+  }
+}
+
+TEST(TcpConnect, RefusedConnectionGivesTheSystemText) {
+  test::RefusingLoopbackPort port;
+  const Result<SocketAddress> address = SocketAddress::parse("127.0.0.1:" + std::to_string(port.port()));
+  ASSERT_TRUE(address.ok());
+  const Result<TcpConnection> connection = address->connect(milliseconds(5000));
+  ASSERT_FALSE(connection.ok());
+  EXPECT_EQ(connection.error(), "Connection refused (os error 111)");
+}
+
+TEST(TcpConnect, UnansweredConnectionTimesOut) {
+  test::SynDroppingListener listener;
+  const Result<SocketAddress> address = SocketAddress::parse("127.0.0.1:" + std::to_string(listener.port()));
+  ASSERT_TRUE(address.ok());
+  const Result<TcpConnection> connection = address->connect(milliseconds(300));
+  ASSERT_FALSE(connection.ok());
+  EXPECT_EQ(connection.error(), "connection timed out");
+}
+
+TEST(TcpSend, PeerThatWentAwayGivesAnErrorNotASignal) {
+  Result<TcpConnection> connection = [] {
+    test::LoopbackListener listener;
+    Result<TcpConnection> made =
+        SocketAddress::parse("127.0.0.1:" + std::to_string(listener.port()))->connect(milliseconds(5000));
+    // The listener accepts, and closes the connection when it goes away.
+    for (int attempt = 0; attempt < 250 && listener.accepted() == 0; ++attempt) {
+      std::this_thread::sleep_for(milliseconds(10));
+    }
+    return made;
+  }();
+  ASSERT_TRUE(connection.ok());
+  const std::string chunk(1 << 16, 'x');
+  Result<void> sent;
+  for (int attempt = 0; attempt < 100 && sent.ok(); ++attempt) sent = connection->send_all(bytes_of(chunk));
+  ASSERT_FALSE(sent.ok());
+  EXPECT_TRUE(sent.error() == "Broken pipe (os error 32)" || sent.error() == "Connection reset by peer (os error 104)")
+      << sent.error();
+}
+
+}  // namespace
+}  // namespace zumeli::platform

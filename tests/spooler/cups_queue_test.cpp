@@ -1,0 +1,114 @@
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "printer/spooler/cups_queue.h"
+#include "spooler/cups_tool_stubs.h"
+#include "support/cups_test_queues.h"
+
+namespace zumeli {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::string jobs_json(const std::vector<QueueJob>& jobs) {
+  std::string out;
+  write_queue_jobs_json(jobs, out);
+  return out;
+}
+
+TEST(ListQueueJobs, ReadsEveryShapeOfListing) {
+  struct Case {
+    const char* what;
+    std::string listing;
+    std::string json;
+  };
+  const std::string office42 = R"({"id":1,"document_name":"Job Office-42","status":"Queued in CUPS","pages":1})";
+  const Case cases[] = {
+      {"two lines", "Office-42 admin 512 Mon 10:00\nOffice-43 admin 640 Mon 10:01\n",
+       office42 + R"(,{"id":2,"document_name":"Job Office-43","status":"Queued in CUPS","pages":1})"},
+      {"a blank line is counted", "Office-42 a\n\nOffice-43 b\n",
+       office42 + R"(,{"id":3,"document_name":"Job Office-43","status":"Queued in CUPS","pages":1})"},
+      {"CR LF, last line unended", "Office-42 a\r\n \t\r\nOffice-43",
+       office42 + R"(,{"id":3,"document_name":"Job Office-43","status":"Queued in CUPS","pages":1})"},
+      {"leading Unicode blanks", "\u3000\u00A0 Office-42 a\n", office42},
+      {"invalid bytes and quotes", "Off\xFF\"x\\ a\n",
+       R"({"id":1,"document_name":"Job Off)" "\xEF\xBF\xBD" R"(\"x\\","status":"Queued in CUPS","pages":1})"},
+      {"empty", "", ""},
+  };
+  for (const Case& listing : cases) {
+    SCOPED_TRACE(listing.what);
+    test::CupsToolStubs stubs;
+    stubs.answer("lpstat", {"-o", "Office"}, listing.listing);
+    EXPECT_EQ(jobs_json(list_queue_jobs("Office")), "[" + listing.json + "]");
+    EXPECT_EQ(stubs.calls(), "lpstat -o Office\n");
+  }
+}
+
+TEST(ListQueueJobs, AFailedListingIsEmptyButItsCauseCanBeAskedFor) {
+  test::CupsToolStubs stubs;
+  stubs.answer("lpstat", {"-o", "Gone"}, "", "lpstat: Invalid destination name in list \"Gone\".\n", 1);
+  stubs.answer("lpstat", {"-o", "Half"}, "Half-1 root 10\n", "lpstat: partial\n", 1);
+  EXPECT_EQ(jobs_json(list_queue_jobs("Gone")), "[]");
+
+  const Result<std::vector<QueueJob>> gone = list_queue_jobs_or_failure("Gone");
+  ASSERT_FALSE(gone.ok());
+  EXPECT_EQ(gone.error(), "lpstat: Invalid destination name in list \"Gone\".");
+  // Lines on standard output are jobs, whatever the status says.
+  const Result<std::vector<QueueJob>> half = list_queue_jobs_or_failure("Half");
+  ASSERT_TRUE(half.ok());
+  EXPECT_EQ(half->size(), 1u);
+
+  stubs.remove("lpstat");
+  EXPECT_EQ(jobs_json(list_queue_jobs("Office")), "[]");
+  const Result<std::vector<QueueJob>> missing = list_queue_jobs_or_failure("Office");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+}
+
+TEST(CancelAllJobs, ReportsTheToolsFailuresWordForWord) {
+  test::CupsToolStubs stubs;
+  stubs.answer("cancel", {"-a", "Gone"}, "ignored", "cancel: Error - unknown destination \"Gone\".\n", 1);
+  EXPECT_TRUE(cancel_all_jobs("Office").ok());
+  const Status refused = cancel_all_jobs("Gone");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "CUPS cancel returned error: cancel: Error - unknown destination \"Gone\".\n");
+  EXPECT_EQ(stubs.calls(), "cancel -a Office\ncancel -a Gone\n");
+
+  stubs.remove("cancel");
+  const Status missing = cancel_all_jobs("Office");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "Failed to execute CUPS cancel: No such file or directory (os error 2)");
+}
+
+TEST(CupsQueueOnRealScheduler, ListsWaitingJobsAndCancelsThem) {
+  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no CUPS scheduler could be started";
+  test::CupsTestQueues queues;
+  const std::string held = queues.add("Held_Label", true);
+  queues.submit_job(held);
+  queues.submit_job(held);
+
+  const std::vector<QueueJob> jobs = list_queue_jobs(held);
+  ASSERT_EQ(jobs.size(), 2u);
+  EXPECT_THAT(jobs[0].document_name, HasSubstr("Job " + held + "-"));
+  EXPECT_EQ(jobs[1].id, 2u);
+
+  EXPECT_TRUE(cancel_all_jobs(held).ok());
+  EXPECT_TRUE(list_queue_jobs(held).empty());
+  EXPECT_TRUE(cancel_all_jobs(held).ok()) << "an empty queue cancels fine";
+
+  const std::string unknown = queues.prefix() + "Never_Added";
+  EXPECT_TRUE(list_queue_jobs(unknown).empty());
+  const Result<std::vector<QueueJob>> listing = list_queue_jobs_or_failure(unknown);
+  ASSERT_FALSE(listing.ok());
+  EXPECT_THAT(listing.error(), HasSubstr(unknown));
+  const Status cancelled = cancel_all_jobs(unknown);
+  ASSERT_FALSE(cancelled.ok());
+  EXPECT_THAT(cancelled.error(), ::testing::StartsWith("CUPS cancel returned error: cancel: "));
+  EXPECT_THAT(cancelled.error(), ::testing::EndsWith("\n"));
+}
+
+}  // namespace
+}  // namespace zumeli

@@ -1,0 +1,57 @@
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "printer/spooler/send_to_target.h"
+#include "support/loopback_listener.h"
+
+namespace zumeli {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST(SendToTcp, DeliversExactlyTheBytesThenCloses) {
+  test::LoopbackListener printer;
+  ASSERT_TRUE(send_to_target(TcpTarget{"127.0.0.1", printer.port()}, {27, 64}).ok());
+  EXPECT_EQ(printer.next_connection(milliseconds(5000)), std::string("\x1b@"));
+  // Nothing to send still connects and closes.
+  ASSERT_TRUE(send_to_target(TcpTarget{"127.0.0.1", printer.port()}, {}).ok());
+  EXPECT_EQ(printer.next_connection(milliseconds(5000)), std::string());
+}
+
+TEST(SendToTcp, Ipv6NeedsSquareBrackets) {
+  test::LoopbackListener printer(test::LoopbackFamily::ipv6);
+  ASSERT_TRUE(send_to_target(TcpTarget{"[::1]", printer.port()}, {1, 2, 3}).ok());
+  EXPECT_EQ(printer.next_connection(milliseconds(5000)), std::string("\x01\x02\x03"));
+}
+
+TEST(SendToTcp, UnreadableAddressesAreNeverLookedUp) {
+  for (const char* ip : {"printer.local", "::1", "localhost", "192.168.1.100 ", ""}) {
+    const Status sent = send_to_target(TcpTarget{ip, 9100}, {27, 64});
+    ASSERT_FALSE(sent.ok()) << ip;
+    EXPECT_EQ(sent.error(), "Invalid address " + std::string(ip) + ":9100: invalid socket address syntax");
+  }
+}
+
+TEST(SendToTcp, RefusedConnectionFailsAtOnce) {
+  test::RefusingLoopbackPort port;
+  const Status sent = send_to_target(TcpTarget{"127.0.0.1", port.port()}, {27, 64});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(sent.error(),
+            "Failed to connect to printer at 127.0.0.1:" + std::to_string(port.port()) +
+                ": Connection refused (os error 111)");
+}
+
+TEST(SendToTcp, UnansweredConnectionTimesOut) {
+  test::SynDroppingListener printer;  // takes the full 5 s
+  const Status sent = send_to_target(TcpTarget{"127.0.0.1", printer.port()}, {27, 64});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(sent.error(),
+            "Failed to connect to printer at 127.0.0.1:" + std::to_string(printer.port()) + ": connection timed out");
+}
+
+}  // namespace
+}  // namespace zumeli

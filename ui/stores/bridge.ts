@@ -1,0 +1,33 @@
+// The page's one doorway to the desktop host. The host's start-up script puts
+// `window.__ZUMELI__` on every page it loads; a plain browser has none.
+
+export interface HostBridge {
+  invoke(command: string, args: object): Promise<unknown>;
+}
+
+declare global {
+  interface Window {
+    __ZUMELI__?: HostBridge;
+  }
+}
+
+export const NO_HOST_ERROR = 'The desktop host is not available (web preview)';
+
+/** Looked up at each call, so a bridge installed after this module loaded still counts. */
+export function isDesktopHost(): boolean {
+  return typeof window !== 'undefined' && window.__ZUMELI__ != null;
+}
+
+/** Resolves with the command's JSON answer or rejects with the host's error text. */
+export function invoke<T = unknown>(command: string, args: object = {}): Promise<T> {
+  const bridge = typeof window !== 'undefined' ? window.__ZUMELI__ : undefined;
+  if (!bridge) return Promise.reject(NO_HOST_ERROR);
+  return bridge.invoke(command, args) as Promise<T>;
+}
+
+/** The text of a failure: the host rejects with a plain text, the page's own faults are errors. */
+export function errorText(failure: unknown): string {
+  if (typeof failure === 'string') return failure;
+  if (failure instanceof Error) return failure.message;
+  return String(failure);
+}

@@ -1,0 +1,90 @@
+import { create } from 'zustand';
+import { readStoredJson, writeStoredJson } from './storage';
+import type { LabelDocument } from './types';
+
+export const JOB_HISTORY_KEY = 'zumeli_print_job_history';
+export const MAX_HISTORY_JOBS = 100;
+
+export interface PrintJobRecord {
+  id: string;
+  title: string;
+  /** ISO-8601 in UTC with milliseconds */
+  timestamp: string;
+  printerName: string;
+  /** the device's deviceType */
+  printerType: string;
+  copies: number;
+  size: { width: number; height: number; name: string };
+  elementsCount: number;
+  status: 'success' | 'failed';
+  errorMessage?: string;
+  /** missing in the demo records */
+  document?: LabelDocument;
+}
+
+/** A record as the printer store hands it over; `addJob` fills in what is missing. */
+export type NewPrintJob = Omit<PrintJobRecord, 'id' | 'timestamp'> & { id?: string; timestamp?: string };
+
+export interface JobHistoryStore {
+  jobs: PrintJobRecord[];
+  addJob: (job: NewPrintJob) => void;
+  deleteJob: (id: string) => void;
+  clearHistory: () => void;
+}
+
+const MINUTE_MS = 60_000;
+
+function makeSeedJobs(loadedAt: number): PrintJobRecord[] {
+  return [
+    {
+      id: 'job-init-01',
+      title: 'Amazon FBA Carton Barcode',
+      timestamp: new Date(loadedAt - 45 * MINUTE_MS).toISOString(),
+      printerName: 'Thermal Label Printer (USB)',
+      printerType: 'spooler',
+      copies: 2,
+      size: { width: 101.6, height: 152.4, name: '4"×6" Shipping' },
+      elementsCount: 6,
+      status: 'success',
+    },
+    {
+      id: 'job-init-02',
+      title: 'Retail Jewelry Price Tag',
+      timestamp: new Date(loadedAt - 180 * MINUTE_MS).toISOString(),
+      printerName: 'Bluetooth Thermal Printer',
+      printerType: 'serial',
+      copies: 5,
+      size: { width: 58, height: 40, name: '58×40mm' },
+      elementsCount: 4,
+      status: 'success',
+    },
+  ];
+}
+
+/** The demo history shown while nothing is stored; its times are taken at page load. */
+export const SEED_PRINT_JOBS: readonly PrintJobRecord[] = makeSeedJobs(Date.now());
+
+function loadJobs(): PrintJobRecord[] {
+  const stored = readStoredJson(JOB_HISTORY_KEY);
+  return Array.isArray(stored) ? (stored as PrintJobRecord[]) : [...SEED_PRINT_JOBS];
+}
+
+export const useJobHistoryStore = create<JobHistoryStore>()((set, get) => {
+  const keep = (jobs: PrintJobRecord[]) => {
+    writeStoredJson(JOB_HISTORY_KEY, jobs);
+    set({ jobs });
+  };
+  return {
+    jobs: loadJobs(),
+    addJob: (job) => {
+      const record: PrintJobRecord = {
+        ...job,
+        id: job.id || crypto.randomUUID(),
+        timestamp: job.timestamp || new Date().toISOString(),
+      };
+      keep([record, ...get().jobs].slice(0, MAX_HISTORY_JOBS));
+    },
+    deleteJob: (id) => keep(get().jobs.filter((job) => job.id !== id)),
+    clearHistory: () => keep([]),
+  };
+});

@@ -1,0 +1,404 @@
+import { create } from 'zustand';
+import { errorText, invoke, isDesktopHost } from './bridge';
+import { playSuccessChime } from './chime';
+import { useJobHistoryStore, type NewPrintJob } from './jobHistoryStore';
+import { useSettingsStore } from './settingsStore';
+import { isPlainObject, readStoredJson, readStoredText, removeStored, writeStoredJson, writeStoredText } from './storage';
+import type { LabelDocument, PrintOptions, PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
+
+export const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
+export const BAUD_RATE_KEY = 'zumeli_printer_baud_rate';
+export const DEFAULT_BAUD_RATE = 9600;
+export const DEFAULT_TCP_IP = '192.168.1.100';
+export const DEFAULT_TCP_PORT = 9100;
+
+/** What a scan finds when the page runs in a plain browser. */
+export const WEB_PREVIEW_DEVICES: readonly PrinterDevice[] = [
+  {
+    id: 'spooler-thermal-usb',
+    name: 'Thermal Label Printer (USB)',
+    detail: 'USB Cable (USB001) • Direct System Driver',
+    deviceType: 'spooler',
+    isLikelyPrinter: true,
+    printerName: 'Thermal Label Printer',
+    isRecommended: true,
+    category: 'thermal',
+    status: 'ready',
+    jobCount: 0,
+  },
+  {
+    id: 'serial-bt-thermal',
+    name: 'Bluetooth Thermal Printer',
+    detail: 'Wireless Bluetooth SPP • Paired Device',
+    deviceType: 'serial',
+    isLikelyPrinter: true,
+    portName: 'COM4',
+    isRecommended: false,
+    category: 'thermal',
+    status: 'ready',
+  },
+];
+
+const WEB_PREVIEW_SCAN_MS = 300;
+
+/**
+ * How a serial record without a port name is addressed: by its name up to
+ * the first blank (probe, feed) or by its whole name (test, prints).
+ */
+export type SerialPortFallback = 'first-word' | 'whole-name';
+
+export function toPrintTarget(device: PrinterDevice, baudRate: number, fallback: SerialPortFallback): PrintTarget {
+  if (device.deviceType === 'spooler') {
+    return { type: 'spooler', printerName: device.printerName || device.name };
+  }
+  if (device.deviceType === 'tcp') {
+    return { type: 'tcp', ip: device.ip || device.portName || DEFAULT_TCP_IP, port: device.port ?? DEFAULT_TCP_PORT };
+  }
+  const fallbackPort = fallback === 'first-word' ? device.name.split(' ')[0] : device.name;
+  return { type: 'serial', portName: device.portName || fallbackPort, baudRate };
+}
+
+/** The network printer record that the page makes for an address. */
+export function makeTcpPrinter(ip: string, port: number, name: string): PrinterDevice {
+  return {
+    id: `tcp-${ip}-${port}`,
+    name,
+    detail: `TCP/IP Network Port ${port} • Raw Socket`,
+    deviceType: 'tcp',
+    isLikelyPrinter: true,
+    ip,
+    port,
+    status: 'ready',
+    category: 'thermal',
+    isRecommended: true,
+  };
+}
+
+/** Base64 text (RFC 4648) as the byte numbers that travel to the host. */
+function base64ToBytes(base64: string): number[] {
+  let binary: string;
+  try {
+    binary = atob(base64);
+  } catch {
+    throw new Error('The data is not valid Base64 text');
+  }
+  return Array.from(binary, (char) => char.charCodeAt(0));
+}
+
+interface PrinterState {
+  discoveredDevices: PrinterDevice[];
+  connectedDevice: PrinterDevice | null;
+  baudRate: number;
+  isScanning: boolean;
+  isConnecting: boolean;
+  isPrinting: boolean;
+  isProbing: boolean;
+  diagnostic: ProbeResult | null;
+  activeQueueJobs: QueueJob[];
+  lastError: string | null;
+  lastSuccessMessage: string | null;
+}
+
+interface PrinterActions {
+  scanDevices: () => Promise<void>;
+  autoDetectPrinter: () => Promise<PrinterDevice | null>;
+  openBluetoothSettings: () => Promise<void>;
+  connectToDevice: (device: PrinterDevice) => void;
+  addTcpPrinter: (ip: string, port?: number, name?: string) => Promise<boolean>;
+  probeDevice: (device?: PrinterDevice) => Promise<ProbeResult | null>;
+  fetchQueue: (printerName?: string) => Promise<QueueJob[]>;
+  setBaudRate: (rate: number) => void;
+  disconnect: () => void;
+  testPrint: () => Promise<void>;
+  feedLabel: () => Promise<void>;
+  clearPrinterQueue: (printerName?: string) => Promise<void>;
+  printDocument: (document: LabelDocument, options?: PrintOptions) => Promise<void>;
+  printRawBase64: (base64: string) => Promise<void>;
+  installPrinterDriver: () => Promise<void>;
+  clearError: () => void;
+  clearSuccessMessage: () => void;
+}
+
+export type PrinterStore = PrinterState & PrinterActions;
+
+function loadLastDevice(): PrinterDevice | null {
+  const stored = readStoredJson(LAST_DEVICE_KEY);
+  return isPlainObject(stored) ? (stored as unknown as PrinterDevice) : null;
+}
+
+function loadBaudRate(): number {
+  const text = readStoredText(BAUD_RATE_KEY)?.trim() ?? '';
+  const rate = /^\d+$/.test(text) ? Number(text) : 0;
+  return rate > 0 ? rate : DEFAULT_BAUD_RATE;
+}
+
+/** Whichever record a scan connects by itself: recommended, else likely, else the first. */
+function pickAutoConnect(devices: PrinterDevice[]): PrinterDevice {
+  return devices.find((d) => d.isRecommended) ?? devices.find((d) => d.isLikelyPrinter) ?? devices[0];
+}
+
+function historyRecord(device: PrinterDevice, document: LabelDocument, options: PrintOptions | undefined): NewPrintJob {
+  const { width, height, name } = document.size;
+  return {
+    title: name || `${width}×${height}mm Label`,
+    printerName: device.name,
+    printerType: device.deviceType,
+    copies: options?.copies || 1,
+    size: { width, height, name },
+    elementsCount: document.elements.length,
+    status: 'success',
+    document,
+  };
+}
+
+export const usePrinterStore = create<PrinterStore>()((set, get) => {
+  /** The connected CUPS queue's name, or the one given. */
+  const queueName = (given?: string): string | undefined => {
+    const device = get().connectedDevice;
+    return given || device?.printerName || device?.name || undefined;
+  };
+
+  return {
+    discoveredDevices: [],
+    connectedDevice: loadLastDevice(),
+    baudRate: loadBaudRate(),
+    isScanning: false,
+    isConnecting: false,
+    isPrinting: false,
+    isProbing: false,
+    diagnostic: null,
+    activeQueueJobs: [],
+    lastError: null,
+    lastSuccessMessage: null,
+
+    scanDevices: async () => {
+      set({ isScanning: true, lastError: null });
+      if (!isDesktopHost()) {
+        setTimeout(() => set({ isScanning: false, discoveredDevices: [...WEB_PREVIEW_DEVICES] }), WEB_PREVIEW_SCAN_MS);
+        return;
+      }
+      try {
+        const devices = await invoke<PrinterDevice[]>('list_printer_devices');
+        set({
+          discoveredDevices: devices,
+          lastError: devices.length === 0 ? 'No printer or COM ports found. Make sure Bluetooth or USB is active.' : null,
+        });
+        const connected = get().connectedDevice;
+        if (!connected) {
+          if (devices.length > 0) get().connectToDevice(pickAutoConnect(devices));
+        } else {
+          // A fresh record (job count, status) for the same device; the stored copy stays as connected.
+          const fresh = devices.find((d) => d.id === connected.id);
+          if (fresh) set({ connectedDevice: fresh });
+        }
+      } catch (failure) {
+        set({ lastError: `Failed to scan devices: ${errorText(failure)}` });
+      } finally {
+        set({ isScanning: false });
+      }
+    },
+
+    autoDetectPrinter: async () => {
+      set({ isConnecting: true, lastError: null });
+      if (!isDesktopHost()) {
+        const device = WEB_PREVIEW_DEVICES[0];
+        get().connectToDevice(device);
+        set({ isConnecting: false, lastSuccessMessage: `Auto-connected to ${device.name}!` });
+        return device;
+      }
+      try {
+        const device = await invoke<PrinterDevice>('auto_detect_printer');
+        get().connectToDevice(device);
+        set({ lastSuccessMessage: `⚡ Auto-connected to ${device.name}! Ready to print.` });
+        return device;
+      } catch (failure) {
+        set({ lastError: `Auto-detect failed: ${errorText(failure)}` });
+        return null;
+      } finally {
+        set({ isConnecting: false });
+      }
+    },
+
+    openBluetoothSettings: async () => {
+      if (!isDesktopHost()) {
+        window.alert('Opening Bluetooth Settings (Web Preview)');
+        return;
+      }
+      try {
+        await invoke('open_bluetooth_settings');
+      } catch (failure) {
+        set({ lastError: `Failed to open Bluetooth settings: ${errorText(failure)}` });
+      }
+    },
+
+    connectToDevice: (device) => {
+      set({ connectedDevice: device, lastError: null, diagnostic: null });
+      writeStoredJson(LAST_DEVICE_KEY, device);
+      void get().probeDevice(device);
+      if (device.deviceType === 'spooler') void get().fetchQueue(device.printerName || device.name);
+    },
+
+    addTcpPrinter: async (ip, port = DEFAULT_TCP_PORT, name) => {
+      const address = ip.trim();
+      const device = makeTcpPrinter(address, port, name?.trim() || `Network Printer (${address}:${port})`);
+      set({ discoveredDevices: [device, ...get().discoveredDevices.filter((d) => d.id !== device.id)] });
+      get().connectToDevice(device);
+      const result = await get().probeDevice(device);
+      return result?.reachable === true;
+    },
+
+    probeDevice: async (given) => {
+      const device = given ?? get().connectedDevice;
+      if (!device) return null;
+      set({ isProbing: true });
+      const target = toPrintTarget(device, get().baudRate, 'first-word');
+      let result: ProbeResult;
+      try {
+        if (!isDesktopHost()) {
+          const statusText =
+            device.deviceType === 'tcp'
+              ? `Connected to Network Printer at ${device.ip || DEFAULT_TCP_IP}:${device.port ?? DEFAULT_TCP_PORT}`
+              : 'Mock Printer Connected (Web Preview)';
+          result = { reachable: true, jobCount: 0, statusText };
+        } else {
+          result = await invoke<ProbeResult>('probe_printer_connection', { target });
+        }
+      } catch (failure) {
+        result = { reachable: false, jobCount: 0, statusText: 'Health check failed', error: errorText(failure) };
+      }
+      set({ diagnostic: result, isProbing: false });
+      return result;
+    },
+
+    fetchQueue: async (given) => {
+      const printerName = queueName(given);
+      if (!printerName || !isDesktopHost()) return [];
+      try {
+        const jobs = await invoke<QueueJob[]>('get_printer_queue', { printerName });
+        set({ activeQueueJobs: jobs });
+        return jobs;
+      } catch {
+        return [];
+      }
+    },
+
+    setBaudRate: (rate) => {
+      set({ baudRate: rate });
+      writeStoredText(BAUD_RATE_KEY, String(rate));
+    },
+
+    disconnect: () => {
+      set({ connectedDevice: null });
+      removeStored(LAST_DEVICE_KEY);
+    },
+
+    testPrint: async () => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: 'No printer selected. Please select a port or printer first.' });
+        return;
+      }
+      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      try {
+        await invoke('test_print', { target: toPrintTarget(device, get().baudRate, 'whole-name') });
+        set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
+      } catch (failure) {
+        set({ lastError: `Test print failed: ${errorText(failure)}` });
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    feedLabel: async () => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: 'No printer selected.' });
+        return;
+      }
+      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      try {
+        await invoke('feed_label', { target: toPrintTarget(device, get().baudRate, 'first-word') });
+        set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
+      } catch (failure) {
+        set({ lastError: `Feed failed: ${errorText(failure)}` });
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    clearPrinterQueue: async (given) => {
+      const printerName = queueName(given);
+      if (!printerName) return;
+      try {
+        await invoke('clear_printer_jobs', { printerName });
+      } catch (failure) {
+        set({ lastError: `Failed to clear print queue: ${errorText(failure)}` });
+        return;
+      }
+      set({ lastSuccessMessage: `Cleared all stuck print jobs for ${printerName}` });
+      await get().scanDevices();
+    },
+
+    printDocument: async (document, options) => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: 'No printer connected. Select a printer from the dashboard.' });
+        return;
+      }
+      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+      const target = toPrintTarget(device, get().baudRate, 'whole-name');
+      const record = historyRecord(device, document, options);
+      try {
+        await invoke('print_document', { target, document, options: options ?? null });
+        set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
+        if (useSettingsStore.getState().soundFeedback === true) playSuccessChime();
+        useJobHistoryStore.getState().addJob(record);
+      } catch (failure) {
+        const message = errorText(failure);
+        set({ lastError: `Print error: ${message}` });
+        useJobHistoryStore.getState().addJob({ ...record, status: 'failed', errorMessage: message });
+        throw failure;
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    printRawBase64: async (base64) => {
+      const device = get().connectedDevice;
+      if (!device) {
+        set({ lastError: 'No printer connected.' });
+        return;
+      }
+      set({ isPrinting: true, lastError: null });
+      try {
+        const data = base64ToBytes(base64);
+        await invoke('print_raw', { target: toPrintTarget(device, get().baudRate, 'whole-name'), data });
+        set({ lastSuccessMessage: `Print job delivered to ${device.name}!` });
+      } catch (failure) {
+        set({ lastError: `Print failed: ${errorText(failure)}` });
+      } finally {
+        set({ isPrinting: false });
+      }
+    },
+
+    installPrinterDriver: async () => {
+      set({ lastError: null });
+      if (!isDesktopHost()) {
+        window.alert('Driver installation is only available in the desktop app.');
+        return;
+      }
+      try {
+        await invoke('install_printer_driver');
+        set({
+          lastSuccessMessage:
+            'Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.',
+        });
+      } catch (failure) {
+        set({ lastError: `Failed to launch installer: ${errorText(failure)}` });
+      }
+    },
+
+    clearError: () => set({ lastError: null }),
+    clearSuccessMessage: () => set({ lastSuccessMessage: null }),
+  };
+});

@@ -1,0 +1,134 @@
+import { create } from 'zustand';
+import { LABEL_SIZE_PRESETS } from '../designer/labelSizePresets';
+import { productPageAddress } from '../shell/product';
+import { isPlainObject, parseJsonOrUndefined, readStoredJson, writeStoredJson } from './storage';
+import type { LabelElement, LabelSize } from './types';
+
+export const SAVED_LABELS_KEY = 'zumeli_saved_custom_labels';
+
+export interface SavedLabel {
+  id: string;
+  name: string;
+  /** one of the save dialog's categories */
+  category: string;
+  description?: string;
+  /** time of the last save, ISO-8601 in UTC */
+  updatedAt: string;
+  size: LabelSize;
+  elements: LabelElement[];
+}
+
+/** A label as the designer saves it: without `id` it becomes a new entry. */
+export type LabelToSave = Omit<SavedLabel, 'id' | 'updatedAt'> & { id?: string };
+
+export interface SavedLabelsStore {
+  savedLabels: SavedLabel[];
+  saveLabel: (label: LabelToSave) => SavedLabel;
+  deleteLabel: (id: string) => void;
+  duplicateLabel: (id: string) => SavedLabel | null;
+  exportLibraryJson: () => string;
+  /** true when the text was a JSON array and was merged in */
+  importLibraryJson: (text: string) => boolean;
+}
+
+const DAY_MS = 86_400_000;
+
+function makeSeedLabels(loadedAt: number): SavedLabel[] {
+  return [
+    {
+      id: 'custom-label-01',
+      name: 'Zumeli Brand Product Tag',
+      category: 'retail',
+      description: 'Custom product hangtag with QR code and SKU barcode',
+      updatedAt: new Date(loadedAt - DAY_MS).toISOString(),
+      size: { ...LABEL_SIZE_PRESETS[0] },
+      elements: [
+        { id: 'el-1', type: 'text', x: 4, y: 4, rotation: 0, content: 'ZUMELI PREMIUM', fontSize: '3', bold: true, width: 50, height: 6 },
+        { id: 'el-2', type: 'line', x: 4, y: 11, rotation: 0, width: 50, thickness: 2 },
+        { id: 'el-3', type: 'barcode', x: 4, y: 14, rotation: 0, content: 'ZUM-882910', barcodeType: 'CODE128', width: 32, height: 12, showText: true },
+        { id: 'el-4', type: 'qrcode', x: 38, y: 13, rotation: 0, content: productPageAddress('/p/882910'), size: 16, errorCorrection: 'M' },
+        { id: 'el-5', type: 'text', x: 4, y: 31, rotation: 0, content: 'PRICE: $34.99 • MADE IN USA', fontSize: '2', bold: true, width: 50, height: 5 },
+      ],
+    },
+    {
+      id: 'custom-label-02',
+      name: 'Pallet Tracking Shipping Label',
+      category: 'shipping',
+      description: '4x6 Logistics container routing tag',
+      updatedAt: new Date(loadedAt - 2 * DAY_MS).toISOString(),
+      size: { ...LABEL_SIZE_PRESETS[5] },
+      elements: [
+        { id: 'el-201', type: 'text', x: 6, y: 6, rotation: 0, content: 'OUTBOUND FREIGHT', fontSize: '5', bold: true, width: 90, height: 10 },
+        { id: 'el-202', type: 'line', x: 6, y: 18, rotation: 0, width: 90, thickness: 3 },
+        { id: 'el-203', type: 'text', x: 6, y: 22, rotation: 0, content: 'TO: DISTRIBUTION HUB #4\nSEATTLE, WA 98101', fontSize: '3', bold: false, width: 90, height: 14 },
+        { id: 'el-204', type: 'barcode', x: 6, y: 45, rotation: 0, content: '4209810192055901234567890', barcodeType: 'CODE128', width: 88, height: 32, showText: true },
+        { id: 'el-205', type: 'box', x: 6, y: 85, rotation: 0, width: 89.6, height: 50, thickness: 2 },
+        { id: 'el-206', type: 'text', x: 10, y: 90, rotation: 0, content: 'WEIGHT: 482 LBS • PALLET: 1 OF 3', fontSize: '3', bold: true, width: 80, height: 8 },
+      ],
+    },
+  ];
+}
+
+/** The demo library shown while nothing is stored; its times are taken at page load. */
+export const SEED_SAVED_LABELS: readonly SavedLabel[] = makeSeedLabels(Date.now());
+
+/**
+ * An imported entry that the library's readers can show: a hand-edited file
+ * may hold anything, and a broken entry would be kept and fail every launch.
+ */
+function isUsableLabel(entry: unknown): entry is SavedLabel {
+  if (!isPlainObject(entry) || typeof entry.name !== 'string') return false;
+  const { size, elements } = entry;
+  return (
+    isPlainObject(size) &&
+    typeof size.name === 'string' &&
+    typeof size.width === 'number' &&
+    typeof size.height === 'number' &&
+    Array.isArray(elements) &&
+    elements.every((element) => isPlainObject(element) && typeof element.type === 'string')
+  );
+}
+
+function loadLabels(): SavedLabel[] {
+  const stored = readStoredJson(SAVED_LABELS_KEY);
+  return Array.isArray(stored) ? (stored as SavedLabel[]) : [...SEED_SAVED_LABELS];
+}
+
+export const useSavedLabelsStore = create<SavedLabelsStore>()((set, get) => {
+  const keep = (savedLabels: SavedLabel[]) => {
+    writeStoredJson(SAVED_LABELS_KEY, savedLabels);
+    set({ savedLabels });
+  };
+  return {
+    savedLabels: loadLabels(),
+    saveLabel: (label) => {
+      const record: SavedLabel = { ...label, id: label.id || crypto.randomUUID(), updatedAt: new Date().toISOString() };
+      const labels = get().savedLabels;
+      const at = labels.findIndex((saved) => saved.id === record.id);
+      keep(at >= 0 ? labels.map((saved, i) => (i === at ? record : saved)) : [record, ...labels]);
+      return record;
+    },
+    deleteLabel: (id) => keep(get().savedLabels.filter((label) => label.id !== id)),
+    duplicateLabel: (id) => {
+      const found = get().savedLabels.find((label) => label.id === id);
+      if (!found) return null;
+      const copy: SavedLabel = {
+        ...found,
+        id: crypto.randomUUID(),
+        name: `${found.name} (Copy)`,
+        updatedAt: new Date().toISOString(),
+      };
+      keep([copy, ...get().savedLabels]);
+      return copy;
+    },
+    exportLibraryJson: () => JSON.stringify(get().savedLabels, null, 2),
+    importLibraryJson: (text) => {
+      const parsed = parseJsonOrUndefined(text);
+      if (!Array.isArray(parsed)) return false;
+      const imported = parsed.filter(isUsableLabel);
+      const importedIds = new Set(imported.map((label) => label.id));
+      keep([...imported, ...get().savedLabels.filter((label) => !importedIds.has(label.id))]);
+      return true;
+    },
+  };
+});

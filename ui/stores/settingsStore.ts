@@ -1,0 +1,98 @@
+import { create } from 'zustand';
+import { isPlainObject, parseJsonOrUndefined, readStoredJson, removeStored, writeStoredJson } from './storage';
+
+export const SETTINGS_KEY = 'zumeli_desktop_app_settings';
+
+export type PaperWidth = '58mm' | '80mm' | '100mm';
+
+export interface AppSettings {
+  defaultPrinterId: string | null;
+  networkPrinterIp: string;
+  networkPrinterPort: number;
+  autoConnect: boolean;
+  baudRate: number;
+  paperWidth: PaperWidth;
+  autoCut: boolean;
+  density: number;
+  speed: number;
+  soundFeedback: boolean;
+  calibrateAfterPrint: boolean;
+  /** millimetres */
+  gridSize: number;
+  snapToGrid: boolean;
+  measurementUnit: string;
+}
+
+export const DEFAULT_SETTINGS: Readonly<AppSettings> = {
+  defaultPrinterId: null,
+  networkPrinterIp: '192.168.1.100',
+  networkPrinterPort: 9100,
+  autoConnect: true,
+  baudRate: 9600,
+  paperWidth: '58mm',
+  autoCut: false,
+  density: 10,
+  speed: 4,
+  soundFeedback: true,
+  calibrateAfterPrint: false,
+  gridSize: 2,
+  snapToGrid: true,
+  measurementUnit: 'mm',
+};
+
+const SETTING_NAMES = Object.keys(DEFAULT_SETTINGS) as (keyof AppSettings)[];
+
+export interface SettingsActions {
+  updateSettings: (patch: Partial<AppSettings>) => void;
+  resetDefaults: () => void;
+  exportSettingsJson: () => string;
+  /** true when the text was a JSON object or array and was applied */
+  importSettingsJson: (text: string) => boolean;
+}
+
+export type SettingsStore = AppSettings & SettingsActions;
+
+/**
+ * `base` with the known members of `patch` laid over it, in the fixed member
+ * order. Values are taken as they stand: stored and imported settings are
+ * trusted the way the user left them.
+ */
+function overlaySettings(base: AppSettings, patch: object): AppSettings {
+  const result = { ...base } as Record<string, unknown>;
+  for (const name of SETTING_NAMES) {
+    if (Object.prototype.hasOwnProperty.call(patch, name)) {
+      result[name] = (patch as Record<string, unknown>)[name];
+    }
+  }
+  return result as unknown as AppSettings;
+}
+
+/** The fourteen settings of a store state, without its actions. */
+export function settingsOf(state: AppSettings): AppSettings {
+  return overlaySettings(DEFAULT_SETTINGS, state);
+}
+
+function loadSettings(): AppSettings {
+  const stored = readStoredJson(SETTINGS_KEY);
+  return isPlainObject(stored) ? overlaySettings(DEFAULT_SETTINGS, stored) : { ...DEFAULT_SETTINGS };
+}
+
+export const useSettingsStore = create<SettingsStore>()((set, get) => ({
+  ...loadSettings(),
+  updateSettings: (patch) => {
+    const next = overlaySettings(settingsOf(get()), patch);
+    writeStoredJson(SETTINGS_KEY, next);
+    set(next);
+  },
+  resetDefaults: () => {
+    removeStored(SETTINGS_KEY);
+    set({ ...DEFAULT_SETTINGS });
+  },
+  exportSettingsJson: () => JSON.stringify(settingsOf(get()), null, 2),
+  importSettingsJson: (text) => {
+    const parsed = parseJsonOrUndefined(text);
+    if (typeof parsed !== 'object' || parsed === null) return false;
+    get().updateSettings(parsed);
+    return true;
+  },
+}));

@@ -1,0 +1,84 @@
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import type { SavedLabel } from '../../stores/savedLabelsStore';
+import { freshStores } from '../support/freshModules';
+
+const SETTINGS_KEY = 'zumeli_desktop_app_settings';
+const LABELS_KEY = 'zumeli_saved_custom_labels';
+
+function label(id: string, name: string): SavedLabel {
+  return {
+    id,
+    name,
+    category: 'office',
+    updatedAt: '2026-09-01T08:00:00.000Z',
+    size: { name: 'Custom', width: 80, height: 60 },
+    elements: [],
+  };
+}
+
+beforeEach(() => localStorage.clear());
+
+describe('backup file', () => {
+  it('holds settings and library as JSON texts and restores them into a fresh start', async () => {
+    const first = await freshStores();
+    first.settings.useSettingsStore.getState().updateSettings({ density: 13, networkPrinterIp: '10.1.1.9' });
+    first.labels.useSavedLabelsStore.getState().saveLabel({ ...label('mine', 'Mine') });
+    const text = first.backup.exportBackupJson();
+
+    const file = JSON.parse(text);
+    expect(Object.keys(file)).toEqual(['version', 'exportedAt', 'settings', 'customLabels']);
+    expect(file.version).toBe('1.0.0');
+    expect(file.exportedAt).toMatch(/^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z$/);
+    expect(file.settings).toBe(first.settings.useSettingsStore.getState().exportSettingsJson());
+    expect(file.customLabels).toBe(first.labels.useSavedLabelsStore.getState().exportLibraryJson());
+    expect(text).toBe(JSON.stringify(file, null, 2));
+
+    // A new launch on an empty storage, holding one label of its own.
+    localStorage.clear();
+    localStorage.setItem(LABELS_KEY, JSON.stringify([label('other', 'Other'), label('mine', 'Old mine')]));
+    const second = await freshStores();
+    const written: string[] = [];
+    const setItem = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+      written.push(key);
+      setItem.call(this, key, value);
+    });
+
+    expect(second.backup.importBackupJson(text)).toBe(true);
+    expect(written).toEqual([SETTINGS_KEY, LABELS_KEY]);
+    const settings = second.settings.useSettingsStore.getState();
+    expect([settings.density, settings.networkPrinterIp]).toEqual([13, '10.1.1.9']);
+    expect(second.labels.useSavedLabelsStore.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
+      ['mine', 'Mine'],
+      ['custom-label-01', 'Zumeli Brand Product Tag'],
+      ['custom-label-02', 'Pallet Tracking Shipping Label'],
+      ['other', 'Other'],
+    ]);
+  });
+
+  it('takes nested objects in place of the inner texts', async () => {
+    const { backup, settings, labels } = await freshStores();
+    const handMade = { settings: { speed: 2 }, customLabels: [label('n', 'Nested')] };
+    expect(backup.importBackupJson(JSON.stringify(handMade))).toBe(true);
+    expect(settings.useSettingsStore.getState().speed).toBe(2);
+    expect(labels.useSavedLabelsStore.getState().savedLabels[0].id).toBe('n');
+  });
+
+  it.each([
+    ['JSON without either member', '{"version":"1.0.0"}', true],
+    ['empty inner values', '{"settings":"","customLabels":0}', true],
+    ['unusable inner texts', '{"settings":"not json","customLabels":"{}"}', true],
+    ['a JSON number', '7', true],
+    ['JSON null', 'null', false],
+    ['text that is not JSON', 'backup!', false],
+  ])('with %s answers %s and changes nothing', async (_case, text, answer) => {
+    const { backup } = await freshStores();
+    expect(backup.importBackupJson(text)).toBe(answer);
+    expect(localStorage.length).toBe(0);
+  });
+
+  it('names the download after the UTC date of the export', async () => {
+    const { backup } = await freshStores();
+    expect(backup.backupFileName(new Date('2026-09-16T23:59:00.000Z'))).toBe('zumeli-print-backup-2026-09-16.json');
+  });
+});

@@ -1,0 +1,120 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { NewPrintJob, PrintJobRecord } from '../../stores/jobHistoryStore';
+import { freshStores, refuseStorageWrites } from '../support/freshModules';
+
+const KEY = 'zumeli_print_job_history';
+const LOADED_AT = new Date('2026-09-16T12:00:00.000Z');
+
+function job(id: string): PrintJobRecord {
+  return {
+    id,
+    title: `Label ${id}`,
+    timestamp: '2026-09-01T08:00:00.000Z',
+    printerName: 'Desk',
+    printerType: 'tcp',
+    copies: 1,
+    size: { width: 58, height: 40, name: '58×40mm' },
+    elementsCount: 1,
+    status: 'success',
+  };
+}
+
+const newJob: NewPrintJob = {
+  title: 'New',
+  printerName: 'Desk',
+  printerType: 'spooler',
+  copies: 3,
+  size: { width: 40, height: 30, name: '' },
+  elementsCount: 0,
+  status: 'failed',
+  errorMessage: 'paper out',
+};
+
+async function loadHistory() {
+  return (await freshStores()).history.useJobHistoryStore;
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  vi.useFakeTimers({ toFake: ['Date'] });
+  vi.setSystemTime(LOADED_AT);
+});
+
+afterEach(() => {
+  vi.useRealTimers();
+});
+
+describe('loading the history', () => {
+  it('shows the two demo jobs, timed from the load, and writes nothing', async () => {
+    const store = await loadHistory();
+    const jobs = store.getState().jobs;
+    expect(jobs.map((j) => [j.id, j.timestamp, j.copies, j.size.name])).toEqual([
+      ['job-init-01', '2026-09-16T11:15:00.000Z', 2, '4"×6" Shipping'],
+      ['job-init-02', '2026-09-16T09:00:00.000Z', 5, '58×40mm'],
+    ]);
+    expect(jobs.every((j) => j.document === undefined && j.errorMessage === undefined)).toBe(true);
+    expect(localStorage.length).toBe(0);
+  });
+
+  it.each([
+    ['a stored array', JSON.stringify([job('a'), job('b')]), ['a', 'b']],
+    ['an empty array', '[]', []],
+    ['broken JSON', '[{"id":', ['job-init-01', 'job-init-02']],
+    ['an object', '{"jobs":[]}', ['job-init-01', 'job-init-02']],
+    ['empty text', '', ['job-init-01', 'job-init-02']],
+  ])('from %s', async (_case, stored, ids) => {
+    localStorage.setItem(KEY, stored);
+    const store = await loadHistory();
+    expect(store.getState().jobs.map((j) => j.id)).toEqual(ids);
+    expect(localStorage.getItem(KEY)).toBe(stored);
+  });
+});
+
+describe('history actions', () => {
+  it('adds a job first with a new id and the current time, and writes compact JSON', async () => {
+    const store = await loadHistory();
+    store.getState().addJob(newJob);
+    const [added, ...rest] = store.getState().jobs;
+    expect(added).toEqual({ ...newJob, id: expect.stringMatching(/^[0-9a-f-]{36}$/), timestamp: LOADED_AT.toISOString() });
+    expect(rest.map((j) => j.id)).toEqual(['job-init-01', 'job-init-02']);
+    expect(localStorage.getItem(KEY)).toBe(JSON.stringify(store.getState().jobs));
+  });
+
+  it('keeps a given id and time', async () => {
+    const store = await loadHistory();
+    store.getState().addJob({ ...newJob, id: 'mine', timestamp: '2020-01-01T00:00:00.000Z' });
+    expect(store.getState().jobs[0]).toMatchObject({ id: 'mine', timestamp: '2020-01-01T00:00:00.000Z' });
+  });
+
+  it('drops the oldest record when the 101st job arrives', async () => {
+    const stored = Array.from({ length: 100 }, (_, i) => job(`job-${i}`));
+    localStorage.setItem(KEY, JSON.stringify(stored));
+    const store = await loadHistory();
+    store.getState().addJob(newJob);
+    const ids = store.getState().jobs.map((j) => j.id);
+    expect(ids).toHaveLength(100);
+    expect(ids[1]).toBe('job-0');
+    expect(ids.at(-1)).toBe('job-98');
+    expect(JSON.parse(localStorage.getItem(KEY)!)).toHaveLength(100);
+  });
+
+  it('deletes by id; a cleared history stays empty on the next load', async () => {
+    localStorage.setItem(KEY, JSON.stringify([job('a'), job('b'), job('a')]));
+    let store = await loadHistory();
+    store.getState().deleteJob('a');
+    expect(store.getState().jobs.map((j) => j.id)).toEqual(['b']);
+    store.getState().clearHistory();
+    expect(localStorage.getItem(KEY)).toBe('[]');
+    store = await loadHistory();
+    expect(store.getState().jobs).toEqual([]);
+  });
+
+  it('changes the state even when storage refuses the write', async () => {
+    localStorage.setItem(KEY, JSON.stringify([job('a')]));
+    const store = await loadHistory();
+    refuseStorageWrites();
+    store.getState().addJob(newJob);
+    expect(store.getState().jobs).toHaveLength(2);
+    expect(JSON.parse(localStorage.getItem(KEY)!)).toHaveLength(1);
+  });
+});

@@ -1,0 +1,475 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { LabelDocument, PrinterDevice } from '../../stores/types';
+import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
+import { freshStores } from '../support/freshModules';
+
+const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
+const BAUD_KEY = 'zumeli_printer_baud_rate';
+const REACHABLE = { reachable: true, jobCount: 0, statusText: 'ok', error: null };
+
+function device(id: string, overrides: Partial<PrinterDevice> = {}): PrinterDevice {
+  return {
+    id,
+    name: id,
+    detail: '',
+    deviceType: 'spooler',
+    isLikelyPrinter: false,
+    portName: null,
+    printerName: null,
+    jobCount: null,
+    isRecommended: false,
+    category: 'other',
+    status: 'ready',
+    ...overrides,
+  };
+}
+
+const QUEUE = device('spooler-Desk', { name: 'Desk', printerName: 'Desk', isLikelyPrinter: true });
+const SERIAL_WITHOUT_PORT = device('serial-x', { name: 'COM7 Printer', deviceType: 'serial' });
+
+const DOCUMENT: LabelDocument = {
+  size: { name: '', width: 58, height: 40 },
+  elements: [{ id: 't', type: 'text', x: 1, y: 1, rotation: 0, content: 'Hi', fontSize: '2', bold: false, width: 20, height: 4 }],
+};
+
+let host: FakeHost;
+
+async function load() {
+  const stores = await freshStores();
+  return { ...stores, store: stores.printer.usePrinterStore };
+}
+
+/** Loads the stores with `connected` as the device kept from the last launch. */
+async function loadConnectedTo(connected: PrinterDevice) {
+  localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(connected));
+  return load();
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  host = installFakeHost({
+    probe_printer_connection: REACHABLE,
+    get_printer_queue: [],
+  });
+});
+
+afterEach(() => {
+  removeFakeHost();
+});
+
+describe('loading', () => {
+  it.each([
+    ['19200', 19200],
+    ['0', 9600],
+    ['fast', 9600],
+    ['', 9600],
+    [null, 9600],
+  ])('reads the stored baud rate %j as %i', async (stored, rate) => {
+    if (stored !== null) localStorage.setItem(BAUD_KEY, stored);
+    const { store } = await load();
+    expect(store.getState().baudRate).toBe(rate);
+  });
+
+  it.each([
+    ['an object', JSON.stringify(QUEUE), QUEUE],
+    ['an array', '[1]', null],
+    ['broken JSON', '{"id":', null],
+  ])('takes the stored last device when it is %s', async (_case, stored, expected) => {
+    localStorage.setItem(LAST_DEVICE_KEY, stored);
+    const { store } = await load();
+    expect(store.getState().connectedDevice).toEqual(expected);
+    expect(host.calls).toEqual([]);
+  });
+
+  it('persists the baud rate as decimal text and forgets the device on disconnect', async () => {
+    const { store } = await loadConnectedTo(QUEUE);
+    store.getState().setBaudRate(19200);
+    expect(localStorage.getItem(BAUD_KEY)).toBe('19200');
+    store.getState().disconnect();
+    expect(store.getState().connectedDevice).toBeNull();
+    expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
+  });
+});
+
+describe('print targets', () => {
+  it('addresses a serial record without port by its first word for probe and feed, by its whole name otherwise', async () => {
+    host.answer('feed_label', null);
+    host.answer('test_print', null);
+    host.answer('print_document', null);
+    host.answer('print_raw', null);
+    const { store } = await loadConnectedTo(SERIAL_WITHOUT_PORT);
+    store.getState().setBaudRate(19200);
+    await store.getState().probeDevice();
+    await store.getState().feedLabel();
+    await store.getState().testPrint();
+    await store.getState().printDocument(DOCUMENT);
+    await store.getState().printRawBase64('AA==');
+    expect(host.calls.map((c) => [c.command, c.args.target])).toEqual([
+      ['probe_printer_connection', { type: 'serial', portName: 'COM7', baudRate: 19200 }],
+      ['feed_label', { type: 'serial', portName: 'COM7', baudRate: 19200 }],
+      ['test_print', { type: 'serial', portName: 'COM7 Printer', baudRate: 19200 }],
+      ['print_document', { type: 'serial', portName: 'COM7 Printer', baudRate: 19200 }],
+      ['print_raw', { type: 'serial', portName: 'COM7 Printer', baudRate: 19200 }],
+    ]);
+  });
+
+  it.each([
+    ['a serial record with a port', device('s', { deviceType: 'serial', portName: '/dev/ttyUSB0' }), { type: 'serial', portName: '/dev/ttyUSB0', baudRate: 9600 }],
+    ['a queue without printerName', device('q', { name: 'Office' }), { type: 'spooler', printerName: 'Office' }],
+    ['a tcp record without ip and port', device('t', { deviceType: 'tcp' }), { type: 'tcp', ip: '192.168.1.100', port: 9100 }],
+    ['a tcp record', device('t', { deviceType: 'tcp', ip: '10.0.0.7', port: 9101 }), { type: 'tcp', ip: '10.0.0.7', port: 9101 }],
+  ])('probes %s', async (_case, record, target) => {
+    const { store } = await load();
+    await store.getState().probeDevice(record);
+    expect(host.calls).toEqual([{ command: 'probe_printer_connection', args: { target } }]);
+  });
+});
+
+describe('scanDevices', () => {
+  it('reports an empty scan and connects nothing', async () => {
+    host.answer('list_printer_devices', []);
+    const { store } = await load();
+    await store.getState().scanDevices();
+    expect(store.getState()).toMatchObject({
+      discoveredDevices: [],
+      connectedDevice: null,
+      isScanning: false,
+      lastError: 'No printer or COM ports found. Make sure Bluetooth or USB is active.',
+    });
+  });
+
+  it.each([
+    ['the first recommended record, even after a likely one', [device('a'), device('b', { isLikelyPrinter: true }), device('c', { isRecommended: true })], 'c'],
+    ['the first likely record without a recommended one', [device('a'), device('b', { isLikelyPrinter: true })], 'b'],
+    ['the first record otherwise', [device('a'), device('b')], 'a'],
+  ])('connects %s', async (_case, devices, connectedId) => {
+    host.answer('list_printer_devices', () => {
+      expect(store.getState().isScanning).toBe(true);
+      return devices;
+    });
+    const { store } = await load();
+    await store.getState().scanDevices();
+    await settle();
+    expect(store.getState().connectedDevice?.id).toBe(connectedId);
+    expect(JSON.parse(localStorage.getItem(LAST_DEVICE_KEY)!).id).toBe(connectedId);
+    expect(store.getState().isScanning).toBe(false);
+    expect(host.commands()).toEqual(['list_printer_devices', 'probe_printer_connection', 'get_printer_queue']);
+    expect(host.calls[2].args).toEqual({ printerName: connectedId });
+  });
+
+  it('takes the fresh record of the connected device without storing or probing it', async () => {
+    const fresh = { ...QUEUE, jobCount: 3, status: 'stuck' };
+    host.answer('list_printer_devices', [device('other', { isRecommended: true }), fresh]);
+    const { store } = await loadConnectedTo(QUEUE);
+    await store.getState().scanDevices();
+    expect(store.getState().connectedDevice).toEqual(fresh);
+    expect(JSON.parse(localStorage.getItem(LAST_DEVICE_KEY)!)).toEqual(QUEUE);
+    expect(host.commands()).toEqual(['list_printer_devices']);
+  });
+
+  it('keeps a connected device that the scan no longer lists', async () => {
+    host.answer('list_printer_devices', [device('other', { isRecommended: true })]);
+    const { store } = await loadConnectedTo(QUEUE);
+    await store.getState().scanDevices();
+    expect(store.getState().connectedDevice).toEqual(QUEUE);
+  });
+
+  it('keeps the earlier list when the scan fails', async () => {
+    host.answer('list_printer_devices', [QUEUE]);
+    const { store } = await loadConnectedTo(QUEUE);
+    await store.getState().scanDevices();
+    host.fail('list_printer_devices', 'lpstat exploded');
+    await store.getState().scanDevices();
+    expect(store.getState()).toMatchObject({
+      discoveredDevices: [QUEUE],
+      isScanning: false,
+      lastError: 'Failed to scan devices: lpstat exploded',
+    });
+  });
+});
+
+describe('autoDetectPrinter', () => {
+  it('connects the chosen record and tells so', async () => {
+    host.answer('auto_detect_printer', () => {
+      expect(store.getState().isConnecting).toBe(true);
+      return QUEUE;
+    });
+    const { store } = await load();
+    expect(await store.getState().autoDetectPrinter()).toEqual(QUEUE);
+    expect(store.getState()).toMatchObject({
+      connectedDevice: QUEUE,
+      isConnecting: false,
+      lastSuccessMessage: '⚡ Auto-connected to Desk! Ready to print.',
+    });
+  });
+
+  it('answers null with the host text on failure', async () => {
+    host.fail('auto_detect_printer', 'No printer found. Please connect USB cable or turn on Bluetooth.');
+    const { store } = await load();
+    expect(await store.getState().autoDetectPrinter()).toBeNull();
+    expect(store.getState()).toMatchObject({
+      isConnecting: false,
+      lastError: 'Auto-detect failed: No printer found. Please connect USB cable or turn on Bluetooth.',
+    });
+  });
+});
+
+describe('connecting and probing', () => {
+  it('adds a network printer first, replacing one of the same id, and answers the probe', async () => {
+    host.answer('list_printer_devices', [device('tcp-10.0.0.5-9100'), QUEUE]);
+    const { store } = await load();
+    await store.getState().scanDevices();
+    await settle();
+    const callsBefore = host.calls.length;
+    expect(await store.getState().addTcpPrinter('  10.0.0.5 ')).toBe(true);
+    const record = {
+      id: 'tcp-10.0.0.5-9100',
+      name: 'Network Printer (10.0.0.5:9100)',
+      detail: 'TCP/IP Network Port 9100 • Raw Socket',
+      deviceType: 'tcp',
+      isLikelyPrinter: true,
+      ip: '10.0.0.5',
+      port: 9100,
+      status: 'ready',
+      category: 'thermal',
+      isRecommended: true,
+    };
+    expect(store.getState().discoveredDevices).toEqual([record, QUEUE]);
+    expect(store.getState().connectedDevice).toEqual(record);
+    expect(localStorage.getItem(LAST_DEVICE_KEY)).toBe(JSON.stringify(record));
+    const probes = host.calls.slice(callsBefore).filter((c) => c.command === 'probe_printer_connection');
+    expect(probes.map((c) => c.args.target)).toEqual([
+      { type: 'tcp', ip: '10.0.0.5', port: 9100 },
+      { type: 'tcp', ip: '10.0.0.5', port: 9100 },
+    ]);
+  });
+
+  it('names a network printer as asked and answers false when unreachable', async () => {
+    host.answer('probe_printer_connection', { reachable: false, jobCount: 0, statusText: 'TCP Connection Failed', error: 'refused' });
+    const { store } = await load();
+    expect(await store.getState().addTcpPrinter('10.0.0.6', 9200, '  Shelf ')).toBe(false);
+    expect(store.getState().connectedDevice).toMatchObject({ id: 'tcp-10.0.0.6-9200', name: 'Shelf' });
+  });
+
+  it('keeps the probe answer, or a failure record, and clears the busy flag', async () => {
+    const { store } = await loadConnectedTo(QUEUE);
+    host.answer('probe_printer_connection', () => {
+      expect(store.getState().isProbing).toBe(true);
+      return REACHABLE;
+    });
+    expect(await store.getState().probeDevice()).toEqual(REACHABLE);
+    expect(store.getState().diagnostic).toEqual(REACHABLE);
+    host.fail('probe_printer_connection', 'Invalid address: invalid socket address syntax');
+    const failed = { reachable: false, jobCount: 0, statusText: 'Health check failed', error: 'Invalid address: invalid socket address syntax' };
+    expect(await store.getState().probeDevice()).toEqual(failed);
+    expect(store.getState()).toMatchObject({ diagnostic: failed, isProbing: false });
+  });
+
+  it('answers null without a device and calls nothing', async () => {
+    const { store } = await load();
+    expect(await store.getState().probeDevice()).toBeNull();
+    expect(host.calls).toEqual([]);
+  });
+
+  it('connecting clears the diagnostic and lists the queue of a CUPS printer', async () => {
+    const jobs = [{ id: 1, document_name: 'Job Desk-4', status: 'Queued in CUPS', pages: 1 }];
+    host.answer('get_printer_queue', jobs);
+    const { store } = await load();
+    store.setState({ diagnostic: REACHABLE, lastError: 'old' });
+    store.getState().connectToDevice(QUEUE);
+    expect(store.getState()).toMatchObject({ diagnostic: null, lastError: null });
+    await settle();
+    expect(store.getState().activeQueueJobs).toEqual(jobs);
+    expect(host.calls.find((c) => c.command === 'get_printer_queue')!.args).toEqual({ printerName: 'Desk' });
+  });
+
+  it('keeps the listed queue when a later listing fails', async () => {
+    const jobs = [{ id: 1, document_name: 'Job Desk-4', status: 'Queued in CUPS', pages: 1 }];
+    host.answer('get_printer_queue', jobs);
+    const { store } = await loadConnectedTo(QUEUE);
+    expect(await store.getState().fetchQueue()).toEqual(jobs);
+    host.fail('get_printer_queue', 'gone');
+    expect(await store.getState().fetchQueue('Other')).toEqual([]);
+    expect(store.getState().activeQueueJobs).toEqual(jobs);
+  });
+});
+
+describe('printer actions', () => {
+  it.each([
+    ['testPrint', 'No printer selected. Please select a port or printer first.'],
+    ['feedLabel', 'No printer selected.'],
+    ['printDocument', 'No printer connected. Select a printer from the dashboard.'],
+    ['printRawBase64', 'No printer connected.'],
+  ] as const)('%s without a device sets "%s" and calls nothing', async (action, message) => {
+    const { store, history } = await load();
+    await (store.getState()[action] as (arg?: unknown) => Promise<void>)(DOCUMENT);
+    expect(store.getState().lastError).toBe(message);
+    expect(host.calls).toEqual([]);
+    expect(history.useJobHistoryStore.getState().jobs).toHaveLength(2);
+  });
+
+  it.each([
+    ['testPrint', 'test_print', 'Test label sent successfully to Desk!', 'Test print failed: lp: Error'],
+    ['feedLabel', 'feed_label', 'Fed 1 label / calibrated gap sensor on Desk', 'Feed failed: lp: Error'],
+  ] as const)('%s reports success and failure while holding isPrinting', async (action, command, success, failure) => {
+    const { store } = await loadConnectedTo(QUEUE);
+    const seen: boolean[] = [];
+    host.answer(command, () => {
+      seen.push(store.getState().isPrinting);
+      return null;
+    });
+    store.setState({ lastError: 'old', lastSuccessMessage: 'old' });
+    await store.getState()[action]();
+    expect(store.getState()).toMatchObject({ isPrinting: false, lastError: null, lastSuccessMessage: success });
+    host.fail(command, 'lp: Error');
+    await store.getState()[action]();
+    expect(store.getState()).toMatchObject({ isPrinting: false, lastError: failure, lastSuccessMessage: null });
+    expect(seen).toEqual([true]);
+    expect(host.calls.at(-1)!.args).toEqual({ target: { type: 'spooler', printerName: 'Desk' } });
+  });
+
+  it('clears a queue, tells so and scans again; a failure only sets the error', async () => {
+    host.answer('clear_printer_jobs', null);
+    host.answer('list_printer_devices', [QUEUE]);
+    const { store } = await loadConnectedTo(QUEUE);
+    await store.getState().clearPrinterQueue();
+    expect(host.commands()).toEqual(['clear_printer_jobs', 'list_printer_devices']);
+    expect(host.calls[0].args).toEqual({ printerName: 'Desk' });
+    expect(store.getState().lastSuccessMessage).toBe('Cleared all stuck print jobs for Desk');
+    host.fail('clear_printer_jobs', 'CUPS cancel returned error: denied\n');
+    await store.getState().clearPrinterQueue('Other');
+    expect(store.getState()).toMatchObject({
+      lastError: 'Failed to clear print queue: CUPS cancel returned error: denied\n',
+      lastSuccessMessage: 'Cleared all stuck print jobs for Desk',
+    });
+  });
+
+  it('sends raw Base64 data as byte numbers', async () => {
+    host.answer('print_raw', null);
+    const { store } = await loadConnectedTo(QUEUE);
+    store.setState({ lastSuccessMessage: 'kept' });
+    await store.getState().printRawBase64('AAEC/w==');
+    expect(host.calls[0].args).toEqual({ target: { type: 'spooler', printerName: 'Desk' }, data: [0, 1, 2, 255] });
+    expect(store.getState()).toMatchObject({ isPrinting: false, lastSuccessMessage: 'Print job delivered to Desk!' });
+  });
+
+  it('refuses text that is not Base64 without calling the host', async () => {
+    const { store } = await loadConnectedTo(QUEUE);
+    await store.getState().printRawBase64('not base64!');
+    expect(store.getState().lastError).toBe('Print failed: The data is not valid Base64 text');
+    expect(host.calls).toEqual([]);
+  });
+
+  it.each([
+    ['openBluetoothSettings', 'open_bluetooth_settings', null, 'Failed to open Bluetooth settings: no pane'],
+    [
+      'installPrinterDriver',
+      'install_printer_driver',
+      'Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.',
+      'Failed to launch installer: no pane',
+    ],
+  ] as const)('%s calls the host and reports its failure', async (action, command, success, failure) => {
+    host.answer(command, null);
+    const { store } = await load();
+    await store.getState()[action]();
+    expect(host.commands()).toEqual([command]);
+    expect(store.getState().lastSuccessMessage).toBe(success);
+    host.fail(command, 'no pane');
+    await store.getState()[action]();
+    expect(store.getState().lastError).toBe(failure);
+  });
+
+  it('clears its messages', async () => {
+    const { store } = await load();
+    store.setState({ lastError: 'e', lastSuccessMessage: 's' });
+    store.getState().clearError();
+    store.getState().clearSuccessMessage();
+    expect(store.getState()).toMatchObject({ lastError: null, lastSuccessMessage: null });
+  });
+});
+
+describe('printDocument', () => {
+  const chimes: number[] = [];
+
+  beforeEach(() => {
+    chimes.length = 0;
+    // Counts the chimes: each one is a new audio context.
+    class CountingAudioContext {
+      currentTime = 0;
+      destination = {};
+      constructor() {
+        chimes.push(1);
+      }
+      createOscillator() {
+        return { type: '', frequency: { setValueAtTime() {} }, connect() {}, start() {}, stop() {} };
+      }
+      createGain() {
+        return { gain: { setValueAtTime() {}, exponentialRampToValueAtTime() {} }, connect() {} };
+      }
+    }
+    vi.stubGlobal('AudioContext', CountingAudioContext);
+  });
+
+  it('sends the document, chimes and records a success', async () => {
+    const { store, history } = await loadConnectedTo(QUEUE);
+    host.answer('print_document', () => {
+      expect(store.getState().isPrinting).toBe(true);
+      return null;
+    });
+    await store.getState().printDocument(DOCUMENT, { density: 8 });
+    expect(host.calls[0].args).toEqual({
+      target: { type: 'spooler', printerName: 'Desk' },
+      document: DOCUMENT,
+      options: { density: 8 },
+    });
+    expect(store.getState()).toMatchObject({ isPrinting: false, lastSuccessMessage: 'Printed successfully to Desk!' });
+    expect(chimes).toHaveLength(1);
+    const [entry] = history.useJobHistoryStore.getState().jobs;
+    expect(entry).toEqual({
+      id: expect.any(String),
+      timestamp: expect.any(String),
+      title: '58×40mm Label',
+      printerName: 'Desk',
+      printerType: 'spooler',
+      copies: 1,
+      size: { width: 58, height: 40, name: '' },
+      elementsCount: 1,
+      status: 'success',
+      document: DOCUMENT,
+    });
+    expect(JSON.parse(localStorage.getItem('zumeli_print_job_history')!)[0].status).toBe('success');
+  });
+
+  it('sends null options when none are given and stays silent with sound off', async () => {
+    host.answer('print_document', null);
+    const { store, settings, history } = await loadConnectedTo(QUEUE);
+    settings.useSettingsStore.getState().updateSettings({ soundFeedback: false });
+    const named = { ...DOCUMENT, size: { name: 'Shelf tag', width: 40, height: 30 } };
+    await store.getState().printDocument(named, { copies: 4 });
+    await store.getState().printDocument(named);
+    expect(host.calls.map((c) => c.args.options)).toEqual([{ copies: 4 }, null]);
+    expect(chimes).toHaveLength(0);
+    expect(history.useJobHistoryStore.getState().jobs.slice(0, 2).map((j) => [j.title, j.copies])).toEqual([
+      ['Shelf tag', 1],
+      ['Shelf tag', 4],
+    ]);
+  });
+
+  it('records a failure with its text and rejects with it', async () => {
+    host.fail('print_document', 'Failed to connect to TCP printer: refused');
+    const { store, history } = await loadConnectedTo(QUEUE);
+    await expect(store.getState().printDocument(DOCUMENT, { copies: 0 })).rejects.toBe('Failed to connect to TCP printer: refused');
+    expect(store.getState()).toMatchObject({
+      isPrinting: false,
+      lastError: 'Print error: Failed to connect to TCP printer: refused',
+      lastSuccessMessage: null,
+    });
+    expect(chimes).toHaveLength(0);
+    expect(history.useJobHistoryStore.getState().jobs[0]).toMatchObject({
+      status: 'failed',
+      errorMessage: 'Failed to connect to TCP printer: refused',
+      copies: 1,
+      document: DOCUMENT,
+    });
+  });
+});
