@@ -4,7 +4,8 @@ set -euo pipefail
 if lpstat -r 2>/dev/null | grep -q 'is running'; then
   exit 0
 fi
-cupsd -f &
+# Without -f the scheduler detaches itself and outlives this script's session.
+cupsd
 for _ in $(seq 1 100); do
   lpstat -r 2>/dev/null | grep -q 'is running' && exit 0
   sleep 0.1

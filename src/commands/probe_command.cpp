@@ -7,6 +7,7 @@
 #include "platform/tcp.h"
 #include "printer/spooler/cups_queue.h"
 #include "printer/spooler/json_text.h"
+#include "printer/spooler/serial_target.h"
 
 namespace zumeli::commands {
 
@@ -22,7 +23,6 @@ struct ProbeResult {
 constexpr std::chrono::milliseconds kConnectLimit{2000};
 // The probe neither reads nor writes; the limit only bounds the port's set-up.
 constexpr std::chrono::milliseconds kPortTimeout{1000};
-constexpr std::uint32_t kDefaultBaudRate = 9600;
 
 std::string probe_json(const ProbeResult& result) {
   std::string out = "{\"reachable\":";
@@ -60,8 +60,8 @@ Result<ProbeResult> probe_network_printer(const TcpTarget& target) {
 }
 
 ProbeResult probe_serial_port(const SerialTarget& target) {
-  const std::string path = target.port_name.substr(0, target.port_name.find(' '));
-  const std::uint32_t baud = target.baud_rate.value_or(0) != 0 ? *target.baud_rate : kDefaultBaudRate;
+  const std::string path = serial_port_path(target);
+  const std::uint32_t baud = serial_baud_rate(target);
   Result<platform::SerialPort> port = platform::SerialPort::open(path, baud, kPortTimeout);
   if (!port) {
     return {false, 0, "Bluetooth / Serial device offline",

@@ -1,10 +1,4 @@
 // print_raw and print_document end to end, against a TCP listener on loopback.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -12,59 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include "commands/command_handler.h"
+#include "support/loopback_listener.h"
 
 namespace zumeli {
 namespace {
 
 using nlohmann::json;
 
-// Listens on 127.0.0.1 at a free port. The handler's connect completes in the
-// backlog, so the bytes can be collected after the command has returned.
-class LoopbackListener {
- public:
-  LoopbackListener() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(fd_, 4) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      ADD_FAILURE() << "cannot listen on 127.0.0.1";
-    }
-    port_ = ntohs(address.sin_port);
-  }
-  LoopbackListener(const LoopbackListener&) = delete;
-  LoopbackListener& operator=(const LoopbackListener&) = delete;
-  ~LoopbackListener() { ::close(fd_); }
-
-  json target() const { return {{"type", "tcp"}, {"ip", "127.0.0.1"}, {"port", port_}}; }
-
-  // Everything one connection sent up to its close; waits at most 5 s for each step.
-  std::string received() const {
-    std::string bytes;
-    if (!readable(fd_)) return "<no connection>";
-    const int connection = ::accept(fd_, nullptr, nullptr);
-    if (connection < 0) return "<no connection>";
-    char buffer[4096];
-    for (int reads = 0; reads < 10000 && readable(connection); ++reads) {
-      const ssize_t count = ::read(connection, buffer, sizeof buffer);
-      if (count <= 0) break;
-      bytes.append(buffer, static_cast<std::size_t>(count));
-    }
-    ::close(connection);
-    return bytes;
-  }
-
- private:
-  static bool readable(int fd) {
-    pollfd waiting{fd, POLLIN, 0};
-    return ::poll(&waiting, 1, 5000) == 1;
-  }
-
-  int fd_ = -1;
-  std::uint16_t port_ = 0;
-};
+json tcp_target_of(const test::LoopbackListener& printer) {
+  return {{"type", "tcp"}, {"ip", "127.0.0.1"}, {"port", printer.port()}};
+}
 
 Answer handle(const std::string& command, json arguments) {
   std::vector<Answer> answers;
@@ -76,16 +27,16 @@ Answer handle(const std::string& command, json arguments) {
 }
 
 TEST(PrintRaw, SendsTheBytesUnchangedAndAnswersNull) {
-  LoopbackListener printer;
-  const Answer answer = handle("print_raw", {{"target", printer.target()}, {"data", {27, 64, 0, 255}}});
+  test::LoopbackListener printer;
+  const Answer answer = handle("print_raw", {{"target", tcp_target_of(printer)}, {"data", {27, 64, 0, 255}}});
   EXPECT_TRUE(answer.ok) << answer.body;
   EXPECT_EQ(answer.body, "null");
   EXPECT_EQ(printer.received(), std::string("\x1b@\x00\xff", 4));
 }
 
 TEST(PrintRaw, OpensAndClosesTheTargetForNoBytes) {
-  LoopbackListener printer;
-  const Answer answer = handle("print_raw", {{"target", printer.target()}, {"data", json::array()}});
+  test::LoopbackListener printer;
+  const Answer answer = handle("print_raw", {{"target", tcp_target_of(printer)}, {"data", json::array()}});
   EXPECT_TRUE(answer.ok) << answer.body;
   EXPECT_EQ(answer.body, "null");
   EXPECT_EQ(printer.received(), "");
@@ -99,10 +50,10 @@ TEST(PrintRaw, AnswersTheTransportsErrorText) {
 }
 
 TEST(PrintDocument, SendsTheDocumentsProgram) {
-  LoopbackListener printer;
+  test::LoopbackListener printer;
   json arguments = json::parse(R"({"document":{"size":{"name":"58 x 40","width":58,"height":40},
       "elements":[{"type":"text","id":"t","x":5,"y":3,"fontSize":"3","content":"Hello"}]},"options":{"copies":2}})");
-  arguments["target"] = printer.target();
+  arguments["target"] = tcp_target_of(printer);
   const Answer answer = handle("print_document", arguments);
   EXPECT_TRUE(answer.ok) << answer.body;
   EXPECT_EQ(answer.body, "null");

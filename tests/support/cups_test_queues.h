@@ -2,10 +2,15 @@
 
 // Raw queues on the machine's real CUPS scheduler for the length of a test.
 // Names are unique to the test process; the queues, their jobs and the
-// default destination as it was before are put back at the end.
+// default destination as it was before are put back at the end. The default
+// destination is one for the whole machine, so test processes that use this
+// take turns through a lock file.
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -39,6 +44,11 @@ inline bool cups_scheduler_running() {
 class CupsTestQueues {
  public:
   CupsTestQueues() : prefix_("zt" + std::to_string(::getpid()) + "_") {
+    lock_fd_ = ::open("/tmp/zumeli-test-cups.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_fd_ >= 0) {
+      while (::flock(lock_fd_, LOCK_EX) != 0 && errno == EINTR) {
+      }
+    }
     const std::string current = shell_output("lpstat -d");
     const std::size_t colon = current.find(':');
     if (colon != std::string::npos) {
@@ -55,6 +65,7 @@ class CupsTestQueues {
       shell_succeeds("lpadmin -x " + queue);
     }
     if (default_changed_ && !previous_default_.empty()) shell_succeeds("lpadmin -d " + previous_default_);
+    if (lock_fd_ >= 0) ::close(lock_fd_);
   }
 
   // Adds a raw queue "{prefix}{suffix}" whose device is a loopback port where
@@ -81,6 +92,7 @@ class CupsTestQueues {
   const std::string& prefix() const { return prefix_; }
 
  private:
+  int lock_fd_ = -1;
   std::string prefix_;
   std::string previous_default_;
   bool default_changed_ = false;

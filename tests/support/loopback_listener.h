@@ -113,6 +113,13 @@ class LoopbackListener {
     return bytes;
   }
 
+  // The bytes of the next ended connection; a test failure and "" when none ends in time.
+  std::string received(std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    std::optional<std::string> bytes = next_connection(limit);
+    if (!bytes) ADD_FAILURE() << "no connection ended on port " << port_;
+    return bytes.value_or("");
+  }
+
   // Connections accepted so far, ended or not.
   int accepted() const { return accepted_; }
 

@@ -2,28 +2,22 @@
 
 #include <string>
 
-#include "loopback_listener.h"
 #include "printer/spooler/send_to_target.h"
 #include "printer/tspl/tspl.h"
 #include "program_text.h"
+#include "support/loopback_listener.h"
 
 namespace zumeli::tspl {
 namespace {
 
 using testing::as_text;
-using testing::LoopbackListener;
-
-// Until the transports exist, sending answers this text; the end-to-end checks wait for them.
-bool transport_missing(const Status& status) { return !status.ok() && status.error() == "not built yet"; }
+using test::LoopbackListener;
 
 TEST(Sending, TestLabelReachesTcpPrinter) {
   LoopbackListener printer;
   ASSERT_NE(printer.port(), 0);
   const TcpTarget target{"127.0.0.1", printer.port()};
   const Status sent = send_test_label(target);
-  if (transport_missing(sent)) {
-    GTEST_SKIP() << "transport not available yet";
-  }
   ASSERT_TRUE(sent.ok()) << sent.error();
   EXPECT_EQ(printer.received(), as_text(build_test_label("127.0.0.1:" + std::to_string(printer.port()))));
 }
@@ -32,9 +26,6 @@ TEST(Sending, FormFeedSendsExactlyTenBytesAndCloses) {
   LoopbackListener printer;
   ASSERT_NE(printer.port(), 0);
   const Status sent = send_form_feed(TcpTarget{"127.0.0.1", printer.port()});
-  if (transport_missing(sent)) {
-    GTEST_SKIP() << "transport not available yet";
-  }
   ASSERT_TRUE(sent.ok()) << sent.error();
   // received() returns only once the sender closed the connection.
   EXPECT_EQ(printer.received(), "FORMFEED\r\n");
@@ -46,9 +37,6 @@ TEST(Sending, RenderedDocumentReachesTcpPrinter) {
   const LabelDocument document{LabelSize{"s", 58, 40}, {LabelElement{"t", 1, 1, {}, TextElement{"Hi", "2", {}, {}, {}}}}};
   const PrintOptions options{3, {}, {}, "cont", true};
   const Status sent = render_document(TcpTarget{"127.0.0.1", printer.port()}, document, options);
-  if (transport_missing(sent)) {
-    GTEST_SKIP() << "transport not available yet";
-  }
   ASSERT_TRUE(sent.ok()) << sent.error();
   EXPECT_EQ(printer.received(), as_text(write_document_program(document, options)));
 }

@@ -14,6 +14,7 @@
 #include "platform/serial_port.h"
 #include "platform/tcp.h"
 #include "platform/utf8_lossy.h"
+#include "printer/spooler/serial_target.h"
 
 namespace zumeli {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 using std::chrono::milliseconds;
 
 constexpr milliseconds kTcpConnectLimit{5000};
-constexpr std::uint32_t kDefaultBaudRate = 9600;
 constexpr milliseconds kSerialIoTimeout{8000};
 constexpr milliseconds kSerialDrainLimit{8000};
 constexpr std::size_t kSerialChunkSize = 128;
@@ -69,8 +69,8 @@ Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes)
 }
 
 Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> bytes) {
-  const std::string port_name = target.port_name.substr(0, target.port_name.find(' '));
-  const std::uint32_t baud_rate = target.baud_rate.value_or(0) != 0 ? *target.baud_rate : kDefaultBaudRate;
+  const std::string port_name = serial_port_path(target);
+  const std::uint32_t baud_rate = serial_baud_rate(target);
   Result<platform::SerialPort> port = platform::SerialPort::open(port_name, baud_rate, kSerialIoTimeout);
   if (!port.ok()) {
     return make_error("Failed to open port '" + port_name + "' at " + std::to_string(baud_rate) +
