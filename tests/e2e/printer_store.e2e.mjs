@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
-import { newSession, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { temporaryDataHome, waitFor, withApplication } from './webdriver.mjs';
 
 const OPTIONS = { copies: 2, density: 12, speed: 3, paperType: 'black', autoCut: true };
 
@@ -36,21 +36,9 @@ async function startPrinter() {
 }
 
 // Runs `work` against the test build's page with the given user data folder.
-async function withHarnessPage(dataHome, work) {
-  const driver = await startDriver({ XDG_DATA_HOME: dataHome });
-  try {
-    const session = await newSession(driver);
-    try {
-      const ready = await waitFor(() =>
-        session.execute('return document.readyState === "complete" && !!window.zumeliHarness && !!window.__ZUMELI__;'));
-      assert.equal(ready, true, 'the harness page did not load');
-      return await work(session);
-    } finally {
-      await session.close();
-    }
-  } finally {
-    driver.stop();
-  }
+function withHarnessPage(dataHome, work) {
+  return withApplication(dataHome, work,
+    'return document.readyState === "complete" && !!window.zumeliHarness && !!window.__ZUMELI__;');
 }
 
 // Awaits a page action; gives its value or the text it rejected with.

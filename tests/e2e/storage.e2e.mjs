@@ -3,22 +3,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { newSession, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
-
-async function withApplication(dataHome, work) {
-  const driver = await startDriver({ XDG_DATA_HOME: dataHome });
-  try {
-    const session = await newSession(driver);
-    try {
-      await waitFor(() => session.execute('return document.readyState === "complete";'));
-      return await work(session);
-    } finally {
-      await session.close();
-    }
-  } finally {
-    driver.stop();
-  }
-}
+import { temporaryDataHome, withApplication } from './webdriver.mjs';
 
 test('a value written to local storage is there after a restart', async () => {
   const dataHome = temporaryDataHome();

@@ -90,6 +90,24 @@ export async function waitFor(probe, attempts = 50, pauseMs = 100) {
   return probe();
 }
 
+// Starts the application with its data in `dataHome`, waits until `readyScript`
+// answers true in the page, runs `work` with the session and ends both.
+export async function withApplication(dataHome, work, readyScript = 'return document.readyState === "complete";') {
+  const driver = await startDriver({ XDG_DATA_HOME: dataHome });
+  try {
+    const session = await newSession(driver);
+    try {
+      const ready = await waitFor(() => session.execute(readyScript));
+      if (!ready) throw new Error('the page did not become ready');
+      return await work(session);
+    } finally {
+      await session.close();
+    }
+  } finally {
+    driver.stop();
+  }
+}
+
 // Runs window.__ZUMELI__.invoke(command, args) in the page; gives {ok, value} or {ok: false, error}.
 export function invoke(session, command, args) {
   return session.executeAsync(
