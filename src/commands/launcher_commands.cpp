@@ -18,8 +18,10 @@ Status install_printer_driver(const AppHandle& app) {
     return make_error("Failed to open Mac driver disk image: " + cause + ". Please mount it manually.");
   };
   // No image ships for every platform; an opener handed a missing file would still count as success.
-  std::error_code ignored;
-  if (!std::filesystem::exists(*image, ignored)) return failure(platform::os_error_text(ENOENT));
+  std::error_code looked_up;
+  if (!std::filesystem::exists(*image, looked_up)) {
+    return failure(platform::os_error_text(looked_up ? looked_up.value() : ENOENT));
+  }
   const Status opened = platform::open_with_system_opener(image->string());
   if (!opened) return failure(opened.error());
   return {};

@@ -29,6 +29,8 @@ struct ContextHandOver {
 };
 
 void* context_thread_main(void* hand_over) {
+  // Named from inside: a name set by the creator could come after the thread has ended.
+  pthread_setname_np(pthread_self(), "make-context");
   static_cast<ContextHandOver*>(hand_over)->context.emplace(generate_context());
   return nullptr;
 }
@@ -48,7 +50,6 @@ webview::Context build_context_on_own_thread() {
   const int created = pthread_create(&thread, &attributes, context_thread_main, &hand_over);
   pthread_attr_destroy(&attributes);
   if (created != 0) fail_start_up("unable to create thread with 8MiB stack: " + platform::os_error_text(created));
-  pthread_setname_np(thread, "make-context");
   if (const int error = pthread_join(thread, nullptr)) {
     fail_start_up("failed to join the context thread: " + platform::os_error_text(error));
   }

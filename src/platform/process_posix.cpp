@@ -195,8 +195,18 @@ void write_available(FileDescriptor& fd, WriteProgress& progress) {
   }
 }
 
+// The system reads each item only up to a NUL: the child would get other arguments than asked.
+bool holds_nul(std::string_view program, const std::vector<std::string>& arguments) {
+  if (program.find('\0') != std::string_view::npos) return true;
+  for (const std::string& argument : arguments) {
+    if (argument.find('\0') != std::string::npos) return true;
+  }
+  return false;
+}
+
 RunOutcome run(std::string_view program, const std::vector<std::string>& arguments,
                std::optional<std::span<const std::uint8_t>> input) {
+  if (holds_nul(program, arguments)) return failure(RunStage::start, os_error_text(EINVAL));
   Pipe input_pipe;
   Pipe output_pipe;
   Pipe error_pipe;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -101,8 +102,18 @@ Result<bool> wait_writable(int fd, std::chrono::milliseconds limit) {
 Result<SerialPort> SerialPort::open(const std::string& path, std::uint32_t baud_rate,
                                     std::chrono::milliseconds io_timeout) {
   if (baud_rate == 0) return make_error("invalid baud rate 0");
+  // The system would read the name only up to a NUL and open another device.
+  if (path.find('\0') != std::string::npos) return make_error(os_error_text(EINVAL));
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return make_error(os_error_text(errno));
+
+  // Root gets past another holder's exclusive flag; the port is busy all the same, and
+  // the flag is that holder's, so this descriptor closes without clearing it.
+  int held_exclusively = 0;
+  if (::ioctl(fd, TIOCGEXCL, &held_exclusively) == 0 && held_exclusively != 0) {
+    ::close(fd);
+    return make_error(os_error_text(EBUSY));
+  }
   SerialPort port(fd, io_timeout);  // closes the port on every failure below
 
   // TIOCEXCL turns other opens away, but not those of root; the lock covers that.

@@ -91,6 +91,11 @@ describe('script bridge', () => {
     assert.deepEqual(await invoke(session, 'plugin:app|identifier', {}), { ok: true, value: 'com.zumeli.print.desktop' });
     const size = await invoke(session, 'plugin:window|inner_size', {});
     assert.deepEqual(size, { ok: true, value: { width: 1200, height: 800 } });
+    // Far-off coordinates from the page are clamped, not converted out of range.
+    const far = await invoke(session, 'plugin:window|monitor_from_point', { x: 1e300, y: -1e300 });
+    assert.equal(far.ok, true, JSON.stringify(far));
+    assert.deepEqual(await invoke(session, 'plugin:window|activity_name', {}),
+      { ok: false, error: 'Command plugin:window|activity_name is not available on this platform' });
     const refused = await invoke(session, 'plugin:opener|open_url', { url: 'file:///etc/passwd' });
     assert.equal(refused.ok, false);
     assert.match(refused.error, /outside the opener's scope/);

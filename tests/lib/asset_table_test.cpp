@@ -121,6 +121,41 @@ TEST(ServeAsset, FindsTheServedFileInLookupOrder) {
   EXPECT_EQ(webview::serve_asset(table, "/").body, page);
 }
 
+TEST(ServeAsset, TriesThePathThenHtmlThenIndexThenTheFirstPage) {
+  // Brotli streams of the texts "page", "about", "docs" and "style".
+  static constexpr std::uint8_t kPage[] = {0x8f, 0x01, 0x80, 0x70, 0x61, 0x67, 0x65, 0x03};
+  static constexpr std::uint8_t kAbout[] = {0x0f, 0x02, 0x80, 0x61, 0x62, 0x6f, 0x75, 0x74, 0x03};
+  static constexpr std::uint8_t kDocs[] = {0x8f, 0x01, 0x80, 0x64, 0x6f, 0x63, 0x73, 0x03};
+  static constexpr std::uint8_t kStyle[] = {0x0f, 0x02, 0x80, 0x73, 0x74, 0x79, 0x6c, 0x65, 0x03};
+  const std::array<webview::EmbeddedAsset, 6> entries{{{"/index.html", kPage},
+                                                       {"/about.html", kAbout},
+                                                       {"/docs/index.html", kDocs},
+                                                       {"/guide.html", kAbout},
+                                                       {"/guide/index.html", kDocs},
+                                                       {"/style.css", kStyle}}};
+  const AssetTable table(entries, {});
+  struct Case {
+    std::string request;
+    std::string body;
+    std::string type;
+  };
+  for (const Case& c : std::vector<Case>{{"/about.html", "about", "text/html"},
+                                         {"/about", "about", "text/html"},
+                                         {"/docs", "docs", "text/html"},
+                                         {"/docs/", "docs", "text/html"},
+                                         {"/guide", "about", "text/html"},
+                                         {"/style.css/", "style", "text/css"},
+                                         {"/st%79le.css", "style", "text/css"},
+                                         {"/style.css//", "page", "text/html"},
+                                         {"/missing", "page", "text/html"},
+                                         {"", "page", "text/html"}}) {
+    const HttpResponse response = webview::serve_asset(table, c.request);
+    EXPECT_EQ(response.status, 200) << c.request;
+    EXPECT_EQ(std::string(response.body.begin(), response.body.end()), c.body) << c.request;
+    EXPECT_EQ(type_of(response), c.type) << c.request;
+  }
+}
+
 TEST(ServeAsset, AnswersFiveHundredWhenEvenTheFirstPageIsMissing) {
   static constexpr std::uint8_t kEmptyStream[] = {0x06};  // Brotli of zero bytes
   const std::array<webview::EmbeddedAsset, 1> entries{{{"/about.html", kEmptyStream}}};
@@ -168,7 +203,14 @@ TEST(WindowIcon, IsAnOpaqueThirtyTwoSquareOnTheBrandPurple) {
   EXPECT_EQ(icon.rgba[0], 0x38);
   EXPECT_EQ(icon.rgba[1], 0x01);
   EXPECT_EQ(icon.rgba[2], 0x5F);
-  for (std::size_t alpha = 3; alpha < icon.rgba.size(); alpha += 4) ASSERT_EQ(icon.rgba[alpha], 0xFF);
+  std::size_t white = 0;
+  for (std::size_t pixel = 0; pixel < icon.rgba.size(); pixel += 4) {
+    ASSERT_EQ(icon.rgba[pixel + 3], 0xFF);
+    if (icon.rgba[pixel] == 0xFF && icon.rgba[pixel + 1] == 0xFF && icon.rgba[pixel + 2] == 0xFF) ++white;
+  }
+  // The white mark covers part of the square, not none and not all of it.
+  EXPECT_GT(white, 32u);
+  EXPECT_LT(white, 512u);
 }
 
 }  // namespace

@@ -30,18 +30,23 @@ std::string wait_for_lines(const std::filesystem::path& file, int lines) {
 TEST(XdgOpener, StartsTheOpenerByNameOncePerCallWithoutWaiting) {
   test::TempDirectory bin;
   const auto log = bin.path() / "opened.log";
-  // Sleeps so that returning early shows the opener is not waited for.
-  bin.write_program("xdg-open", "printf '%s|%s\\n' \"$#\" \"$1\" >> '" + log.string() + "'\nexec /bin/sleep 5");
+  const auto release = bin.path() / "release";
+  // Each opener holds on (a bounded while) until the test releases it, which the
+  // test does only once both calls have returned: an opener that was waited for
+  // would note that it was never released.
+  bin.write_program("xdg-open", "i=0\n"
+                                "while [ ! -f '" + release.string() + "' ] && [ $i -lt 250 ]; do /bin/sleep 0.02; i=$((i+1)); done\n"
+                                "[ -f '" + release.string() + "' ] && seen=released || seen=unreleased\n"
+                                "printf '%s|%s|%s\\n' \"$#\" \"$1\" \"$seen\" >> '" + log.string() + "'");
   test::ScopedSearchPath path(bin.path().string());
 
-  const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(open_with_system_opener("/opt/some file.dmg").ok());
   ASSERT_TRUE(open_with_system_opener(system_opener_names().bluetooth_settings_address).ok());
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  bin.write_file("release", "");
 
   const std::string opened = wait_for_lines(log, 2);
-  EXPECT_NE(opened.find("1|/opt/some file.dmg\n"), std::string::npos) << opened;
-  EXPECT_NE(opened.find("1|systemsettings://kcm_bluetooth\n"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("1|/opt/some file.dmg|released\n"), std::string::npos) << opened;
+  EXPECT_NE(opened.find("1|systemsettings://kcm_bluetooth|released\n"), std::string::npos) << opened;
 }
 
 TEST(XdgOpener, AMissingOpenerAnswersTheSystemsText) {

@@ -96,6 +96,26 @@ TEST(RunProcess, MissingProgramFailsToStart) {
   }
 }
 
+// An item cut at its NUL would start the child with other arguments than asked.
+TEST(RunProcess, ItemHoldingANulFailsToStart) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> arguments;
+  };
+  const Case cases[] = {{"printf", {std::string("%s\0junk", 7)}},
+                        {"printf", {"%s", "ok", std::string("queue\0other", 11)}},
+                        {std::string("printf\0x", 8), {"%s", "ok"}}};
+  for (const Case& c : cases) {
+    for (const bool with_input : {false, true}) {
+      const RunOutcome outcome = with_input ? run_process(c.program, c.arguments, bytes_of("in"))
+                                            : run_process(c.program, c.arguments);
+      ASSERT_FALSE(outcome.ok()) << c.arguments.back();
+      EXPECT_EQ(outcome.failure->stage, RunStage::start);
+      EXPECT_EQ(outcome.failure->cause, "Invalid argument (os error 22)");
+    }
+  }
+}
+
 TEST(RunProcess, ReaderThatQuitsGivesBrokenPipeNotASignal) {
   const std::string input(8 * 1024 * 1024, 'x');
   const RunOutcome outcome = run_process("sh", {"-c", "head -c 10 >/dev/null"}, bytes_of(input));

@@ -1,8 +1,12 @@
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <future>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -62,16 +66,65 @@ TEST(SerialPort, HeldPortCannotBeOpenedAgainUntilClosed) {
   EXPECT_TRUE(SerialPort::open(pty.path(), 9600, milliseconds(8000)).ok());
 }
 
+// Whether the terminal at `path` is still held for exclusive use; a process that may
+// not pass the flag by sees that as a refused open.
+bool held_exclusively(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == EBUSY;
+  int state = 0;
+  const bool known = ::ioctl(fd, TIOCGEXCL, &state) == 0;
+  ::close(fd);
+  return known && state != 0;
+}
+
+// The flag another holder set stays set when a second open is turned away, even for
+// root, whom the flag alone does not stop.
+TEST(SerialPort, RefusedOpenLeavesTheHoldersExclusiveUseInPlace) {
+  struct Holder {
+    const char* name;
+    bool bare_descriptor;  // a descriptor with the exclusive flag only, no lock
+  };
+  for (const Holder& holder : {Holder{"serial port", false}, Holder{"bare descriptor", true}}) {
+    test::PtyPair pty;
+    std::optional<Result<SerialPort>> port;
+    int bare = -1;
+    if (holder.bare_descriptor) {
+      bare = ::open(pty.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+      ASSERT_GE(bare, 0);
+      ASSERT_EQ(::ioctl(bare, TIOCEXCL), 0);
+    } else {
+      port.emplace(SerialPort::open(pty.path(), 9600, milliseconds(8000)));
+      ASSERT_TRUE(port->ok()) << port->error();
+    }
+    const Result<SerialPort> second = SerialPort::open(pty.path(), 9600, milliseconds(8000));
+    ASSERT_FALSE(second.ok()) << holder.name;
+    EXPECT_EQ(second.error(), "Device or resource busy (os error 16)") << holder.name;
+    EXPECT_TRUE(held_exclusively(pty.path())) << holder.name;
+    if (bare >= 0) {
+      ::ioctl(bare, TIOCNXCL);
+      ::close(bare);
+    }
+  }
+}
+
 TEST(SerialPort, OpenFailuresGiveTheSystemText) {
-  const Result<SerialPort> missing = SerialPort::open("/dev/zumeli-no-such-port", 9600, milliseconds(8000));
-  ASSERT_FALSE(missing.ok());
-  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
-  const Result<SerialPort> empty = SerialPort::open("", 9600, milliseconds(8000));
-  ASSERT_FALSE(empty.ok());
-  EXPECT_EQ(empty.error(), "No such file or directory (os error 2)");
-  const Result<SerialPort> not_a_terminal = SerialPort::open("/dev/null", 9600, milliseconds(8000));
-  ASSERT_FALSE(not_a_terminal.ok());
-  EXPECT_EQ(not_a_terminal.error(), "Inappropriate ioctl for device (os error 25)");
+  test::PtyPair pty;
+  struct Case {
+    std::string path;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"/dev/zumeli-no-such-port", "No such file or directory (os error 2)"},
+      {"", "No such file or directory (os error 2)"},
+      {"/dev/null", "Inappropriate ioctl for device (os error 25)"},
+      // Cut at the NUL, the name would open the pseudo-terminal.
+      {pty.path() + std::string("\0x", 2), "Invalid argument (os error 22)"},
+  };
+  for (const Case& c : cases) {
+    const Result<SerialPort> port = SerialPort::open(c.path, 9600, milliseconds(8000));
+    ASSERT_FALSE(port.ok()) << c.path;
+    EXPECT_EQ(port.error(), c.error) << c.path;
+  }
 }
 
 TEST(SerialPort, WriteThatIsNeverAcceptedTimesOut) {

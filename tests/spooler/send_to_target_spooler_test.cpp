@@ -1,4 +1,5 @@
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <cstdint>
@@ -72,6 +73,15 @@ TEST_F(SendToSpoolerWithStubLp, PassesSixArgumentsAndTheBytesWithoutAShell) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(arguments), {}),
             "-d\n" + queue + "\n-o\nraw\n-t\nZumeli Label Print\n");
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(input), {}), std::string("\x1b@\0\xff", 4));
+}
+
+TEST_F(SendToSpoolerWithStubLp, QueueNameWithANulIsNeverCutShort) {
+  const std::string dir = directory_.path().string();
+  directory_.write_program("lp", "/bin/cat > '" + dir + "/input'");
+  const Status sent = send_to_target(SpoolerTarget{std::string("Office\0Other", 12)}, {27, 64});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(sent.error(), "Failed to spawn CUPS lp command: Invalid argument (os error 22)");
+  EXPECT_FALSE(std::filesystem::exists(directory_.path() / "input"));
 }
 
 TEST_F(SendToSpoolerWithStubLp, FailureQuotesStandardErrorAsLossyUtf8) {

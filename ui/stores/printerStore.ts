@@ -251,9 +251,10 @@ export const usePrinterStore = create<PrinterStore>()((set, get) => {
       const device = given ?? get().connectedDevice;
       if (!device) return null;
       set({ isProbing: true });
-      const target = toPrintTarget(device, get().baudRate, 'first-word');
       let result: ProbeResult;
       try {
+        // A kept record is taken unchecked; one without a name must not leave the flag set.
+        const target = toPrintTarget(device, get().baudRate, 'first-word');
         if (!isDesktopHost()) {
           const statusText =
             device.deviceType === 'tcp'

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/webview/gtk_shell.h"
 #include "platform/webview/plugin_arguments.h"
 
@@ -27,9 +29,12 @@ json monitor_json(GdkMonitor* monitor) {
           {"scaleFactor", scale}};
 }
 
-bool number_member(const json& arguments, const char* key, double& value) {
+// The page's number as a pixel coordinate; far-off values are clamped, since
+// converting a double outside int's range is undefined.
+bool number_member(const json& arguments, const char* key, int& value) {
   if (!arguments.is_object() || !arguments.contains(key) || !arguments[key].is_number()) return false;
-  value = arguments[key].get<double>();
+  constexpr double kLimit = 1 << 30;
+  value = static_cast<int>(std::clamp(arguments[key].get<double>(), -kLimit, kLimit));
   return true;
 }
 
@@ -98,12 +103,11 @@ class WindowModule final : public Plugin {
     }
     if (command == "monitor_from_point") {
       const json* arguments = std::get_if<json>(&request.payload);
-      double x = 0, y = 0;
+      int x = 0, y = 0;
       if (arguments == nullptr || !number_member(*arguments, "x", x) || !number_member(*arguments, "y", y)) {
         return Answer::failure("invalid args for command `" + request.command + "`: expected numbers x and y");
       }
-      return json_answer(monitor_json(gdk_display_get_monitor_at_point(display, static_cast<int>(x) / scale,
-                                                                       static_cast<int>(y) / scale)));
+      return json_answer(monitor_json(gdk_display_get_monitor_at_point(display, x / scale, y / scale)));
     }
     if (command == "cursor_position") {
       GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));

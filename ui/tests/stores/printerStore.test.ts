@@ -123,6 +123,13 @@ describe('print targets', () => {
     await store.getState().probeDevice(record);
     expect(host.calls).toEqual([{ command: 'probe_printer_connection', args: { target } }]);
   });
+
+  it('answers the failure record for a kept serial record with neither port nor name', async () => {
+    const { store } = await loadConnectedTo({ id: 'old', deviceType: 'serial' } as PrinterDevice);
+    expect(await store.getState().probeDevice()).toMatchObject({ reachable: false, jobCount: 0, statusText: 'Health check failed' });
+    expect(store.getState().isProbing).toBe(false);
+    expect(host.calls).toEqual([]);
+  });
 });
 
 describe('scanDevices', () => {
