@@ -72,10 +72,11 @@ void ReadAndRenderDocument(benchmark::State& state) {
 }
 BENCHMARK(ReadAndRenderDocument)->Unit(benchmark::kMicrosecond);
 
-void ReadRawData(benchmark::State& state) {
-  const RequestPayload request = print_raw_request();
+// Reads the raw job's arguments once per iteration from what `request_of` gives.
+template <class RequestOf>
+void read_raw_data_each_iteration(benchmark::State& state, RequestOf request_of) {
   for (auto _ : state) {
-    auto arguments = zumeli::commands::read_print_raw_arguments(request);
+    auto arguments = zumeli::commands::read_print_raw_arguments(request_of());
     if (!arguments) {
       state.SkipWithError(arguments.error().c_str());
       break;
@@ -84,21 +85,17 @@ void ReadRawData(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRawBytes));
 }
+
+void ReadRawData(benchmark::State& state) {
+  const RequestPayload request = print_raw_request();
+  read_raw_data_each_iteration(state, [&]() -> const RequestPayload& { return request; });
+}
 BENCHMARK(ReadRawData)->Unit(benchmark::kMillisecond);
 
 // The whole way of a raw job from request text to bytes, parsing included.
 void ParseAndReadRawData(benchmark::State& state) {
   const std::string text = print_raw_request().dump();
-  for (auto _ : state) {
-    const RequestPayload request = json::parse(text, nullptr, false);
-    auto arguments = zumeli::commands::read_print_raw_arguments(request);
-    if (!arguments) {
-      state.SkipWithError(arguments.error().c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(arguments->data.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kRawBytes));
+  read_raw_data_each_iteration(state, [&] { return RequestPayload(json::parse(text, nullptr, false)); });
 }
 BENCHMARK(ParseAndReadRawData)->Unit(benchmark::kMillisecond);
 

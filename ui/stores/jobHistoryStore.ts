@@ -1,5 +1,5 @@
 import { create } from 'zustand';
-import { readStoredJson, writeStoredJson } from './storage';
+import { readStoredListOr, writeStoredJson } from './storage';
 import type { LabelDocument } from './types';
 
 export const JOB_HISTORY_KEY = 'zumeli_print_job_history';
@@ -64,18 +64,13 @@ function makeSeedJobs(loadedAt: number): PrintJobRecord[] {
 /** The demo history shown while nothing is stored; its times are taken at page load. */
 export const SEED_PRINT_JOBS: readonly PrintJobRecord[] = makeSeedJobs(Date.now());
 
-function loadJobs(): PrintJobRecord[] {
-  const stored = readStoredJson(JOB_HISTORY_KEY);
-  return Array.isArray(stored) ? (stored as PrintJobRecord[]) : [...SEED_PRINT_JOBS];
-}
-
 export const useJobHistoryStore = create<JobHistoryStore>()((set, get) => {
   const keep = (jobs: PrintJobRecord[]) => {
     writeStoredJson(JOB_HISTORY_KEY, jobs);
     set({ jobs });
   };
   return {
-    jobs: loadJobs(),
+    jobs: readStoredListOr(JOB_HISTORY_KEY, SEED_PRINT_JOBS),
     addJob: (job) => {
       const record: PrintJobRecord = {
         ...job,

@@ -1,7 +1,7 @@
 import { create } from 'zustand';
 import { LABEL_SIZE_PRESETS } from '../designer/labelSizePresets';
 import { productPageAddress } from '../shell/product';
-import { isPlainObject, parseJsonOrUndefined, readStoredJson, writeStoredJson } from './storage';
+import { isPlainObject, parseJsonOrUndefined, readStoredListOr, writeStoredJson } from './storage';
 import type { LabelElement, LabelSize } from './types';
 
 export const SAVED_LABELS_KEY = 'zumeli_saved_custom_labels';
@@ -89,18 +89,13 @@ function isUsableLabel(entry: unknown): entry is SavedLabel {
   );
 }
 
-function loadLabels(): SavedLabel[] {
-  const stored = readStoredJson(SAVED_LABELS_KEY);
-  return Array.isArray(stored) ? (stored as SavedLabel[]) : [...SEED_SAVED_LABELS];
-}
-
 export const useSavedLabelsStore = create<SavedLabelsStore>()((set, get) => {
   const keep = (savedLabels: SavedLabel[]) => {
     writeStoredJson(SAVED_LABELS_KEY, savedLabels);
     set({ savedLabels });
   };
   return {
-    savedLabels: loadLabels(),
+    savedLabels: readStoredListOr(SAVED_LABELS_KEY, SEED_SAVED_LABELS),
     saveLabel: (label) => {
       const record: SavedLabel = { ...label, id: label.id || crypto.randomUUID(), updatedAt: new Date().toISOString() };
       const labels = get().savedLabels;

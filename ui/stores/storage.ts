@@ -15,6 +15,12 @@ export function readStoredJson(key: string): unknown {
   return text ? parseJsonOrUndefined(text) : undefined;
 }
 
+/** The array stored under `key` as it is, else a fresh copy of `fallback`. */
+export function readStoredListOr<T>(key: string, fallback: readonly T[]): T[] {
+  const stored = readStoredJson(key);
+  return Array.isArray(stored) ? (stored as T[]) : [...fallback];
+}
+
 export function writeStoredText(key: string, text: string): void {
   try {
     window.localStorage.setItem(key, text);

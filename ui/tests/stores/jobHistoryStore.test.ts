@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { NewPrintJob, PrintJobRecord } from '../../stores/jobHistoryStore';
-import { freshStores, refuseStorageWrites } from '../support/freshModules';
+import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshModules';
 
 const KEY = 'zumeli_print_job_history';
-const LOADED_AT = new Date('2026-09-16T12:00:00.000Z');
 
 function job(id: string): PrintJobRecord {
   return {
@@ -34,15 +33,7 @@ async function loadHistory() {
   return (await freshStores()).history.useJobHistoryStore;
 }
 
-beforeEach(() => {
-  localStorage.clear();
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(LOADED_AT);
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-});
+startEachTestAtLoadTime();
 
 describe('loading the history', () => {
   it('shows the two demo jobs, timed from the load, and writes nothing', async () => {

@@ -1,9 +1,8 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../stores/savedLabelsStore';
-import { freshStores, refuseStorageWrites } from '../support/freshModules';
+import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshModules';
 
 const KEY = 'zumeli_saved_custom_labels';
-const LOADED_AT = new Date('2026-09-16T12:00:00.000Z');
 
 function label(id: string, name = `Label ${id}`): SavedLabel {
   return {
@@ -23,15 +22,7 @@ async function loadLibrary(stored?: SavedLabel[]) {
 
 const ids = (labels: SavedLabel[]) => labels.map((l) => l.id);
 
-beforeEach(() => {
-  localStorage.clear();
-  vi.useFakeTimers({ toFake: ['Date'] });
-  vi.setSystemTime(LOADED_AT);
-});
-
-afterEach(() => {
-  vi.useRealTimers();
-});
+startEachTestAtLoadTime();
 
 describe('loading the library', () => {
   it('shows the two demo labels, a day and two days old, and writes nothing', async () => {
