@@ -1,4 +1,4 @@
-import type { LabelSize } from '../stores/types';
+import type { LabelSize } from './labelTypes';
 
 // The two double quotes in the shipping size are inch marks.
 export const LABEL_SIZE_PRESETS: readonly LabelSize[] = [

@@ -1,24 +1,15 @@
-import { productSiteAddress } from '../shell/product';
+import { productSiteAddress } from './product';
 import type {
   BarcodeElement,
   BoxElement,
-  LabelElement,
   LabelSize,
+  LabelTemplate,
   LineElement,
   QRCodeElement,
   TextElement,
-} from '../stores/types';
+} from './labelTypes';
 import { LABEL_SIZE_PRESETS } from './labelSizePresets';
-import type { TemplateCategory, TemplateCategoryId } from './templateCategories';
-
-export interface LabelTemplate {
-  id: string;
-  name: string;
-  category: TemplateCategory;
-  description: string;
-  size: LabelSize;
-  elements: LabelElement[];
-}
+import type { TemplateCategoryId } from './templateCategories';
 
 // Compact builders for the catalog below: every element starts unrotated,
 // every barcode is Code 128 and every QR code uses level M.

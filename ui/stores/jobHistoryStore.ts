@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 import { readStoredListOr, writeStoredJson } from './storage';
-import type { LabelDocument } from './types';
+import type { LabelDocument } from '../model/labelTypes';
 
 export const JOB_HISTORY_KEY = 'zumeli_print_job_history';
 export const MAX_HISTORY_JOBS = 100;

@@ -4,7 +4,8 @@ import { playSuccessChime } from './chime';
 import { useJobHistoryStore, type NewPrintJob } from './jobHistoryStore';
 import { useSettingsStore } from './settingsStore';
 import { isPlainObject, readStoredJson, readStoredText, removeStored, writeStoredJson, writeStoredText } from './storage';
-import type { LabelDocument, PrintOptions, PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
+import type { LabelDocument, PrintOptions } from '../model/labelTypes';
+import type { PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
 
 export const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
 export const BAUD_RATE_KEY = 'zumeli_printer_baud_rate';

@@ -1,22 +1,10 @@
 import { create } from 'zustand';
-import { LABEL_SIZE_PRESETS } from '../designer/labelSizePresets';
-import { productPageAddress } from '../shell/product';
+import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
+import type { SavedLabel } from '../model/labelTypes';
+import { productPageAddress } from '../model/product';
 import { isPlainObject, parseJsonOrUndefined, readStoredListOr, writeStoredJson } from './storage';
-import type { LabelElement, LabelSize } from './types';
 
 export const SAVED_LABELS_KEY = 'zumeli_saved_custom_labels';
-
-export interface SavedLabel {
-  id: string;
-  name: string;
-  /** one of the save dialog's categories */
-  category: string;
-  description?: string;
-  /** time of the last save, ISO-8601 in UTC */
-  updatedAt: string;
-  size: LabelSize;
-  elements: LabelElement[];
-}
 
 /** A label as the designer saves it: without `id` it becomes a new entry. */
 export type LabelToSave = Omit<SavedLabel, 'id' | 'updatedAt'> & { id?: string };

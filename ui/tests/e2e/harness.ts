@@ -1,7 +1,7 @@
 // Start page of the end-to-end build: hands the page's stores and the catalog
 // to WebDriver scripts. Only the test application embeds it; the product's own
 // page keeps its stores to itself.
-import { LABEL_TEMPLATES } from '../../designer/labelTemplates';
+import { LABEL_TEMPLATES } from '../../model/labelTemplates';
 import { useJobHistoryStore } from '../../stores/jobHistoryStore';
 import { usePrinterStore } from '../../stores/printerStore';
 

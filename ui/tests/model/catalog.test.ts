@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
-import { DEFAULT_LABEL_SIZE, LABEL_SIZE_PRESETS } from '../../designer/labelSizePresets';
-import { LABEL_TEMPLATES, filterTemplates, sizeBadge } from '../../designer/labelTemplates';
-import { TEMPLATE_CATEGORIES } from '../../designer/templateCategories';
-import { PRODUCT_WEB_ADDRESS } from '../../shell/product';
-import type { LabelElement } from '../../stores/types';
+import { DEFAULT_LABEL_SIZE, LABEL_SIZE_PRESETS } from '../../model/labelSizePresets';
+import { LABEL_TEMPLATES, filterTemplates, sizeBadge } from '../../model/labelTemplates';
+import { TEMPLATE_CATEGORIES } from '../../model/templateCategories';
+import { PRODUCT_WEB_ADDRESS } from '../../model/product';
+import type { LabelElement } from '../../model/labelTypes';
 
 const MEMBERS_BY_KIND: Record<LabelElement['type'], string[]> = {
   text: ['content', 'fontSize', 'bold', 'width', 'height'],

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { SavedLabel } from '../../stores/savedLabelsStore';
+import type { SavedLabel } from '../../model/labelTypes';
 import { freshStores } from '../support/freshModules';
 
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { SavedLabel } from '../../stores/savedLabelsStore';
+import type { SavedLabel } from '../../model/labelTypes';
 import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshModules';
 
 const KEY = 'zumeli_saved_custom_labels';
