@@ -1,5 +1,6 @@
-import { useSavedLabelsStore } from './savedLabelsStore';
-import { useSettingsStore } from './settingsStore';
+import type { StoreApi } from 'zustand';
+import { useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
+import { useSettingsStore, type SettingsStore } from './settingsStore';
 import { isPlainObject, parseJsonOrUndefined } from './storage';
 
 export const BACKUP_VERSION = '1.0.0';
@@ -12,12 +13,20 @@ export interface BackupFile {
   customLabels: string;
 }
 
-export function exportBackupJson(): string {
+/** The two stores a backup holds. */
+export interface BackupStores {
+  settingsStore: StoreApi<SettingsStore>;
+  savedLabelsStore: StoreApi<SavedLabelsStore>;
+}
+
+const PAGE_STORES: BackupStores = { settingsStore: useSettingsStore, savedLabelsStore: useSavedLabelsStore };
+
+export function exportBackupJson({ settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES): string {
   const backup: BackupFile = {
     version: BACKUP_VERSION,
     exportedAt: new Date().toISOString(),
-    settings: useSettingsStore.getState().exportSettingsJson(),
-    customLabels: useSavedLabelsStore.getState().exportLibraryJson(),
+    settings: settingsStore.getState().exportSettingsJson(),
+    customLabels: savedLabelsStore.getState().exportLibraryJson(),
   };
   return JSON.stringify(backup, null, 2);
 }
@@ -37,11 +46,11 @@ function asJsonText(value: unknown): string {
  * changing nothing, for text that is not JSON or is JSON null; unusable inner
  * parts are skipped and the rest still counts as done.
  */
-export function importBackupJson(text: string): boolean {
+export function importBackupJson(text: string, { settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES): boolean {
   const parsed = parseJsonOrUndefined(text);
   if (parsed === undefined || parsed === null) return false;
   if (!isPlainObject(parsed)) return true;
-  if (parsed.settings) useSettingsStore.getState().importSettingsJson(asJsonText(parsed.settings));
-  if (parsed.customLabels) useSavedLabelsStore.getState().importLibraryJson(asJsonText(parsed.customLabels));
+  if (parsed.settings) settingsStore.getState().importSettingsJson(asJsonText(parsed.settings));
+  if (parsed.customLabels) savedLabelsStore.getState().importLibraryJson(asJsonText(parsed.customLabels));
   return true;
 }

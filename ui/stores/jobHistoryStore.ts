@@ -61,25 +61,31 @@ function makeSeedJobs(loadedAt: number): PrintJobRecord[] {
   ];
 }
 
-/** The demo history shown while nothing is stored; its times are taken at page load. */
-export const SEED_PRINT_JOBS: readonly PrintJobRecord[] = makeSeedJobs(Date.now());
+/**
+ * A history store loaded from local storage; while nothing is stored it shows
+ * the demo jobs, timed from the moment the store is made.
+ */
+export function createJobHistoryStore() {
+  return create<JobHistoryStore>()((set, get) => {
+    const keep = (jobs: PrintJobRecord[]) => {
+      writeStoredJson(JOB_HISTORY_KEY, jobs);
+      set({ jobs });
+    };
+    return {
+      jobs: readStoredListOr(JOB_HISTORY_KEY, makeSeedJobs(Date.now())),
+      addJob: (job) => {
+        const record: PrintJobRecord = {
+          ...job,
+          id: job.id || crypto.randomUUID(),
+          timestamp: job.timestamp || new Date().toISOString(),
+        };
+        keep([record, ...get().jobs].slice(0, MAX_HISTORY_JOBS));
+      },
+      deleteJob: (id) => keep(get().jobs.filter((job) => job.id !== id)),
+      clearHistory: () => keep([]),
+    };
+  });
+}
 
-export const useJobHistoryStore = create<JobHistoryStore>()((set, get) => {
-  const keep = (jobs: PrintJobRecord[]) => {
-    writeStoredJson(JOB_HISTORY_KEY, jobs);
-    set({ jobs });
-  };
-  return {
-    jobs: readStoredListOr(JOB_HISTORY_KEY, SEED_PRINT_JOBS),
-    addJob: (job) => {
-      const record: PrintJobRecord = {
-        ...job,
-        id: job.id || crypto.randomUUID(),
-        timestamp: job.timestamp || new Date().toISOString(),
-      };
-      keep([record, ...get().jobs].slice(0, MAX_HISTORY_JOBS));
-    },
-    deleteJob: (id) => keep(get().jobs.filter((job) => job.id !== id)),
-    clearHistory: () => keep([]),
-  };
-});
+/** The page's print history, loaded when the page starts. */
+export const useJobHistoryStore = createJobHistoryStore();

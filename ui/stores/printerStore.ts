@@ -1,8 +1,8 @@
-import { create } from 'zustand';
+import { create, type StoreApi } from 'zustand';
 import { errorText, invoke, isDesktopHost } from './bridge';
 import { playSuccessChime } from './chime';
-import { useJobHistoryStore, type NewPrintJob } from './jobHistoryStore';
-import { useSettingsStore } from './settingsStore';
+import { useJobHistoryStore, type JobHistoryStore, type NewPrintJob } from './jobHistoryStore';
+import { useSettingsStore, type SettingsStore } from './settingsStore';
 import { isPlainObject, readStoredJson, readStoredText, removeStored, writeStoredJson, writeStoredText } from './storage';
 import type { LabelDocument, PrintOptions } from '../model/labelTypes';
 import type { PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
@@ -152,255 +152,274 @@ function historyRecord(device: PrinterDevice, document: LabelDocument, options: 
   };
 }
 
-export const usePrinterStore = create<PrinterStore>()((set, get) => {
-  /** The connected CUPS queue's name, or the one given. */
-  const queueName = (given?: string): string | undefined => {
-    const device = get().connectedDevice;
-    return given || device?.printerName || device?.name || undefined;
-  };
+/** The stores a printer store reads and records into. */
+export interface PrinterStoreNeighbours {
+  settingsStore?: StoreApi<SettingsStore>;
+  jobHistoryStore?: StoreApi<JobHistoryStore>;
+}
 
-  return {
-    discoveredDevices: [],
-    connectedDevice: loadLastDevice(),
-    baudRate: loadBaudRate(),
-    isScanning: false,
-    isConnecting: false,
-    isPrinting: false,
-    isProbing: false,
-    diagnostic: null,
-    activeQueueJobs: [],
-    lastError: null,
-    lastSuccessMessage: null,
+/**
+ * A printer store that takes the last connected device and the baud rate
+ * from local storage; printing reads `soundFeedback` from the settings store
+ * and records every print in the history store (the page's own by default).
+ */
+export function createPrinterStore({
+  settingsStore = useSettingsStore,
+  jobHistoryStore = useJobHistoryStore,
+}: PrinterStoreNeighbours = {}) {
+  return create<PrinterStore>()((set, get) => {
+    /** The connected CUPS queue's name, or the one given. */
+    const queueName = (given?: string): string | undefined => {
+      const device = get().connectedDevice;
+      return given || device?.printerName || device?.name || undefined;
+    };
 
-    scanDevices: async () => {
-      set({ isScanning: true, lastError: null });
-      if (!isDesktopHost()) {
-        setTimeout(() => set({ isScanning: false, discoveredDevices: [...WEB_PREVIEW_DEVICES] }), WEB_PREVIEW_SCAN_MS);
-        return;
-      }
-      try {
-        const devices = await invoke<PrinterDevice[]>('list_printer_devices');
-        set({
-          discoveredDevices: devices,
-          lastError: devices.length === 0 ? 'No printer or COM ports found. Make sure Bluetooth or USB is active.' : null,
-        });
-        const connected = get().connectedDevice;
-        if (!connected) {
-          if (devices.length > 0) get().connectToDevice(pickAutoConnect(devices));
-        } else {
-          // A fresh record (job count, status) for the same device; the stored copy stays as connected.
-          const fresh = devices.find((d) => d.id === connected.id);
-          if (fresh) set({ connectedDevice: fresh });
-        }
-      } catch (failure) {
-        set({ lastError: `Failed to scan devices: ${errorText(failure)}` });
-      } finally {
-        set({ isScanning: false });
-      }
-    },
+    return {
+      discoveredDevices: [],
+      connectedDevice: loadLastDevice(),
+      baudRate: loadBaudRate(),
+      isScanning: false,
+      isConnecting: false,
+      isPrinting: false,
+      isProbing: false,
+      diagnostic: null,
+      activeQueueJobs: [],
+      lastError: null,
+      lastSuccessMessage: null,
 
-    autoDetectPrinter: async () => {
-      set({ isConnecting: true, lastError: null });
-      if (!isDesktopHost()) {
-        const device = WEB_PREVIEW_DEVICES[0];
-        get().connectToDevice(device);
-        set({ isConnecting: false, lastSuccessMessage: `Auto-connected to ${device.name}!` });
-        return device;
-      }
-      try {
-        const device = await invoke<PrinterDevice>('auto_detect_printer');
-        get().connectToDevice(device);
-        set({ lastSuccessMessage: `⚡ Auto-connected to ${device.name}! Ready to print.` });
-        return device;
-      } catch (failure) {
-        set({ lastError: `Auto-detect failed: ${errorText(failure)}` });
-        return null;
-      } finally {
-        set({ isConnecting: false });
-      }
-    },
-
-    openBluetoothSettings: async () => {
-      if (!isDesktopHost()) {
-        window.alert('Opening Bluetooth Settings (Web Preview)');
-        return;
-      }
-      try {
-        await invoke('open_bluetooth_settings');
-      } catch (failure) {
-        set({ lastError: `Failed to open Bluetooth settings: ${errorText(failure)}` });
-      }
-    },
-
-    connectToDevice: (device) => {
-      set({ connectedDevice: device, lastError: null, diagnostic: null });
-      writeStoredJson(LAST_DEVICE_KEY, device);
-      void get().probeDevice(device);
-      if (device.deviceType === 'spooler') void get().fetchQueue(device.printerName || device.name);
-    },
-
-    addTcpPrinter: async (ip, port = DEFAULT_TCP_PORT, name) => {
-      const address = ip.trim();
-      const device = makeTcpPrinter(address, port, name?.trim() || `Network Printer (${address}:${port})`);
-      set({ discoveredDevices: [device, ...get().discoveredDevices.filter((d) => d.id !== device.id)] });
-      get().connectToDevice(device);
-      const result = await get().probeDevice(device);
-      return result?.reachable === true;
-    },
-
-    probeDevice: async (given) => {
-      const device = given ?? get().connectedDevice;
-      if (!device) return null;
-      set({ isProbing: true });
-      let result: ProbeResult;
-      try {
-        // A kept record is taken unchecked; one without a name must not leave the flag set.
-        const target = toPrintTarget(device, get().baudRate, 'first-word');
+      scanDevices: async () => {
+        set({ isScanning: true, lastError: null });
         if (!isDesktopHost()) {
-          const statusText =
-            device.deviceType === 'tcp'
-              ? `Connected to Network Printer at ${device.ip || DEFAULT_TCP_IP}:${device.port ?? DEFAULT_TCP_PORT}`
-              : 'Mock Printer Connected (Web Preview)';
-          result = { reachable: true, jobCount: 0, statusText };
-        } else {
-          result = await invoke<ProbeResult>('probe_printer_connection', { target });
+          setTimeout(() => set({ isScanning: false, discoveredDevices: [...WEB_PREVIEW_DEVICES] }), WEB_PREVIEW_SCAN_MS);
+          return;
         }
-      } catch (failure) {
-        result = { reachable: false, jobCount: 0, statusText: 'Health check failed', error: errorText(failure) };
-      }
-      set({ diagnostic: result, isProbing: false });
-      return result;
-    },
+        try {
+          const devices = await invoke<PrinterDevice[]>('list_printer_devices');
+          set({
+            discoveredDevices: devices,
+            lastError: devices.length === 0 ? 'No printer or COM ports found. Make sure Bluetooth or USB is active.' : null,
+          });
+          const connected = get().connectedDevice;
+          if (!connected) {
+            if (devices.length > 0) get().connectToDevice(pickAutoConnect(devices));
+          } else {
+            // A fresh record (job count, status) for the same device; the stored copy stays as connected.
+            const fresh = devices.find((d) => d.id === connected.id);
+            if (fresh) set({ connectedDevice: fresh });
+          }
+        } catch (failure) {
+          set({ lastError: `Failed to scan devices: ${errorText(failure)}` });
+        } finally {
+          set({ isScanning: false });
+        }
+      },
 
-    fetchQueue: async (given) => {
-      const printerName = queueName(given);
-      if (!printerName || !isDesktopHost()) return [];
-      try {
-        const jobs = await invoke<QueueJob[]>('get_printer_queue', { printerName });
-        set({ activeQueueJobs: jobs });
-        return jobs;
-      } catch {
-        return [];
-      }
-    },
+      autoDetectPrinter: async () => {
+        set({ isConnecting: true, lastError: null });
+        if (!isDesktopHost()) {
+          const device = WEB_PREVIEW_DEVICES[0];
+          get().connectToDevice(device);
+          set({ isConnecting: false, lastSuccessMessage: `Auto-connected to ${device.name}!` });
+          return device;
+        }
+        try {
+          const device = await invoke<PrinterDevice>('auto_detect_printer');
+          get().connectToDevice(device);
+          set({ lastSuccessMessage: `⚡ Auto-connected to ${device.name}! Ready to print.` });
+          return device;
+        } catch (failure) {
+          set({ lastError: `Auto-detect failed: ${errorText(failure)}` });
+          return null;
+        } finally {
+          set({ isConnecting: false });
+        }
+      },
 
-    setBaudRate: (rate) => {
-      set({ baudRate: rate });
-      writeStoredText(BAUD_RATE_KEY, String(rate));
-    },
+      openBluetoothSettings: async () => {
+        if (!isDesktopHost()) {
+          window.alert('Opening Bluetooth Settings (Web Preview)');
+          return;
+        }
+        try {
+          await invoke('open_bluetooth_settings');
+        } catch (failure) {
+          set({ lastError: `Failed to open Bluetooth settings: ${errorText(failure)}` });
+        }
+      },
 
-    disconnect: () => {
-      set({ connectedDevice: null });
-      removeStored(LAST_DEVICE_KEY);
-    },
+      connectToDevice: (device) => {
+        set({ connectedDevice: device, lastError: null, diagnostic: null });
+        writeStoredJson(LAST_DEVICE_KEY, device);
+        void get().probeDevice(device);
+        if (device.deviceType === 'spooler') void get().fetchQueue(device.printerName || device.name);
+      },
 
-    testPrint: async () => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: 'No printer selected. Please select a port or printer first.' });
-        return;
-      }
-      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-      try {
-        await invoke('test_print', { target: toPrintTarget(device, get().baudRate, 'whole-name') });
-        set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
-      } catch (failure) {
-        set({ lastError: `Test print failed: ${errorText(failure)}` });
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
+      addTcpPrinter: async (ip, port = DEFAULT_TCP_PORT, name) => {
+        const address = ip.trim();
+        const device = makeTcpPrinter(address, port, name?.trim() || `Network Printer (${address}:${port})`);
+        set({ discoveredDevices: [device, ...get().discoveredDevices.filter((d) => d.id !== device.id)] });
+        get().connectToDevice(device);
+        const result = await get().probeDevice(device);
+        return result?.reachable === true;
+      },
 
-    feedLabel: async () => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: 'No printer selected.' });
-        return;
-      }
-      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-      try {
-        await invoke('feed_label', { target: toPrintTarget(device, get().baudRate, 'first-word') });
-        set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
-      } catch (failure) {
-        set({ lastError: `Feed failed: ${errorText(failure)}` });
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
+      probeDevice: async (given) => {
+        const device = given ?? get().connectedDevice;
+        if (!device) return null;
+        set({ isProbing: true });
+        let result: ProbeResult;
+        try {
+          // A kept record is taken unchecked; one without a name must not leave the flag set.
+          const target = toPrintTarget(device, get().baudRate, 'first-word');
+          if (!isDesktopHost()) {
+            const statusText =
+              device.deviceType === 'tcp'
+                ? `Connected to Network Printer at ${device.ip || DEFAULT_TCP_IP}:${device.port ?? DEFAULT_TCP_PORT}`
+                : 'Mock Printer Connected (Web Preview)';
+            result = { reachable: true, jobCount: 0, statusText };
+          } else {
+            result = await invoke<ProbeResult>('probe_printer_connection', { target });
+          }
+        } catch (failure) {
+          result = { reachable: false, jobCount: 0, statusText: 'Health check failed', error: errorText(failure) };
+        }
+        set({ diagnostic: result, isProbing: false });
+        return result;
+      },
 
-    clearPrinterQueue: async (given) => {
-      const printerName = queueName(given);
-      if (!printerName) return;
-      try {
-        await invoke('clear_printer_jobs', { printerName });
-      } catch (failure) {
-        set({ lastError: `Failed to clear print queue: ${errorText(failure)}` });
-        return;
-      }
-      set({ lastSuccessMessage: `Cleared all stuck print jobs for ${printerName}` });
-      await get().scanDevices();
-    },
+      fetchQueue: async (given) => {
+        const printerName = queueName(given);
+        if (!printerName || !isDesktopHost()) return [];
+        try {
+          const jobs = await invoke<QueueJob[]>('get_printer_queue', { printerName });
+          set({ activeQueueJobs: jobs });
+          return jobs;
+        } catch {
+          return [];
+        }
+      },
 
-    printDocument: async (document, options) => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: 'No printer connected. Select a printer from the dashboard.' });
-        return;
-      }
-      set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-      const target = toPrintTarget(device, get().baudRate, 'whole-name');
-      const record = historyRecord(device, document, options);
-      try {
-        await invoke('print_document', { target, document, options: options ?? null });
-        set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
-        if (useSettingsStore.getState().soundFeedback === true) playSuccessChime();
-        useJobHistoryStore.getState().addJob(record);
-      } catch (failure) {
-        const message = errorText(failure);
-        set({ lastError: `Print error: ${message}` });
-        useJobHistoryStore.getState().addJob({ ...record, status: 'failed', errorMessage: message });
-        throw failure;
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
+      setBaudRate: (rate) => {
+        set({ baudRate: rate });
+        writeStoredText(BAUD_RATE_KEY, String(rate));
+      },
 
-    printRawBase64: async (base64) => {
-      const device = get().connectedDevice;
-      if (!device) {
-        set({ lastError: 'No printer connected.' });
-        return;
-      }
-      set({ isPrinting: true, lastError: null });
-      try {
-        const data = base64ToBytes(base64);
-        await invoke('print_raw', { target: toPrintTarget(device, get().baudRate, 'whole-name'), data });
-        set({ lastSuccessMessage: `Print job delivered to ${device.name}!` });
-      } catch (failure) {
-        set({ lastError: `Print failed: ${errorText(failure)}` });
-      } finally {
-        set({ isPrinting: false });
-      }
-    },
+      disconnect: () => {
+        set({ connectedDevice: null });
+        removeStored(LAST_DEVICE_KEY);
+      },
 
-    installPrinterDriver: async () => {
-      set({ lastError: null });
-      if (!isDesktopHost()) {
-        window.alert('Driver installation is only available in the desktop app.');
-        return;
-      }
-      try {
-        await invoke('install_printer_driver');
-        set({
-          lastSuccessMessage:
-            'Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.',
-        });
-      } catch (failure) {
-        set({ lastError: `Failed to launch installer: ${errorText(failure)}` });
-      }
-    },
+      testPrint: async () => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: 'No printer selected. Please select a port or printer first.' });
+          return;
+        }
+        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+        try {
+          await invoke('test_print', { target: toPrintTarget(device, get().baudRate, 'whole-name') });
+          set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
+        } catch (failure) {
+          set({ lastError: `Test print failed: ${errorText(failure)}` });
+        } finally {
+          set({ isPrinting: false });
+        }
+      },
 
-    clearError: () => set({ lastError: null }),
-    clearSuccessMessage: () => set({ lastSuccessMessage: null }),
-  };
-});
+      feedLabel: async () => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: 'No printer selected.' });
+          return;
+        }
+        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+        try {
+          await invoke('feed_label', { target: toPrintTarget(device, get().baudRate, 'first-word') });
+          set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
+        } catch (failure) {
+          set({ lastError: `Feed failed: ${errorText(failure)}` });
+        } finally {
+          set({ isPrinting: false });
+        }
+      },
+
+      clearPrinterQueue: async (given) => {
+        const printerName = queueName(given);
+        if (!printerName) return;
+        try {
+          await invoke('clear_printer_jobs', { printerName });
+        } catch (failure) {
+          set({ lastError: `Failed to clear print queue: ${errorText(failure)}` });
+          return;
+        }
+        set({ lastSuccessMessage: `Cleared all stuck print jobs for ${printerName}` });
+        await get().scanDevices();
+      },
+
+      printDocument: async (document, options) => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: 'No printer connected. Select a printer from the dashboard.' });
+          return;
+        }
+        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
+        const target = toPrintTarget(device, get().baudRate, 'whole-name');
+        const record = historyRecord(device, document, options);
+        try {
+          await invoke('print_document', { target, document, options: options ?? null });
+          set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
+          if (settingsStore.getState().soundFeedback === true) playSuccessChime();
+          jobHistoryStore.getState().addJob(record);
+        } catch (failure) {
+          const message = errorText(failure);
+          set({ lastError: `Print error: ${message}` });
+          jobHistoryStore.getState().addJob({ ...record, status: 'failed', errorMessage: message });
+          throw failure;
+        } finally {
+          set({ isPrinting: false });
+        }
+      },
+
+      printRawBase64: async (base64) => {
+        const device = get().connectedDevice;
+        if (!device) {
+          set({ lastError: 'No printer connected.' });
+          return;
+        }
+        set({ isPrinting: true, lastError: null });
+        try {
+          const data = base64ToBytes(base64);
+          await invoke('print_raw', { target: toPrintTarget(device, get().baudRate, 'whole-name'), data });
+          set({ lastSuccessMessage: `Print job delivered to ${device.name}!` });
+        } catch (failure) {
+          set({ lastError: `Print failed: ${errorText(failure)}` });
+        } finally {
+          set({ isPrinting: false });
+        }
+      },
+
+      installPrinterDriver: async () => {
+        set({ lastError: null });
+        if (!isDesktopHost()) {
+          window.alert('Driver installation is only available in the desktop app.');
+          return;
+        }
+        try {
+          await invoke('install_printer_driver');
+          set({
+            lastSuccessMessage:
+              'Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.',
+          });
+        } catch (failure) {
+          set({ lastError: `Failed to launch installer: ${errorText(failure)}` });
+        }
+      },
+
+      clearError: () => set({ lastError: null }),
+      clearSuccessMessage: () => set({ lastSuccessMessage: null }),
+    };
+  });
+}
+
+/** The page's printer store, working with the page's settings and history. */
+export const usePrinterStore = createPrinterStore();

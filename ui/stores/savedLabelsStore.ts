@@ -57,8 +57,6 @@ function makeSeedLabels(loadedAt: number): SavedLabel[] {
   ];
 }
 
-/** The demo library shown while nothing is stored; its times are taken at page load. */
-export const SEED_SAVED_LABELS: readonly SavedLabel[] = makeSeedLabels(Date.now());
 
 /**
  * An imported entry that the library's readers can show: a hand-edited file
@@ -77,41 +75,50 @@ function isUsableLabel(entry: unknown): entry is SavedLabel {
   );
 }
 
-export const useSavedLabelsStore = create<SavedLabelsStore>()((set, get) => {
-  const keep = (savedLabels: SavedLabel[]) => {
-    writeStoredJson(SAVED_LABELS_KEY, savedLabels);
-    set({ savedLabels });
-  };
-  return {
-    savedLabels: readStoredListOr(SAVED_LABELS_KEY, SEED_SAVED_LABELS),
-    saveLabel: (label) => {
-      const record: SavedLabel = { ...label, id: label.id || crypto.randomUUID(), updatedAt: new Date().toISOString() };
-      const labels = get().savedLabels;
-      const at = labels.findIndex((saved) => saved.id === record.id);
-      keep(at >= 0 ? labels.map((saved, i) => (i === at ? record : saved)) : [record, ...labels]);
-      return record;
-    },
-    deleteLabel: (id) => keep(get().savedLabels.filter((label) => label.id !== id)),
-    duplicateLabel: (id) => {
-      const found = get().savedLabels.find((label) => label.id === id);
-      if (!found) return null;
-      const copy: SavedLabel = {
-        ...found,
-        id: crypto.randomUUID(),
-        name: `${found.name} (Copy)`,
-        updatedAt: new Date().toISOString(),
-      };
-      keep([copy, ...get().savedLabels]);
-      return copy;
-    },
-    exportLibraryJson: () => JSON.stringify(get().savedLabels, null, 2),
-    importLibraryJson: (text) => {
-      const parsed = parseJsonOrUndefined(text);
-      if (!Array.isArray(parsed)) return false;
-      const imported = parsed.filter(isUsableLabel);
-      const importedIds = new Set(imported.map((label) => label.id));
-      keep([...imported, ...get().savedLabels.filter((label) => !importedIds.has(label.id))]);
-      return true;
-    },
-  };
-});
+/**
+ * A library store loaded from local storage; while nothing is stored it shows
+ * the demo labels, timed from the moment the store is made.
+ */
+export function createSavedLabelsStore() {
+  return create<SavedLabelsStore>()((set, get) => {
+    const keep = (savedLabels: SavedLabel[]) => {
+      writeStoredJson(SAVED_LABELS_KEY, savedLabels);
+      set({ savedLabels });
+    };
+    return {
+      savedLabels: readStoredListOr(SAVED_LABELS_KEY, makeSeedLabels(Date.now())),
+      saveLabel: (label) => {
+        const record: SavedLabel = { ...label, id: label.id || crypto.randomUUID(), updatedAt: new Date().toISOString() };
+        const labels = get().savedLabels;
+        const at = labels.findIndex((saved) => saved.id === record.id);
+        keep(at >= 0 ? labels.map((saved, i) => (i === at ? record : saved)) : [record, ...labels]);
+        return record;
+      },
+      deleteLabel: (id) => keep(get().savedLabels.filter((label) => label.id !== id)),
+      duplicateLabel: (id) => {
+        const found = get().savedLabels.find((label) => label.id === id);
+        if (!found) return null;
+        const copy: SavedLabel = {
+          ...found,
+          id: crypto.randomUUID(),
+          name: `${found.name} (Copy)`,
+          updatedAt: new Date().toISOString(),
+        };
+        keep([copy, ...get().savedLabels]);
+        return copy;
+      },
+      exportLibraryJson: () => JSON.stringify(get().savedLabels, null, 2),
+      importLibraryJson: (text) => {
+        const parsed = parseJsonOrUndefined(text);
+        if (!Array.isArray(parsed)) return false;
+        const imported = parsed.filter(isUsableLabel);
+        const importedIds = new Set(imported.map((label) => label.id));
+        keep([...imported, ...get().savedLabels.filter((label) => !importedIds.has(label.id))]);
+        return true;
+      },
+    };
+  });
+}
+
+/** The page's label library, loaded when the page starts. */
+export const useSavedLabelsStore = createSavedLabelsStore();

@@ -77,22 +77,28 @@ function loadSettings(): AppSettings {
   return isPlainObject(stored) ? overlaySettings(DEFAULT_SETTINGS, stored) : { ...DEFAULT_SETTINGS };
 }
 
-export const useSettingsStore = create<SettingsStore>()((set, get) => ({
-  ...loadSettings(),
-  updateSettings: (patch) => {
-    const next = overlaySettings(settingsOf(get()), patch);
-    writeStoredJson(SETTINGS_KEY, next);
-    set(next);
-  },
-  resetDefaults: () => {
-    removeStored(SETTINGS_KEY);
-    set({ ...DEFAULT_SETTINGS });
-  },
-  exportSettingsJson: () => JSON.stringify(settingsOf(get()), null, 2),
-  importSettingsJson: (text) => {
-    const parsed = parseJsonOrUndefined(text);
-    if (typeof parsed !== 'object' || parsed === null) return false;
-    get().updateSettings(parsed);
-    return true;
-  },
-}));
+/** A settings store loaded from local storage. */
+export function createSettingsStore() {
+  return create<SettingsStore>()((set, get) => ({
+    ...loadSettings(),
+    updateSettings: (patch) => {
+      const next = overlaySettings(settingsOf(get()), patch);
+      writeStoredJson(SETTINGS_KEY, next);
+      set(next);
+    },
+    resetDefaults: () => {
+      removeStored(SETTINGS_KEY);
+      set({ ...DEFAULT_SETTINGS });
+    },
+    exportSettingsJson: () => JSON.stringify(settingsOf(get()), null, 2),
+    importSettingsJson: (text) => {
+      const parsed = parseJsonOrUndefined(text);
+      if (typeof parsed !== 'object' || parsed === null) return false;
+      get().updateSettings(parsed);
+      return true;
+    },
+  }));
+}
+
+/** The page's settings, loaded when the page starts. */
+export const useSettingsStore = createSettingsStore();

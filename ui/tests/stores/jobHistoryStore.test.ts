@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { NewPrintJob, PrintJobRecord } from '../../stores/jobHistoryStore';
-import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshModules';
+import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshStores';
 
 const KEY = 'zumeli_print_job_history';
 
@@ -29,15 +29,15 @@ const newJob: NewPrintJob = {
   errorMessage: 'paper out',
 };
 
-async function loadHistory() {
-  return (await freshStores()).history.useJobHistoryStore;
+function loadHistory() {
+  return freshStores().history;
 }
 
 startEachTestAtLoadTime();
 
 describe('loading the history', () => {
   it('shows the two demo jobs, timed from the load, and writes nothing', async () => {
-    const store = await loadHistory();
+    const store = loadHistory();
     const jobs = store.getState().jobs;
     expect(jobs.map((j) => [j.id, j.timestamp, j.copies, j.size.name])).toEqual([
       ['job-init-01', '2026-09-16T11:15:00.000Z', 2, '4"×6" Shipping'],
@@ -55,7 +55,7 @@ describe('loading the history', () => {
     ['empty text', '', ['job-init-01', 'job-init-02']],
   ])('from %s', async (_case, stored, ids) => {
     localStorage.setItem(KEY, stored);
-    const store = await loadHistory();
+    const store = loadHistory();
     expect(store.getState().jobs.map((j) => j.id)).toEqual(ids);
     expect(localStorage.getItem(KEY)).toBe(stored);
   });
@@ -63,7 +63,7 @@ describe('loading the history', () => {
 
 describe('history actions', () => {
   it('adds a job first with a new id and the current time, and writes compact JSON', async () => {
-    const store = await loadHistory();
+    const store = loadHistory();
     store.getState().addJob(newJob);
     const [added, ...rest] = store.getState().jobs;
     expect(added).toEqual({ ...newJob, id: expect.stringMatching(/^[0-9a-f-]{36}$/), timestamp: LOADED_AT.toISOString() });
@@ -72,7 +72,7 @@ describe('history actions', () => {
   });
 
   it('keeps a given id and time', async () => {
-    const store = await loadHistory();
+    const store = loadHistory();
     store.getState().addJob({ ...newJob, id: 'mine', timestamp: '2020-01-01T00:00:00.000Z' });
     expect(store.getState().jobs[0]).toMatchObject({ id: 'mine', timestamp: '2020-01-01T00:00:00.000Z' });
   });
@@ -80,7 +80,7 @@ describe('history actions', () => {
   it('drops the oldest record when the 101st job arrives', async () => {
     const stored = Array.from({ length: 100 }, (_, i) => job(`job-${i}`));
     localStorage.setItem(KEY, JSON.stringify(stored));
-    const store = await loadHistory();
+    const store = loadHistory();
     store.getState().addJob(newJob);
     const ids = store.getState().jobs.map((j) => j.id);
     expect(ids).toHaveLength(100);
@@ -91,18 +91,18 @@ describe('history actions', () => {
 
   it('deletes by id; a cleared history stays empty on the next load', async () => {
     localStorage.setItem(KEY, JSON.stringify([job('a'), job('b'), job('a')]));
-    let store = await loadHistory();
+    let store = loadHistory();
     store.getState().deleteJob('a');
     expect(store.getState().jobs.map((j) => j.id)).toEqual(['b']);
     store.getState().clearHistory();
     expect(localStorage.getItem(KEY)).toBe('[]');
-    store = await loadHistory();
+    store = loadHistory();
     expect(store.getState().jobs).toEqual([]);
   });
 
   it('changes the state even when storage refuses the write', async () => {
     localStorage.setItem(KEY, JSON.stringify([job('a')]));
-    const store = await loadHistory();
+    const store = loadHistory();
     refuseStorageWrites();
     store.getState().addJob(newJob);
     expect(store.getState().jobs).toHaveLength(2);

@@ -1,8 +1,11 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LabelDocument } from '../../model/labelTypes';
+import { useJobHistoryStore } from '../../stores/jobHistoryStore';
+import { usePrinterStore } from '../../stores/printerStore';
+import { useSettingsStore } from '../../stores/settingsStore';
 import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
-import { freshStores } from '../support/freshModules';
+import { freshStores } from '../support/freshStores';
 
 const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
 const BAUD_KEY = 'zumeli_printer_baud_rate';
@@ -35,13 +38,13 @@ const DOCUMENT: LabelDocument = {
 
 let host: FakeHost;
 
-async function load() {
-  const stores = await freshStores();
-  return { ...stores, store: stores.printer.usePrinterStore };
+function load() {
+  const stores = freshStores();
+  return { ...stores, store: stores.printer };
 }
 
 /** Loads the stores with `connected` as the device kept from the last launch. */
-async function loadConnectedTo(connected: PrinterDevice) {
+function loadConnectedTo(connected: PrinterDevice) {
   localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(connected));
   return load();
 }
@@ -67,7 +70,7 @@ describe('loading', () => {
     [null, 9600],
   ])('reads the stored baud rate %j as %i', async (stored, rate) => {
     if (stored !== null) localStorage.setItem(BAUD_KEY, stored);
-    const { store } = await load();
+    const { store } = load();
     expect(store.getState().baudRate).toBe(rate);
   });
 
@@ -77,13 +80,13 @@ describe('loading', () => {
     ['broken JSON', '{"id":', null],
   ])('takes the stored last device when it is %s', async (_case, stored, expected) => {
     localStorage.setItem(LAST_DEVICE_KEY, stored);
-    const { store } = await load();
+    const { store } = load();
     expect(store.getState().connectedDevice).toEqual(expected);
     expect(host.calls).toEqual([]);
   });
 
   it('persists the baud rate as decimal text and forgets the device on disconnect', async () => {
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     store.getState().setBaudRate(19200);
     expect(localStorage.getItem(BAUD_KEY)).toBe('19200');
     store.getState().disconnect();
@@ -98,7 +101,7 @@ describe('print targets', () => {
     host.answer('test_print', null);
     host.answer('print_document', null);
     host.answer('print_raw', null);
-    const { store } = await loadConnectedTo(SERIAL_WITHOUT_PORT);
+    const { store } = loadConnectedTo(SERIAL_WITHOUT_PORT);
     store.getState().setBaudRate(19200);
     await store.getState().probeDevice();
     await store.getState().feedLabel();
@@ -120,13 +123,13 @@ describe('print targets', () => {
     ['a tcp record without ip and port', device('t', { deviceType: 'tcp' }), { type: 'tcp', ip: '192.168.1.100', port: 9100 }],
     ['a tcp record', device('t', { deviceType: 'tcp', ip: '10.0.0.7', port: 9101 }), { type: 'tcp', ip: '10.0.0.7', port: 9101 }],
   ])('probes %s', async (_case, record, target) => {
-    const { store } = await load();
+    const { store } = load();
     await store.getState().probeDevice(record);
     expect(host.calls).toEqual([{ command: 'probe_printer_connection', args: { target } }]);
   });
 
   it('answers the failure record for a kept serial record with neither port nor name', async () => {
-    const { store } = await loadConnectedTo({ id: 'old', deviceType: 'serial' } as PrinterDevice);
+    const { store } = loadConnectedTo({ id: 'old', deviceType: 'serial' } as PrinterDevice);
     expect(await store.getState().probeDevice()).toMatchObject({ reachable: false, jobCount: 0, statusText: 'Health check failed' });
     expect(store.getState().isProbing).toBe(false);
     expect(host.calls).toEqual([]);
@@ -136,7 +139,7 @@ describe('print targets', () => {
 describe('scanDevices', () => {
   it('reports an empty scan and connects nothing', async () => {
     host.answer('list_printer_devices', []);
-    const { store } = await load();
+    const { store } = load();
     await store.getState().scanDevices();
     expect(store.getState()).toMatchObject({
       discoveredDevices: [],
@@ -155,7 +158,7 @@ describe('scanDevices', () => {
       expect(store.getState().isScanning).toBe(true);
       return devices;
     });
-    const { store } = await load();
+    const { store } = load();
     await store.getState().scanDevices();
     await settle();
     expect(store.getState().connectedDevice?.id).toBe(connectedId);
@@ -168,7 +171,7 @@ describe('scanDevices', () => {
   it('takes the fresh record of the connected device without storing or probing it', async () => {
     const fresh = { ...QUEUE, jobCount: 3, status: 'stuck' };
     host.answer('list_printer_devices', [device('other', { isRecommended: true }), fresh]);
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     await store.getState().scanDevices();
     expect(store.getState().connectedDevice).toEqual(fresh);
     expect(JSON.parse(localStorage.getItem(LAST_DEVICE_KEY)!)).toEqual(QUEUE);
@@ -177,14 +180,14 @@ describe('scanDevices', () => {
 
   it('keeps a connected device that the scan no longer lists', async () => {
     host.answer('list_printer_devices', [device('other', { isRecommended: true })]);
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     await store.getState().scanDevices();
     expect(store.getState().connectedDevice).toEqual(QUEUE);
   });
 
   it('keeps the earlier list when the scan fails', async () => {
     host.answer('list_printer_devices', [QUEUE]);
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     await store.getState().scanDevices();
     host.fail('list_printer_devices', 'lpstat exploded');
     await store.getState().scanDevices();
@@ -202,7 +205,7 @@ describe('autoDetectPrinter', () => {
       expect(store.getState().isConnecting).toBe(true);
       return QUEUE;
     });
-    const { store } = await load();
+    const { store } = load();
     expect(await store.getState().autoDetectPrinter()).toEqual(QUEUE);
     expect(store.getState()).toMatchObject({
       connectedDevice: QUEUE,
@@ -213,7 +216,7 @@ describe('autoDetectPrinter', () => {
 
   it('answers null with the host text on failure', async () => {
     host.fail('auto_detect_printer', 'No printer found. Please connect USB cable or turn on Bluetooth.');
-    const { store } = await load();
+    const { store } = load();
     expect(await store.getState().autoDetectPrinter()).toBeNull();
     expect(store.getState()).toMatchObject({
       isConnecting: false,
@@ -225,7 +228,7 @@ describe('autoDetectPrinter', () => {
 describe('connecting and probing', () => {
   it('adds a network printer first, replacing one of the same id, and answers the probe', async () => {
     host.answer('list_printer_devices', [device('tcp-10.0.0.5-9100'), QUEUE]);
-    const { store } = await load();
+    const { store } = load();
     await store.getState().scanDevices();
     await settle();
     const callsBefore = host.calls.length;
@@ -254,13 +257,13 @@ describe('connecting and probing', () => {
 
   it('names a network printer as asked and answers false when unreachable', async () => {
     host.answer('probe_printer_connection', { reachable: false, jobCount: 0, statusText: 'TCP Connection Failed', error: 'refused' });
-    const { store } = await load();
+    const { store } = load();
     expect(await store.getState().addTcpPrinter('10.0.0.6', 9200, '  Shelf ')).toBe(false);
     expect(store.getState().connectedDevice).toMatchObject({ id: 'tcp-10.0.0.6-9200', name: 'Shelf' });
   });
 
   it('keeps the probe answer, or a failure record, and clears the busy flag', async () => {
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     host.answer('probe_printer_connection', () => {
       expect(store.getState().isProbing).toBe(true);
       return REACHABLE;
@@ -274,7 +277,7 @@ describe('connecting and probing', () => {
   });
 
   it('answers null without a device and calls nothing', async () => {
-    const { store } = await load();
+    const { store } = load();
     expect(await store.getState().probeDevice()).toBeNull();
     expect(host.calls).toEqual([]);
   });
@@ -282,7 +285,7 @@ describe('connecting and probing', () => {
   it('connecting clears the diagnostic and lists the queue of a CUPS printer', async () => {
     const jobs = [{ id: 1, document_name: 'Job Desk-4', status: 'Queued in CUPS', pages: 1 }];
     host.answer('get_printer_queue', jobs);
-    const { store } = await load();
+    const { store } = load();
     store.setState({ diagnostic: REACHABLE, lastError: 'old' });
     store.getState().connectToDevice(QUEUE);
     expect(store.getState()).toMatchObject({ diagnostic: null, lastError: null });
@@ -294,7 +297,7 @@ describe('connecting and probing', () => {
   it('keeps the listed queue when a later listing fails', async () => {
     const jobs = [{ id: 1, document_name: 'Job Desk-4', status: 'Queued in CUPS', pages: 1 }];
     host.answer('get_printer_queue', jobs);
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     expect(await store.getState().fetchQueue()).toEqual(jobs);
     host.fail('get_printer_queue', 'gone');
     expect(await store.getState().fetchQueue('Other')).toEqual([]);
@@ -309,18 +312,18 @@ describe('printer actions', () => {
     ['printDocument', 'No printer connected. Select a printer from the dashboard.'],
     ['printRawBase64', 'No printer connected.'],
   ] as const)('%s without a device sets "%s" and calls nothing', async (action, message) => {
-    const { store, history } = await load();
+    const { store, history } = load();
     await (store.getState()[action] as (arg?: unknown) => Promise<void>)(DOCUMENT);
     expect(store.getState().lastError).toBe(message);
     expect(host.calls).toEqual([]);
-    expect(history.useJobHistoryStore.getState().jobs).toHaveLength(2);
+    expect(history.getState().jobs).toHaveLength(2);
   });
 
   it.each([
     ['testPrint', 'test_print', 'Test label sent successfully to Desk!', 'Test print failed: lp: Error'],
     ['feedLabel', 'feed_label', 'Fed 1 label / calibrated gap sensor on Desk', 'Feed failed: lp: Error'],
   ] as const)('%s reports success and failure while holding isPrinting', async (action, command, success, failure) => {
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     const seen: boolean[] = [];
     host.answer(command, () => {
       seen.push(store.getState().isPrinting);
@@ -339,7 +342,7 @@ describe('printer actions', () => {
   it('clears a queue, tells so and scans again; a failure only sets the error', async () => {
     host.answer('clear_printer_jobs', null);
     host.answer('list_printer_devices', [QUEUE]);
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     await store.getState().clearPrinterQueue();
     expect(host.commands()).toEqual(['clear_printer_jobs', 'list_printer_devices']);
     expect(host.calls[0].args).toEqual({ printerName: 'Desk' });
@@ -354,7 +357,7 @@ describe('printer actions', () => {
 
   it('sends raw Base64 data as byte numbers', async () => {
     host.answer('print_raw', null);
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     store.setState({ lastSuccessMessage: 'kept' });
     await store.getState().printRawBase64('AAEC/w==');
     expect(host.calls[0].args).toEqual({ target: { type: 'spooler', printerName: 'Desk' }, data: [0, 1, 2, 255] });
@@ -362,7 +365,7 @@ describe('printer actions', () => {
   });
 
   it('refuses text that is not Base64 without calling the host', async () => {
-    const { store } = await loadConnectedTo(QUEUE);
+    const { store } = loadConnectedTo(QUEUE);
     await store.getState().printRawBase64('not base64!');
     expect(store.getState().lastError).toBe('Print failed: The data is not valid Base64 text');
     expect(host.calls).toEqual([]);
@@ -378,7 +381,7 @@ describe('printer actions', () => {
     ],
   ] as const)('%s calls the host and reports its failure', async (action, command, success, failure) => {
     host.answer(command, null);
-    const { store } = await load();
+    const { store } = load();
     await store.getState()[action]();
     expect(host.commands()).toEqual([command]);
     expect(store.getState().lastSuccessMessage).toBe(success);
@@ -388,7 +391,7 @@ describe('printer actions', () => {
   });
 
   it('clears its messages', async () => {
-    const { store } = await load();
+    const { store } = load();
     store.setState({ lastError: 'e', lastSuccessMessage: 's' });
     store.getState().clearError();
     store.getState().clearSuccessMessage();
@@ -419,7 +422,7 @@ describe('printDocument', () => {
   });
 
   it('sends the document, chimes and records a success', async () => {
-    const { store, history } = await loadConnectedTo(QUEUE);
+    const { store, history } = loadConnectedTo(QUEUE);
     host.answer('print_document', () => {
       expect(store.getState().isPrinting).toBe(true);
       return null;
@@ -432,7 +435,7 @@ describe('printDocument', () => {
     });
     expect(store.getState()).toMatchObject({ isPrinting: false, lastSuccessMessage: 'Printed successfully to Desk!' });
     expect(chimes).toHaveLength(1);
-    const [entry] = history.useJobHistoryStore.getState().jobs;
+    const [entry] = history.getState().jobs;
     expect(entry).toEqual({
       id: expect.any(String),
       timestamp: expect.any(String),
@@ -450,14 +453,14 @@ describe('printDocument', () => {
 
   it('sends null options when none are given and stays silent with sound off', async () => {
     host.answer('print_document', null);
-    const { store, settings, history } = await loadConnectedTo(QUEUE);
-    settings.useSettingsStore.getState().updateSettings({ soundFeedback: false });
+    const { store, settings, history } = loadConnectedTo(QUEUE);
+    settings.getState().updateSettings({ soundFeedback: false });
     const named = { ...DOCUMENT, size: { name: 'Shelf tag', width: 40, height: 30 } };
     await store.getState().printDocument(named, { copies: 4 });
     await store.getState().printDocument(named);
     expect(host.calls.map((c) => c.args.options)).toEqual([{ copies: 4 }, null]);
     expect(chimes).toHaveLength(0);
-    expect(history.useJobHistoryStore.getState().jobs.slice(0, 2).map((j) => [j.title, j.copies])).toEqual([
+    expect(history.getState().jobs.slice(0, 2).map((j) => [j.title, j.copies])).toEqual([
       ['Shelf tag', 1],
       ['Shelf tag', 4],
     ]);
@@ -465,7 +468,7 @@ describe('printDocument', () => {
 
   it('records a failure with its text and rejects with it', async () => {
     host.fail('print_document', 'Failed to connect to TCP printer: refused');
-    const { store, history } = await loadConnectedTo(QUEUE);
+    const { store, history } = loadConnectedTo(QUEUE);
     await expect(store.getState().printDocument(DOCUMENT, { copies: 0 })).rejects.toBe('Failed to connect to TCP printer: refused');
     expect(store.getState()).toMatchObject({
       isPrinting: false,
@@ -473,11 +476,26 @@ describe('printDocument', () => {
       lastSuccessMessage: null,
     });
     expect(chimes).toHaveLength(0);
-    expect(history.useJobHistoryStore.getState().jobs[0]).toMatchObject({
+    expect(history.getState().jobs[0]).toMatchObject({
       status: 'failed',
       errorMessage: 'Failed to connect to TCP printer: refused',
       copies: 1,
       document: DOCUMENT,
     });
+  });
+});
+
+describe("the page's own stores", () => {
+  it('print through the page printer store into the page history, as the page settings allow', async () => {
+    host.answer('print_document', null);
+    const audio = vi.fn();
+    vi.stubGlobal('AudioContext', audio);
+    useSettingsStore.getState().updateSettings({ soundFeedback: false });
+    const before = useJobHistoryStore.getState().jobs.length;
+    usePrinterStore.getState().connectToDevice(QUEUE);
+    await usePrinterStore.getState().printDocument(DOCUMENT);
+    expect(useJobHistoryStore.getState().jobs).toHaveLength(before + 1);
+    expect(useJobHistoryStore.getState().jobs[0]).toMatchObject({ printerName: 'Desk', status: 'success' });
+    expect(audio).not.toHaveBeenCalled();
   });
 });

@@ -1,11 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { WEB_PREVIEW_DEVICES } from '../../stores/printerStore';
 import { removeFakeHost } from '../support/fakeHost';
-import { freshStores } from '../support/freshModules';
+import { freshStores } from '../support/freshStores';
 
 // Without the desktop host's bridge the page simulates a few answers.
 
-async function load() {
-  return (await freshStores()).printer;
+function load() {
+  return freshStores().printer;
 }
 
 beforeEach(() => {
@@ -20,7 +21,7 @@ afterEach(() => {
 describe('web preview', () => {
   it('shows the two simulated devices 300 ms after a scan starts, connecting neither', async () => {
     vi.useFakeTimers();
-    const { usePrinterStore: store, WEB_PREVIEW_DEVICES } = await load();
+    const store = load();
     await store.getState().scanDevices();
     expect(store.getState()).toMatchObject({ isScanning: true, discoveredDevices: [] });
     vi.advanceTimersByTime(299);
@@ -35,7 +36,7 @@ describe('web preview', () => {
   });
 
   it('auto-detects the USB printer and probes it as reachable', async () => {
-    const { usePrinterStore: store } = await load();
+    const store = load();
     const chosen = await store.getState().autoDetectPrinter();
     expect(chosen?.id).toBe('spooler-thermal-usb');
     await Promise.resolve();
@@ -50,14 +51,14 @@ describe('web preview', () => {
   });
 
   it('probes a network printer as reachable at its address', async () => {
-    const { usePrinterStore: store } = await load();
+    const store = load();
     expect(await store.getState().addTcpPrinter('10.0.0.5')).toBe(true);
     expect(store.getState().diagnostic?.statusText).toBe('Connected to Network Printer at 10.0.0.5:9100');
   });
 
   it('answers the Bluetooth and driver actions with a browser alert', async () => {
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
-    const { usePrinterStore: store } = await load();
+    const store = load();
     await store.getState().openBluetoothSettings();
     await store.getState().installPrinterDriver();
     expect(alert.mock.calls).toEqual([
@@ -68,7 +69,7 @@ describe('web preview', () => {
   });
 
   it('fails the printing actions for want of the host', async () => {
-    const { usePrinterStore: store, WEB_PREVIEW_DEVICES } = await load();
+    const store = load();
     store.getState().connectToDevice(WEB_PREVIEW_DEVICES[1]);
     await store.getState().testPrint();
     expect(store.getState().lastError).toBe('Test print failed: The desktop host is not available (web preview)');

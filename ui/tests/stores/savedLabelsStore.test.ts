@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../model/labelTypes';
-import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshModules';
+import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshStores';
 
 const KEY = 'zumeli_saved_custom_labels';
 
@@ -15,9 +15,9 @@ function label(id: string, name = `Label ${id}`): SavedLabel {
   };
 }
 
-async function loadLibrary(stored?: SavedLabel[]) {
+function loadLibrary(stored?: SavedLabel[]) {
   if (stored) localStorage.setItem(KEY, JSON.stringify(stored));
-  return (await freshStores()).labels.useSavedLabelsStore;
+  return freshStores().labels;
 }
 
 const ids = (labels: SavedLabel[]) => labels.map((l) => l.id);
@@ -26,7 +26,7 @@ startEachTestAtLoadTime();
 
 describe('loading the library', () => {
   it('shows the two demo labels, a day and two days old, and writes nothing', async () => {
-    const store = await loadLibrary();
+    const store = loadLibrary();
     const [tag, pallet] = store.getState().savedLabels;
     expect([tag.id, tag.updatedAt, tag.size.name, tag.elements.length]).toEqual([
       'custom-label-01', '2026-09-15T12:00:00.000Z', '58×40mm (Retail / Barcode)', 5,
@@ -46,14 +46,14 @@ describe('loading the library', () => {
     ['a text', '"labels"', ['custom-label-01', 'custom-label-02']],
   ])('from %s', async (_case, stored, expected) => {
     localStorage.setItem(KEY, stored);
-    const store = await loadLibrary();
+    const store = loadLibrary();
     expect(ids(store.getState().savedLabels)).toEqual(expected);
   });
 });
 
 describe('library actions', () => {
   it('saves a label without id as a new first entry stamped now', async () => {
-    const store = await loadLibrary([label('a')]);
+    const store = loadLibrary([label('a')]);
     const { id: _dropped, updatedAt: _old, ...fresh } = label('x', 'Fresh');
     const saved = store.getState().saveLabel(fresh);
     expect(saved).toEqual({ ...fresh, id: expect.stringMatching(/^[0-9a-f-]{36}$/), updatedAt: LOADED_AT.toISOString() });
@@ -62,7 +62,7 @@ describe('library actions', () => {
   });
 
   it('replaces a label with a known id in place', async () => {
-    const store = await loadLibrary([label('a'), label('b'), label('c')]);
+    const store = loadLibrary([label('a'), label('b'), label('c')]);
     store.getState().saveLabel({ ...label('b'), name: 'Renamed' });
     expect(store.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
       ['a', 'Label a'], ['b', 'Renamed'], ['c', 'Label c'],
@@ -70,7 +70,7 @@ describe('library actions', () => {
   });
 
   it('duplicates a label as "{name} (Copy)" placed first, and answers null for an unknown id', async () => {
-    const store = await loadLibrary([label('a'), label('b', 'Tag')]);
+    const store = loadLibrary([label('a'), label('b', 'Tag')]);
     const copy = store.getState().duplicateLabel('b')!;
     expect(copy).toEqual({ ...label('b', 'Tag (Copy)'), id: expect.any(String), updatedAt: LOADED_AT.toISOString() });
     expect(copy.id).not.toBe('b');
@@ -80,14 +80,14 @@ describe('library actions', () => {
   });
 
   it('deletes by id', async () => {
-    const store = await loadLibrary([label('a'), label('b')]);
+    const store = loadLibrary([label('a'), label('b')]);
     store.getState().deleteLabel('a');
     expect(ids(store.getState().savedLabels)).toEqual(['b']);
     expect(ids(JSON.parse(localStorage.getItem(KEY)!))).toEqual(['b']);
   });
 
   it('merges an imported library: imported first, then the labels whose ids it lacks', async () => {
-    const store = await loadLibrary([label('a'), label('b'), label('c')]);
+    const store = loadLibrary([label('a'), label('b'), label('c')]);
     const imported = [label('x'), { ...label('b'), name: 'Imported b' }];
     expect(store.getState().importLibraryJson(JSON.stringify(imported))).toBe(true);
     expect(store.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
@@ -96,7 +96,7 @@ describe('library actions', () => {
   });
 
   it('skips imported entries that are no usable label, keeping the rest', async () => {
-    const store = await loadLibrary([label('a'), label('b')]);
+    const store = loadLibrary([label('a'), label('b')]);
     const { elements: _none, ...withoutElements } = label('b');
     const junk = [null, 5, 'label', [label('c')], withoutElements, { ...label('d'), size: '58x40' }, { ...label('e'), elements: [null] }];
     expect(store.getState().importLibraryJson(JSON.stringify([...junk, label('x')]))).toBe(true);
@@ -106,19 +106,19 @@ describe('library actions', () => {
   it.each([['an object', '{"id":"x"}'], ['null', 'null'], ['broken JSON', '[{']])(
     'turns down %s and changes nothing',
     async (_case, text) => {
-      const store = await loadLibrary([label('a')]);
+      const store = loadLibrary([label('a')]);
       expect(store.getState().importLibraryJson(text)).toBe(false);
       expect(ids(store.getState().savedLabels)).toEqual(['a']);
     },
   );
 
   it('exports the whole library with two-space indentation', async () => {
-    const store = await loadLibrary([label('a')]);
+    const store = loadLibrary([label('a')]);
     expect(store.getState().exportLibraryJson()).toBe(JSON.stringify([label('a')], null, 2));
   });
 
   it('changes the state even when storage refuses the write', async () => {
-    const store = await loadLibrary([label('a')]);
+    const store = loadLibrary([label('a')]);
     refuseStorageWrites();
     store.getState().deleteLabel('a');
     expect(store.getState().savedLabels).toEqual([]);

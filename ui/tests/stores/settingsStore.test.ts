@@ -1,6 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { DEFAULT_SETTINGS } from '../../stores/settingsStore';
-import { freshStores, refuseStorageWrites } from '../support/freshModules';
+import { DEFAULT_SETTINGS, settingsOf } from '../../stores/settingsStore';
+import { freshStores, refuseStorageWrites } from '../support/freshStores';
 
 const KEY = 'zumeli_desktop_app_settings';
 const SETTING_NAMES = [
@@ -8,9 +8,8 @@ const SETTING_NAMES = [
   'density', 'speed', 'soundFeedback', 'calibrateAfterPrint', 'gridSize', 'snapToGrid', 'measurementUnit',
 ];
 
-async function loadSettings() {
-  const { settings } = await freshStores();
-  return { store: settings.useSettingsStore, settingsOf: settings.settingsOf };
+function loadSettings() {
+  return { store: freshStores().settings, settingsOf };
 }
 
 beforeEach(() => localStorage.clear());
@@ -22,7 +21,7 @@ describe('loading the settings', () => {
 
   it('lays stored members over the defaults, so a missing speed is 4', async () => {
     localStorage.setItem(KEY, JSON.stringify({ density: 14, paperWidth: '80mm', autoConnect: false }));
-    const { store, settingsOf } = await loadSettings();
+    const { store, settingsOf } = loadSettings();
     expect(settingsOf(store.getState())).toEqual({ ...DEFAULT_SETTINGS, density: 14, paperWidth: '80mm', autoConnect: false });
     expect(store.getState().speed).toBe(4);
   });
@@ -31,7 +30,7 @@ describe('loading the settings', () => {
     'gives the defaults when the stored text is %s, writing nothing',
     async (_case, stored) => {
       if (stored !== null) localStorage.setItem(KEY, stored);
-      const { store, settingsOf } = await loadSettings();
+      const { store, settingsOf } = loadSettings();
       expect(settingsOf(store.getState())).toEqual(DEFAULT_SETTINGS);
       expect(localStorage.getItem(KEY)).toBe(stored);
     },
@@ -40,7 +39,7 @@ describe('loading the settings', () => {
 
 describe('settings actions', () => {
   it('updates known members, ignores others and writes all fourteen compactly', async () => {
-    const { store } = await loadSettings();
+    const { store } = loadSettings();
     store.getState().updateSettings({ density: 3, bogus: 1 } as never);
     expect(store.getState().density).toBe(3);
     expect('bogus' in store.getState()).toBe(false);
@@ -50,7 +49,7 @@ describe('settings actions', () => {
   });
 
   it('resets to the defaults and removes the stored entry', async () => {
-    const { store, settingsOf } = await loadSettings();
+    const { store, settingsOf } = loadSettings();
     store.getState().updateSettings({ soundFeedback: false });
     store.getState().resetDefaults();
     expect(settingsOf(store.getState())).toEqual(DEFAULT_SETTINGS);
@@ -58,7 +57,7 @@ describe('settings actions', () => {
   });
 
   it('exports the fourteen members with two-space indentation', async () => {
-    const { store } = await loadSettings();
+    const { store } = loadSettings();
     const text = store.getState().exportSettingsJson();
     expect(text).toBe(JSON.stringify(DEFAULT_SETTINGS, null, 2));
   });
@@ -69,19 +68,19 @@ describe('settings actions', () => {
     ['unparsable text', 'density=3', false],
     ['an array', '[{"density":3}]', true],
   ])('imports %s: answers %s and changes nothing', async (_case, text, answer) => {
-    const { store, settingsOf } = await loadSettings();
+    const { store, settingsOf } = loadSettings();
     expect(store.getState().importSettingsJson(text)).toBe(answer);
     expect(settingsOf(store.getState())).toEqual(DEFAULT_SETTINGS);
   });
 
   it('imports an object holding only density by changing that member alone', async () => {
-    const { store, settingsOf } = await loadSettings();
+    const { store, settingsOf } = loadSettings();
     expect(store.getState().importSettingsJson('{"density":7}')).toBe(true);
     expect(settingsOf(store.getState())).toEqual({ ...DEFAULT_SETTINGS, density: 7 });
   });
 
   it('changes the state even when storage refuses the write', async () => {
-    const { store } = await loadSettings();
+    const { store } = loadSettings();
     refuseStorageWrites();
     store.getState().updateSettings({ speed: 2 });
     expect(store.getState().speed).toBe(2);

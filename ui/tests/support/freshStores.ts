@@ -1,18 +1,18 @@
 import { afterEach, beforeEach, vi } from 'vitest';
+import { createJobHistoryStore } from '../../stores/jobHistoryStore';
+import { createPrinterStore } from '../../stores/printerStore';
+import { createSavedLabelsStore } from '../../stores/savedLabelsStore';
+import { createSettingsStore } from '../../stores/settingsStore';
 
-// Stores read local storage once, when their module loads; a test that seeds
-// storage first loads them afresh.
+// Stores read local storage once, when they are made; a test that seeds
+// storage first makes a fresh set, the printer store wired to its neighbours.
 
-export async function freshStores() {
-  vi.resetModules();
-  const [history, settings, labels, printer, backup] = await Promise.all([
-    import('../../stores/jobHistoryStore'),
-    import('../../stores/settingsStore'),
-    import('../../stores/savedLabelsStore'),
-    import('../../stores/printerStore'),
-    import('../../stores/backup'),
-  ]);
-  return { history, settings, labels, printer, backup };
+export function freshStores() {
+  const history = createJobHistoryStore();
+  const settings = createSettingsStore();
+  const labels = createSavedLabelsStore();
+  const printer = createPrinterStore({ settingsStore: settings, jobHistoryStore: history });
+  return { history, settings, labels, printer };
 }
 
 /** Makes every local-storage write fail, as a full storage does. */
