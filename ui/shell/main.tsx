@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import '../widgets/global.css';
 
 function App() {
   return <div id="app">Zumeli Print</div>;
