@@ -9,6 +9,9 @@ export default mergeConfig(
       include: ['tests/**/*.test.{ts,tsx}'],
       restoreMocks: true,
       unstubGlobals: true,
+      // Style modules are compiled, so a class a component names but its
+      // sheet lacks comes out undefined instead of a made-up name.
+      css: { include: [/\.module\.css$/] },
     },
   }),
 );

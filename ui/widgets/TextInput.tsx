@@ -1,0 +1,25 @@
+import { useId, type ComponentPropsWithRef } from 'react';
+import styles from './TextInput.module.css';
+
+export type TextInputProps = ComponentPropsWithRef<'input'> & {
+  label?: string;
+  error?: string;
+};
+
+export function TextInput({ label, error, id, className, ...rest }: TextInputProps) {
+  // Without an id of the caller's the label still names its input.
+  const ownId = useId();
+  const inputId = id ?? ownId;
+  const inputClasses = [styles.input, error ? styles.invalid : undefined, className];
+  return (
+    <div className={styles.field}>
+      {label && (
+        <label className={styles.label} htmlFor={inputId}>
+          {label}
+        </label>
+      )}
+      <input id={inputId} className={inputClasses.filter(Boolean).join(' ')} aria-invalid={error ? true : undefined} {...rest} />
+      {error && <p className={styles.error}>{error}</p>}
+    </div>
+  );
+}
