@@ -11,7 +11,7 @@ packages=(
   xvfb xauth imagemagick
   cups cups-client cups-bsd socat iproute2
   clang libclang-rt-14-dev
-  chromium
+  chromium zbar-tools
 )
 # The machines come with Node 20 and npm 11; Debian's older nodejs is only a fall-back.
 command -v node >/dev/null || packages+=(nodejs npm)

@@ -1,0 +1,31 @@
+// The symbologies the designer offers, and the barcode library's name for each.
+
+export type BarcodeType = 'CODE128' | 'CODE39' | 'EAN13' | 'EAN8' | 'UPC-A' | 'ITF' | 'CODABAR';
+
+export type BarcodeBcid = 'code128' | 'code39' | 'ean13' | 'ean8' | 'upca' | 'interleaved2of5' | 'codabar';
+
+/** The inspector's choices, in its order. */
+export const BARCODE_TYPES: readonly { value: BarcodeType; label: string }[] = [
+  { value: 'CODE128', label: 'Code 128 (Alphanumeric)' },
+  { value: 'CODE39', label: 'Code 39' },
+  { value: 'EAN13', label: 'EAN-13 (Retail)' },
+  { value: 'EAN8', label: 'EAN-8' },
+  { value: 'UPC-A', label: 'UPC-A' },
+  { value: 'ITF', label: 'ITF-14 (Carton)' },
+  { value: 'CODABAR', label: 'Codabar' },
+];
+
+export const BARCODE_BCIDS: Readonly<Record<BarcodeType, BarcodeBcid>> = {
+  CODE128: 'code128',
+  CODE39: 'code39',
+  EAN13: 'ean13',
+  EAN8: 'ean8',
+  'UPC-A': 'upca',
+  ITF: 'interleaved2of5',
+  CODABAR: 'codabar',
+};
+
+/** The library's symbology for a stored `barcodeType`; anything unknown is drawn as Code 128. */
+export function barcodeBcid(barcodeType: string): BarcodeBcid {
+  return Object.hasOwn(BARCODE_BCIDS, barcodeType) ? BARCODE_BCIDS[barcodeType as BarcodeType] : 'code128';
+}

@@ -1,0 +1,100 @@
+// Bitmaps of barcodes and QR codes for the design canvas. Both libraries are
+// fetched on first use; a render that fails in any way yields null and the
+// canvas shows a placeholder instead.
+import type { BarcodeBcid } from './barcodeTypes';
+
+type EncodersModule = typeof import('./barcodeEncoders');
+type QrModule = typeof import('qrcode');
+
+let encodersModule: Promise<EncodersModule> | null = null;
+let qrModule: Promise<QrModule> | null = null;
+
+// A failed load is forgotten so that a later render tries again.
+function loadOnce<T>(current: Promise<T> | null, load: () => Promise<T>, forget: () => void): Promise<T> {
+  if (current) return current;
+  const loading = load();
+  loading.catch(forget);
+  return loading;
+}
+
+function loadEncoders(): Promise<EncodersModule> {
+  encodersModule = loadOnce(encodersModule, () => import('./barcodeEncoders'), () => (encodersModule = null));
+  return encodersModule;
+}
+
+function loadQr(): Promise<QrModule> {
+  qrModule = loadOnce(qrModule, () => import('qrcode'), () => (qrModule = null));
+  return qrModule;
+}
+
+function loadImage(src: string): Promise<HTMLImageElement | null> {
+  return new Promise((resolve) => {
+    const image = new Image();
+    image.onload = () => resolve(image);
+    image.onerror = () => resolve(null);
+    image.src = src;
+  });
+}
+
+const BARCODE_DRAW_SCALE = 2;
+
+/**
+ * Copies a drawn barcode into a bitmap of its box's pixel size, so the canvas
+ * shows it without stretching. The bars keep a whole number of pixels per
+ * module (centred in the box): a fractional stretch makes thin and wide bars
+ * uneven and the symbol stops scanning. Only when even one pixel per module
+ * does not fit is the symbol squeezed into the box.
+ */
+function fitToBox(symbol: HTMLCanvasElement, widthPx: number, heightPx: number): HTMLCanvasElement {
+  const box = document.createElement('canvas');
+  box.width = Math.max(1, Math.round(widthPx));
+  box.height = Math.max(1, Math.round(heightPx));
+  const context = box.getContext('2d');
+  if (!context) throw new Error('no 2D context');
+  context.imageSmoothingEnabled = false;
+  const modules = symbol.width / BARCODE_DRAW_SCALE;
+  const pixelsPerModule = Math.floor(box.width / modules);
+  const drawnWidth = pixelsPerModule >= 1 ? pixelsPerModule * modules : box.width;
+  context.drawImage(symbol, Math.floor((box.width - drawnWidth) / 2), 0, drawnWidth, box.height);
+  return box;
+}
+
+/** The options the barcode library is given for a symbol drawn into a box of `widthPx` × `heightPx`. */
+export function barcodeOptions(text: string, bcid: BarcodeBcid, widthPx: number, heightPx: number, showText: boolean) {
+  return {
+    bcid,
+    text,
+    scale: BARCODE_DRAW_SCALE,
+    height: Math.max(5, Math.round(heightPx / 10)),
+    width: Math.max(10, Math.round(widthPx / 4)),
+    includetext: showText,
+    textxalign: 'center' as const,
+  };
+}
+
+export async function renderBarcodeImage(
+  text: string,
+  bcid: BarcodeBcid,
+  widthPx: number,
+  heightPx: number,
+  showText: boolean,
+): Promise<HTMLImageElement | null> {
+  try {
+    const { BARCODE_ENCODERS } = await loadEncoders();
+    const symbol = document.createElement('canvas');
+    BARCODE_ENCODERS[bcid](symbol, barcodeOptions(text, bcid, widthPx, heightPx, showText));
+    return await loadImage(fitToBox(symbol, widthPx, heightPx).toDataURL('image/png'));
+  } catch {
+    return null;
+  }
+}
+
+export async function renderQrImage(text: string, sidePx: number): Promise<HTMLImageElement | null> {
+  try {
+    const qrcode = await loadQr();
+    const url = await qrcode.toDataURL(text, { width: sidePx, margin: 1, errorCorrectionLevel: 'M' });
+    return await loadImage(url);
+  } catch {
+    return null;
+  }
+}
