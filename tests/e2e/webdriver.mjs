@@ -70,6 +70,8 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
   });
   const route = `/session/${value.sessionId}`;
   return {
+    id: value.sessionId,
+    request: (method, path, body) => call(driver.base, method, route + path, body),
     title: () => call(driver.base, 'GET', `${route}/title`),
     url: () => call(driver.base, 'GET', `${route}/url`),
     windowRect: () => call(driver.base, 'GET', `${route}/window/rect`),

@@ -1,13 +1,12 @@
+// The global sheet comes first so every style module's rules follow it.
+import '../widgets/global.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import '../widgets/global.css';
-
-function App() {
-  return <div id="app">Zumeli Print</div>;
-}
+import { RouterProvider } from '@tanstack/react-router';
+import { router } from './router';
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <App />
+    <RouterProvider router={router} />
   </StrictMode>,
 );

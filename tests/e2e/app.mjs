@@ -1,0 +1,197 @@
+// Journeys through the whole application: starts the full-application test
+// build (its page mounts the product and hands the stores to scripts as
+// window.zumeliHarness) under WebKitWebDriver with its own data, home and
+// download folders, and gives small helpers over the session.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { newSession, startDriver, waitFor } from './webdriver.mjs';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const READY = 'return document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main");';
+
+// A text as an XPath literal (texts with both quote kinds are split with concat).
+function xpathLiteral(text) {
+  if (!text.includes("'")) return `'${text}'`;
+  if (!text.includes('"')) return `"${text}"`;
+  return `concat('${text.split("'").join(`', "'", '`)}')`;
+}
+
+// The deepest elements (of `tag`) whose whole text, blanks folded, is `text`.
+function byTextXpath(text, tag) {
+  const literal = xpathLiteral(text);
+  return `//${tag}[normalize-space(.)=${literal}][not(.//*[normalize-space(.)=${literal}])]`;
+}
+
+// A user folder for one application instance: data, home (with the XDG
+// configuration naming its own download folder).
+export function makeUserFolders(root = fs.mkdtempSync(path.join(os.tmpdir(), 'zumeli-app-e2e-'))) {
+  const dataHome = path.join(root, 'data');
+  const home = path.join(root, 'home');
+  const downloadDir = path.join(root, 'downloads');
+  const configHome = path.join(home, '.config');
+  for (const dir of [dataHome, home, downloadDir, configHome]) fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(configHome, 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${downloadDir}"\n`);
+  return { root, dataHome, home, downloadDir, configHome };
+}
+
+/**
+ * Starts the application. `folders` (from makeUserFolders) may come from an
+ * earlier run, so a restart finds the same stored data. Resolves once the page
+ * shows the layout and the harness; the caller ends it with `stop()`.
+ */
+export async function startApp({ folders = makeUserFolders(), binary = process.env.ZUMELI_E2E_APP } = {}) {
+  if (!binary) throw new Error('ZUMELI_E2E_APP must name the full-application test build');
+  const driver = await startDriver({
+    HOME: folders.home,
+    XDG_DATA_HOME: folders.dataHome,
+    XDG_CONFIG_HOME: folders.configHome,
+    XDG_CACHE_HOME: path.join(folders.home, '.cache'),
+  });
+  let session;
+  try {
+    session = await newSession(driver, binary);
+    if (!(await waitFor(() => session.execute(READY), 100, 100))) throw new Error('the application did not show its page');
+  } catch (failure) {
+    if (session) await session.close().catch(() => {});
+    driver.stop();
+    throw failure;
+  }
+  return makeApp(driver, session, folders);
+}
+
+/** Runs `work(app)` on a started application and always ends it. */
+export async function withApp(options, work) {
+  const app = await startApp(options);
+  try {
+    return await work(app);
+  } finally {
+    await app.stop();
+  }
+}
+
+function makeApp(driver, session, folders) {
+  const elementsBy = async (xpath) =>
+    (await session.request('POST', '/elements', { using: 'xpath', value: xpath })).map((element) => element[ELEMENT]);
+
+  const app = {
+    session,
+    folders,
+
+    /** Awaits `body` (an async function body) in the page with `h` = window.zumeliHarness; gives {ok, value} or {ok: false, error}. */
+    run: (body, args = []) =>
+      session.executeAsync(
+        `const done = arguments[arguments.length - 1];
+         const h = window.zumeliHarness;
+         (async () => { ${body} })().then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`,
+        args,
+      ),
+
+    /** Like run, but throws on a rejection and gives the value. */
+    async value(body, args = []) {
+      const outcome = await app.run(body, args);
+      if (!outcome.ok) throw new Error(`page script failed: ${outcome.error}`);
+      return outcome.value;
+    },
+
+    /** Element ids of the deepest `tag` elements whose text is exactly `text`. */
+    findAllByText: (text, tag = '*') => elementsBy(byTextXpath(text, tag)),
+    findAll: (css) =>
+      session.request('POST', '/elements', { using: 'css selector', value: css }).then((found) => found.map((e) => e[ELEMENT])),
+
+    /** The first such element, waiting for it; throws when it never shows. */
+    async waitForText(text, { tag = '*', attempts = 60, pauseMs = 100 } = {}) {
+      const found = await waitFor(async () => (await app.findAllByText(text, tag))[0], attempts, pauseMs);
+      if (!found) throw new Error(`"${text}" did not show`);
+      return found;
+    },
+
+    /** Polls until `condition` (sync script body) returns a truthy value; gives it or throws. */
+    async waitUntil(condition, args = [], { attempts = 100, pauseMs = 100, what = condition } = {}) {
+      const value = await waitFor(() => session.execute(condition, args), attempts, pauseMs);
+      if (!value) throw new Error(`timed out waiting for: ${what}`);
+      return value;
+    },
+
+    clickElement: (id) => session.request('POST', `/element/${id}/click`, {}),
+
+    /** Clicks the element showing `text` (a WebDriver click: real pointer events). */
+    async clickText(text, options) {
+      await app.clickElement(await app.waitForText(text, options));
+    },
+
+    elementText: (id) => session.request('GET', `/element/${id}/text`),
+    isEnabled: (id) => session.request('GET', `/element/${id}/enabled`),
+    pathname: () => session.execute('return location.pathname;'),
+    reload: () => session.request('POST', '/refresh', {}),
+    setWindowSize: (width, height) => session.request('POST', '/window/rect', { width, height }),
+
+    /** Saves a PNG of the window to `file`. */
+    async screenshot(file) {
+      const base64 = await session.request('GET', '/screenshot');
+      fs.mkdirSync(path.dirname(file), { recursive: true });
+      fs.writeFileSync(file, Buffer.from(base64, 'base64'));
+      return file;
+    },
+
+    async stop() {
+      try {
+        await session.close();
+      } finally {
+        driver.stop();
+      }
+    },
+  };
+  return app;
+}
+
+/**
+ * A printer on 127.0.0.1: keeps the bytes of every connection that sent some
+ * (health checks connect and send nothing). `waitForJobs(n)` polls, bounded.
+ */
+export async function startLoopbackPrinter() {
+  const jobs = [];
+  const sockets = new Set();
+  const server = net.createServer((socket) => {
+    sockets.add(socket);
+    const chunks = [];
+    socket.on('data', (chunk) => chunks.push(chunk));
+    socket.on('close', () => {
+      sockets.delete(socket);
+      if (chunks.length > 0) jobs.push(Buffer.concat(chunks));
+    });
+    socket.on('error', () => {});
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    port: server.address().port,
+    jobs,
+    waitForJobs: (count, attempts = 150) => waitFor(() => jobs.length >= count, attempts, 100),
+    close() {
+      for (const socket of sockets) socket.destroy();
+      return new Promise((resolve) => server.close(resolve));
+    },
+  };
+}
+
+function run(command, args) {
+  const result = spawnSync(command, args, { encoding: 'utf8' });
+  if (result.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${result.stderr || result.error}`);
+  return result.stdout;
+}
+
+/**
+ * A raw CUPS queue whose device is socket://127.0.0.1:`port`, on the machine's
+ * scheduler (started when it does not run). Remove it with `remove()`.
+ */
+export function addRawQueue(name, port) {
+  const script = new URL('../../scripts/start-cupsd.sh', import.meta.url).pathname;
+  run('bash', [script]);
+  run('lpadmin', ['-p', name, '-E', '-v', `socket://127.0.0.1:${port}`]);
+  return {
+    name,
+    remove: () => spawnSync('lpadmin', ['-x', name]),
+  };
+}

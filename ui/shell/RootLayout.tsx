@@ -1,0 +1,44 @@
+import { useState } from 'react';
+import { Outlet } from '@tanstack/react-router';
+import { ExternalLink } from 'lucide-react';
+import { PRODUCT_WEB_ADDRESS } from '../model/product';
+import { Logo } from './Logo';
+import { PrinterCard } from './PrinterCard';
+import { SidebarNav } from './SidebarNav';
+import { ViewErrorBoundary } from './ViewErrorBoundary';
+import styles from './RootLayout.module.css';
+
+const WEB_SITE_HOST = new URL(PRODUCT_WEB_ADDRESS).hostname;
+
+export function RootLayout() {
+  const [connectOpen, setConnectOpen] = useState(false);
+  return (
+    <div className={styles.frame} data-connect-open={connectOpen || undefined}>
+      <aside className={styles.sidebar}>
+        <div className={styles.brand}>
+          <Logo size="sm" />
+        </div>
+        <SidebarNav />
+        <div className={styles.footer}>
+          <PrinterCard onOpen={() => setConnectOpen(true)} />
+          {/* The shell's link opener hands target="_blank" links to the default browser. */}
+          <a
+            className={styles.webLink}
+            href={PRODUCT_WEB_ADDRESS}
+            target="_blank"
+            rel="noopener noreferrer"
+            title="Visit Zumeli Official Website"
+          >
+            <span>{WEB_SITE_HOST}</span>
+            <ExternalLink size={12} />
+          </a>
+        </div>
+      </aside>
+      <main className={styles.main}>
+        <ViewErrorBoundary>
+          <Outlet />
+        </ViewErrorBoundary>
+      </main>
+    </div>
+  );
+}

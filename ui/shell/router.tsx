@@ -1,0 +1,35 @@
+import { createRootRoute, createRoute, createRouter } from '@tanstack/react-router';
+import { RootLayout } from './RootLayout';
+import { PendingScreen } from './PendingScreen';
+
+export const RootRoute = createRootRoute({ component: RootLayout });
+
+export const IndexRoute = createRoute({ getParentRoute: () => RootRoute, path: '/', component: PendingScreen });
+export const DesignerRoute = createRoute({ getParentRoute: () => RootRoute, path: '/designer', component: PendingScreen });
+export const HistoryRoute = createRoute({ getParentRoute: () => RootRoute, path: '/history', component: PendingScreen });
+export const PrintersRoute = createRoute({ getParentRoute: () => RootRoute, path: '/printers', component: PendingScreen });
+export const SettingsRoute = createRoute({ getParentRoute: () => RootRoute, path: '/settings', component: PendingScreen });
+export const TemplatesRoute = createRoute({ getParentRoute: () => RootRoute, path: '/templates', component: PendingScreen });
+
+export const routeTree = RootRoute.addChildren([
+  IndexRoute,
+  DesignerRoute,
+  HistoryRoute,
+  PrintersRoute,
+  SettingsRoute,
+  TemplatesRoute,
+]);
+
+// The shell opens the window on its page document, "/index.html"; that address
+// is the dashboard, so the router starts from "/" instead of a not-found view.
+if (window.location.pathname === '/index.html') {
+  window.history.replaceState(window.history.state, '', `/${window.location.search}${window.location.hash}`);
+}
+
+export const router = createRouter({ routeTree });
+
+declare module '@tanstack/react-router' {
+  interface Register {
+    router: typeof router;
+  }
+}

@@ -1,0 +1,27 @@
+// Start page of the full-application test build: the product's own mount,
+// plus the page's stores, catalog and router handed to WebDriver scripts.
+// Only the test application embeds it; the product's page exposes nothing.
+import '../../shell/main';
+import { LABEL_SIZE_PRESETS } from '../../model/labelSizePresets';
+import { LABEL_TEMPLATES } from '../../model/labelTemplates';
+import { router } from '../../shell/router';
+import { openLabelInDesigner, useDesignerStore } from '../../stores/designerStore';
+import { useJobHistoryStore } from '../../stores/jobHistoryStore';
+import { usePrinterStore } from '../../stores/printerStore';
+import { useSavedLabelsStore } from '../../stores/savedLabelsStore';
+import { useSettingsStore } from '../../stores/settingsStore';
+
+const harness = {
+  printerStore: usePrinterStore,
+  settingsStore: useSettingsStore,
+  jobHistoryStore: useJobHistoryStore,
+  savedLabelsStore: useSavedLabelsStore,
+  designerStore: useDesignerStore,
+  openLabelInDesigner,
+  templates: LABEL_TEMPLATES,
+  sizePresets: LABEL_SIZE_PRESETS,
+  router,
+};
+
+// Typed loosely here: the stores-only test page declares the same global with its own shape.
+(window as unknown as { zumeliHarness: typeof harness }).zumeliHarness = harness;
