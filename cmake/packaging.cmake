@@ -50,8 +50,9 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Zumeli)
 set(CPACK_PACKAGE_CONTACT "Zumeli <support@zumeli.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Label designer for thermal label printers")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Designs small labels (text, barcodes, QR codes, lines and boxes) and prints them on thermal label printers through a CUPS raw queue, a TCP socket or a serial port.")
+set(CPACK_PACKAGE_DESCRIPTION "Designs small labels (text, barcodes, QR codes, lines and boxes) and prints\n\
+them on thermal label printers through a CUPS raw queue, a TCP socket or a\n\
+serial port.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
