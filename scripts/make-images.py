@@ -5,8 +5,11 @@ the 32 x 32 window icon. Shapes are signed-distance fields, so every size is
 drawn from the same geometry with smooth edges and no image library.
 
 Writes ui/public/*.png and src/lib/window-icon.rgba (raw RGBA, rows from the top).
+With --app-icon SIZE FILE it writes only the app icon, SIZE pixels square, to
+FILE (the desktop's icon theme wants it at several sizes).
 """
 
+import argparse
 import math
 import pathlib
 import struct
@@ -125,7 +128,11 @@ def png_bytes(rows, with_alpha):
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
 
 
-def main():
+def app_icon(size):
+    return png_bytes(draw_mark(size, 0), with_alpha=False)
+
+
+def write_product_images():
     public = ROOT / "ui" / "public"
     public.mkdir(parents=True, exist_ok=True)
     mark = png_bytes(draw_mark(128, BADGE_CORNER), with_alpha=True)
@@ -134,10 +141,21 @@ def main():
     (public / "zumeli-badge-squircle.png").write_bytes(mark)
     (public / "zumeli-logo.png").write_bytes(logo)
     (public / "zumeli-logo-transparent.png").write_bytes(logo)
-    (public / "zumeli-app-icon.png").write_bytes(png_bytes(draw_mark(1024, 0), with_alpha=False))
+    (public / "zumeli-app-icon.png").write_bytes(app_icon(1024))
     window_icon = draw_mark(32, 0)
     (ROOT / "src" / "lib" / "window-icon.rgba").write_bytes(
         bytes(channel for row in window_icon for pixel in row for channel in pixel))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--app-icon", nargs=2, metavar=("SIZE", "FILE"))
+    arguments = parser.parse_args()
+    if arguments.app_icon is None:
+        write_product_images()
+        return
+    size, file = arguments.app_icon
+    pathlib.Path(file).write_bytes(app_icon(int(size)))
 
 
 if __name__ == "__main__":
