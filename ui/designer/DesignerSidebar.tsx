@@ -1,0 +1,144 @@
+import { Barcode, Minus, Printer, QrCode, RotateCcw, Square, Type, type LucideIcon } from 'lucide-react';
+import { useState } from 'react';
+import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
+import type { LabelElementType } from '../model/labelTypes';
+import { useDesignerStore } from '../stores/designerStore';
+import { usePrinterStore } from '../stores/printerStore';
+import { Button } from '../widgets/Button';
+import { TextInput } from '../widgets/TextInput';
+import { NumberField } from './NumberField';
+import { numberOr } from './fieldNumbers';
+import { paletteElement } from './paletteDefaults';
+import { SelectField } from './SelectField';
+import styles from './DesignerSidebar.module.css';
+
+export interface DesignerSidebarProps {
+  onOpenPrintPreview: () => void;
+  onOpenConnectModal: () => void;
+}
+
+const PALETTE: readonly { kind: LabelElementType; caption: string; tooltip: string; Icon: LucideIcon }[] = [
+  { kind: 'text', caption: 'Text', tooltip: 'Add Text', Icon: Type },
+  { kind: 'barcode', caption: 'Barcode', tooltip: 'Add Barcode', Icon: Barcode },
+  { kind: 'qrcode', caption: 'QR Code', tooltip: 'Add QR Code', Icon: QrCode },
+  { kind: 'line', caption: 'Line', tooltip: 'Add Divider Line', Icon: Minus },
+  { kind: 'box', caption: 'Box', tooltip: 'Add Rectangle Box', Icon: Square },
+];
+
+const CUSTOM_SIZE_NAME = 'Custom';
+
+const SIZE_OPTIONS = LABEL_SIZE_PRESETS.map(({ name }) => ({ value: name, label: name }));
+
+/** The copies field's text as a count: a whole number, at least 1. */
+function copiesFromText(text: string): number {
+  return Math.max(1, Math.trunc(numberOr(text, 1)));
+}
+
+export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: DesignerSidebarProps) {
+  const labelSize = useDesignerStore((s) => s.labelSize);
+  const copies = useDesignerStore((s) => s.copies);
+  const elementCount = useDesignerStore((s) => s.elements.length);
+  const orientation = useDesignerStore((s) => s.orientation);
+  const { addElement, setLabelSize, setCopies, clearAll } = useDesignerStore.getState();
+  const connectedDevice = usePrinterStore((s) => s.connectedDevice);
+  const [customWidth, setCustomWidth] = useState('');
+  const [customHeight, setCustomHeight] = useState('');
+
+  const applyCustomSize = () => {
+    const width = numberOr(customWidth, NaN);
+    const height = numberOr(customHeight, NaN);
+    if (!Number.isNaN(width) && !Number.isNaN(height)) setLabelSize({ name: CUSTOM_SIZE_NAME, width, height });
+  };
+
+  return (
+    <aside className={styles.sidebar}>
+      <section className={styles.section}>
+        <h3 className={styles.title}>Label Size &amp; Feed</h3>
+        <SelectField
+          ariaLabel="Label size"
+          value={labelSize.name}
+          options={SIZE_OPTIONS}
+          onChange={(name) => {
+            const preset = LABEL_SIZE_PRESETS.find((candidate) => candidate.name === name);
+            if (preset) setLabelSize(preset);
+          }}
+        />
+        {labelSize.name === CUSTOM_SIZE_NAME && (
+          <div className={styles.customRow}>
+            <TextInput
+              label="W (mm)"
+              type="number"
+              value={customWidth}
+              onChange={(event) => setCustomWidth(event.target.value)}
+              onBlur={applyCustomSize}
+            />
+            <TextInput
+              label="H (mm)"
+              type="number"
+              value={customHeight}
+              onChange={(event) => setCustomHeight(event.target.value)}
+              onBlur={applyCustomSize}
+            />
+          </div>
+        )}
+        <p className={styles.sizeLine}>
+          {labelSize.width} × {labelSize.height} mm • {orientation}
+        </p>
+      </section>
+
+      <section className={styles.section}>
+        <h3 className={styles.title}>Add Elements</h3>
+        <div className={styles.palette}>
+          {PALETTE.map(({ kind, caption, tooltip, Icon }) => (
+            <button
+              key={kind}
+              type="button"
+              className={styles.paletteButton}
+              title={tooltip}
+              onClick={() => addElement(paletteElement(kind, useDesignerStore.getState().labelSize))}
+            >
+              <Icon size={16} aria-hidden />
+              <span>{caption}</span>
+            </button>
+          ))}
+        </div>
+      </section>
+
+      <section className={`${styles.section} ${styles.output}`}>
+        <h3 className={styles.title}>Print Output</h3>
+        <NumberField
+          label="Default Copies"
+          shown={String(copies)}
+          min={1}
+          max={99}
+          onText={(text) => setCopies(copiesFromText(text))}
+        />
+        <div className={styles.status}>
+          {connectedDevice ? (
+            <>
+              <span className={styles.connected}>● {connectedDevice.name}</span>
+              <button type="button" className={styles.linkButton} onClick={onOpenConnectModal}>
+                Change
+              </button>
+            </>
+          ) : (
+            <>
+              <span className={styles.offline}>● Offline</span>
+              <button type="button" className={styles.linkButton} onClick={onOpenConnectModal}>
+                Connect
+              </button>
+            </>
+          )}
+        </div>
+        <Button className={styles.fullWidth} disabled={elementCount === 0} onClick={onOpenPrintPreview}>
+          <Printer size={14} aria-hidden />
+          Print Label ({elementCount})
+        </Button>
+        <Button className={styles.fullWidth} variant="secondary" onClick={clearAll}>
+          <RotateCcw size={14} aria-hidden />
+          Clear Canvas
+        </Button>
+      </section>
+    </aside>
+  );
+}

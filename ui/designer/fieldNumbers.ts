@@ -1,0 +1,23 @@
+// How the designer's number fields read what was typed.
+
+/** The number typed, or `fallback` when the text is not a number. */
+export function numberOr(text: string, fallback: number): number {
+  const value = Number.parseFloat(text);
+  return Number.isFinite(value) ? value : fallback;
+}
+
+/** The number typed, or `fallback` when it is 0 or not a number. */
+export function nonZeroOr(text: string, fallback: number): number {
+  return numberOr(text, 0) || fallback;
+}
+
+/** The whole number typed (fractions cut off), or `fallback` when that is 0 or not a number. */
+export function wholeNonZeroOr(text: string, fallback: number): number {
+  return Math.trunc(numberOr(text, 0)) || fallback;
+}
+
+/** A stored number as a field shows it; a record loaded from elsewhere may lack it. */
+export function shownNumber(value: unknown, decimals?: number): string {
+  if (typeof value !== 'number') return '';
+  return decimals === undefined ? String(value) : value.toFixed(decimals);
+}
