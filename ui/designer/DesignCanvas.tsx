@@ -88,8 +88,17 @@ export function DesignCanvas() {
     const node =
       selectedElementId === null ? undefined : stage.findOne((candidate: Konva.Node) => candidate.id() === selectedElementId);
     const selected = elements.find((element) => element.id === selectedElementId);
-    transformer.enabledAnchors(selected?.type === 'line' ? LINE_ANCHORS : ALL_ANCHORS);
-    transformer.nodes(node ? [node] : []);
+    if (node && selected) {
+      const isLine = selected.type === 'line';
+      transformer.enabledAnchors(isLine ? LINE_ANCHORS : ALL_ANCHORS);
+      // The handles sit on the element's own edges, so the stored size is what was
+      // dragged; a line keeps its stroke in the box, which would be flat otherwise.
+      transformer.ignoreStroke(!isLine);
+      transformer.nodes([node]);
+    } else {
+      // Set apart from the anchors: changing them shows them even with no node.
+      transformer.nodes([]);
+    }
     transformer.getLayer()?.batchDraw();
   }, [selectedElementId, elements]);
 

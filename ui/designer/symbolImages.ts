@@ -36,24 +36,48 @@ function loadImage(src: string): Promise<HTMLImageElement | null> {
   });
 }
 
-const BARCODE_DRAW_SCALE = 2;
+/**
+ * Pixels per module of a drawn barcode: the narrowest bar or gap on its top
+ * row, which holds only bars. The library keeps modules a whole number of
+ * pixels wide. Null when the row shows no bars.
+ */
+function modulePixels(context: CanvasRenderingContext2D, width: number): number | null {
+  const row = context.getImageData(0, 0, width, 1).data;
+  let narrowest = Infinity;
+  let runStart = -1;
+  let runDark = false;
+  for (let x = 0; x < width; x += 1) {
+    const dark = row[x * 4 + 3] > 127 && row[x * 4] < 128;
+    if (runStart < 0) {
+      if (dark) [runStart, runDark] = [x, true];
+    } else if (dark !== runDark) {
+      narrowest = Math.min(narrowest, x - runStart);
+      [runStart, runDark] = [x, dark];
+    }
+  }
+  // The last bar ends the symbol; a light run after it is the margin.
+  if (runStart >= 0 && runDark) narrowest = Math.min(narrowest, width - runStart);
+  return Number.isFinite(narrowest) ? narrowest : null;
+}
 
 /**
  * Copies a drawn barcode into a bitmap of its box's pixel size, so the canvas
- * shows it without stretching. The bars keep a whole number of pixels per
+ * shows it without stretching. The bars get a whole number of pixels per
  * module (centred in the box): a fractional stretch makes thin and wide bars
  * uneven and the symbol stops scanning. Only when even one pixel per module
  * does not fit is the symbol squeezed into the box.
  */
 function fitToBox(symbol: HTMLCanvasElement, widthPx: number, heightPx: number): HTMLCanvasElement {
+  const symbolContext = symbol.getContext('2d');
   const box = document.createElement('canvas');
   box.width = Math.max(1, Math.round(widthPx));
   box.height = Math.max(1, Math.round(heightPx));
   const context = box.getContext('2d');
-  if (!context) throw new Error('no 2D context');
+  if (!symbolContext || !context) throw new Error('no 2D context');
   context.imageSmoothingEnabled = false;
-  const modules = symbol.width / BARCODE_DRAW_SCALE;
-  const pixelsPerModule = Math.floor(box.width / modules);
+  const module = modulePixels(symbolContext, symbol.width);
+  const modules = module ? symbol.width / module : 0;
+  const pixelsPerModule = modules ? Math.floor(box.width / modules) : 0;
   const drawnWidth = pixelsPerModule >= 1 ? pixelsPerModule * modules : box.width;
   context.drawImage(symbol, Math.floor((box.width - drawnWidth) / 2), 0, drawnWidth, box.height);
   return box;
@@ -64,7 +88,7 @@ export function barcodeOptions(text: string, bcid: BarcodeBcid, widthPx: number,
   return {
     bcid,
     text,
-    scale: BARCODE_DRAW_SCALE,
+    scale: 2,
     height: Math.max(5, Math.round(heightPx / 10)),
     width: Math.max(10, Math.round(widthPx / 4)),
     includetext: showText,
