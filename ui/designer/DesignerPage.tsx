@@ -76,7 +76,7 @@ export function DesignerPage() {
     if (reading.kind === 'invalid-schema') return window.alert('Invalid label JSON schema.');
     if (reading.kind === 'not-json') return window.alert(UNREADABLE_FILE);
     try {
-      openLabelInDesigner(reading.size, reading.elements);
+      openLabelInDesigner(reading.size, reading.elements, useDesignerStore);
     } catch {
       return window.alert(UNREADABLE_FILE);
     }

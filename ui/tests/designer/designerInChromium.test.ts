@@ -9,6 +9,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { buildTestPage, openTestPage } from '../support/chromiumPage';
 
+type PageWindow = { designerPage: typeof import('./page/main').designerPage };
+
 const PAGE_DIR = fileURLToPath(new URL('./page/', import.meta.url));
 const SHOTS_DIR = process.env.DESIGNER_SHOTS_DIR;
 let outDir: string;
@@ -29,7 +31,7 @@ async function shoot(page: Page, name: string) {
 /** Loads the first catalog template and selects its first element. */
 async function loadTemplate(page: Page) {
   await page.evaluate(() => {
-    const { designerStore, templates } = (window as unknown as { designerPage: any }).designerPage;
+    const { designerStore, templates } = (window as unknown as PageWindow).designerPage;
     designerStore.getState().loadTemplate(templates[0]);
     designerStore.getState().setSelectedElement(designerStore.getState().elements[0].id);
   });
@@ -80,3 +82,22 @@ describe.each([
     }
   }, 60_000);
 });
+
+it('shows the typed text in a number field while typing and the stored value once the field is left', async () => {
+  const { page, errors, close } = await openTestPage(outDir);
+  try {
+    await loadTemplate(page);
+    const x = page.getByLabel('X (mm)');
+    await x.fill('');
+    await x.pressSequentially('13');
+    expect(await x.inputValue()).toBe('13');
+    await page.keyboard.press('Tab');
+    expect(await x.inputValue()).toBe('14.0');
+    expect(await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().elements[0].x)).toBe(14);
+    await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().undo());
+    expect(await x.inputValue()).toBe('2.0');
+    expect(errors).toEqual([]);
+  } finally {
+    await close();
+  }
+}, 60_000);

@@ -8,7 +8,7 @@ import { useDesignerStore } from '../../../stores/designerStore';
 import { usePrinterStore } from '../../../stores/printerStore';
 import { DesignerPage } from '../../../designer/DesignerPage';
 
-const designerPage = { designerStore: useDesignerStore, printerStore: usePrinterStore, templates: LABEL_TEMPLATES };
+export const designerPage = { designerStore: useDesignerStore, printerStore: usePrinterStore, templates: LABEL_TEMPLATES };
 (window as unknown as { designerPage: typeof designerPage }).designerPage = designerPage;
 
 createRoot(document.getElementById('root')!).render(
