@@ -20,4 +20,8 @@ if [ -f ui/bench/canvas.bench.mjs ]; then
   echo "== design canvas (headless Chromium)"
   npm --prefix ui run --silent bench:canvas || status=1
 fi
+if [ -f ui/bench/printDialog.bench.mjs ]; then
+  echo "== print dialog (headless Chromium)"
+  node ui/bench/printDialog.bench.mjs || status=1
+fi
 exit "$status"

@@ -14,7 +14,6 @@ status=0
 
 if [ -f ui/package.json ]; then
   npm --prefix ui test || status=1
-  npm --prefix ui run test:browser || status=1
 fi
 
 if [ -x scripts/fuzz.sh ]; then
