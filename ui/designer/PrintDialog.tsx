@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useId, useRef, useState } from 'react';
 import { CircleAlert, CircleCheck, LoaderCircle, Printer, Scissors } from 'lucide-react';
 import type { LabelDocument } from '../model/labelTypes';
 import { errorText } from '../stores/bridge';
@@ -68,6 +68,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
     if (open) setCopies(readCopies(defaultCopies));
   }
 
+  const fieldId = useId();
   const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(closeTimer.current), []);
 
@@ -141,7 +142,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
           </div>
 
           <div className={styles.field}>
-            <label className={styles.label} htmlFor="print-copies">
+            <label className={styles.label} htmlFor={`${fieldId}-copies`}>
               Copies
             </label>
             <div className={styles.copiesRow}>
@@ -154,7 +155,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
                 −
               </button>
               <input
-                id="print-copies"
+                id={`${fieldId}-copies`}
                 className={styles.copiesInput}
                 type="number"
                 min={MIN_COPIES}
@@ -175,7 +176,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
 
           <div className={styles.field}>
             <div className={styles.labelRow}>
-              <label className={styles.label} htmlFor="print-density">
+              <label className={styles.label} htmlFor={`${fieldId}-density`}>
                 Darkness (Density)
               </label>
               <span className={styles.densityValue}>
@@ -183,7 +184,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
               </span>
             </div>
             <input
-              id="print-density"
+              id={`${fieldId}-density`}
               className={styles.slider}
               type="range"
               min={MIN_DENSITY}
@@ -208,13 +209,13 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
             onChange={(value) => setPaperType(value as PaperType)}
           />
 
-          <label className={styles.cutRow} htmlFor="print-autocut">
+          <label className={styles.cutRow} htmlFor={`${fieldId}-autocut`}>
             <span className={styles.cutText}>
               <Scissors size={14} aria-hidden="true" />
               Auto-Cut Paper
             </span>
             <input
-              id="print-autocut"
+              id={`${fieldId}-autocut`}
               className={styles.checkbox}
               type="checkbox"
               checked={autoCut}
