@@ -133,6 +133,17 @@ TEST(DiscoverQueues, DescribesSystemQueuesAndStuckQueues) {
   EXPECT_TRUE(find_named(devices, "Brother_MFC_Fax")->is_recommended);
 }
 
+TEST(DiscoverQueues, AQueueLineNamingAnOptionListsNoJobs) {
+  test::CupsToolStubs stubs;
+  list_queues(stubs, {"-a", "Zebra"}, "no system default destination\n");
+  stubs.answer("lpstat", {"-o", "-a"}, "Other-1 root 10\n");
+  const std::vector<PrinterDevice> devices = discover_devices(kNoPorts);
+  EXPECT_EQ(stubs.calls(), "lpstat -d\nlpstat -p\nlpstat -o Zebra\n");
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[1].name, "-a");
+  EXPECT_EQ(devices[1].job_count, 0u);
+}
+
 TEST(DiscoverQueues, MissingLpstatGivesNoQueues) {
   test::CupsToolStubs stubs;
   stubs.remove("lpstat");
