@@ -3,7 +3,7 @@
 #include "platform/process.h"
 #include "platform/utf8_lossy.h"
 #include "printer/spooler/json_text.h"
-#include "printer/spooler/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace zumeli {
 

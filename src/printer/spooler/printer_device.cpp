@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "printer/spooler/json_text.h"
-#include "printer/spooler/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace zumeli {
 
