@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "commands/request.h"
+#include "base/request.h"
 #include "printer/records.h"
 
 namespace zumeli::commands {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "commands/answer_json.h"
 #include "printer/spooler/cups_queue.h"
 #include "spooler/cups_tool_stubs.h"
 #include "support/cups_test_queues.h"
@@ -13,11 +14,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string jobs_json(const std::vector<QueueJob>& jobs) {
-  std::string out;
-  write_queue_jobs_json(jobs, out);
-  return out;
-}
+std::string jobs_json(const std::vector<QueueJob>& jobs) { return commands::queue_jobs_json(jobs); }
 
 TEST(ListQueueJobs, ReadsEveryShapeOfListing) {
   struct Case {

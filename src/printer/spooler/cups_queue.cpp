@@ -2,7 +2,6 @@
 
 #include "platform/process.h"
 #include "platform/utf8_lossy.h"
-#include "printer/spooler/json_text.h"
 #include "text/unicode_text.h"
 
 namespace zumeli {
@@ -55,19 +54,6 @@ Status cancel_all_jobs(const std::string& queue) {
     return make_error("CUPS cancel returned error: " + platform::decode_utf8_lossy(run.result.standard_error));
   }
   return {};
-}
-
-void write_queue_jobs_json(const std::vector<QueueJob>& jobs, std::string& out) {
-  out += '[';
-  for (const QueueJob& job : jobs) {
-    if (&job != jobs.data()) out += ',';
-    out += "{\"id\":" + std::to_string(job.id) + ",\"document_name\":";
-    append_json_string(out, job.document_name);
-    out += ",\"status\":";
-    append_json_string(out, job.status);
-    out += ",\"pages\":" + std::to_string(job.pages) + '}';
-  }
-  out += ']';
 }
 
 }  // namespace zumeli

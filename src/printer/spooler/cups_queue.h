@@ -29,7 +29,4 @@ Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queu
 // Cancels every job of the queue.
 Status cancel_all_jobs(const std::string& queue);
 
-// Appends the jobs as a compact JSON array.
-void write_queue_jobs_json(const std::vector<QueueJob>& jobs, std::string& out);
-
 }  // namespace zumeli
