@@ -6,6 +6,7 @@
 
 #include "commands/answer_json.h"
 #include "printer/spooler/cups_queue.h"
+#include "printer/spooler/send_to_target.h"
 #include "spooler/cups_tool_stubs.h"
 #include "support/cups_test_queues.h"
 
@@ -120,6 +121,10 @@ TEST(CupsQueueOnRealScheduler, AnOptionLikeNameLeavesEveryQueuesJobsInPlace) {
     const Status cancelled = cancel_all_jobs(name);
     ASSERT_FALSE(cancelled.ok());
     EXPECT_THAT(cancelled.error(), ::testing::StartsWith("CUPS cancel returned error: cancel: Error - unknown destination"));
+    // `lp -d` takes the next item as the name whatever it holds.
+    const Status printed = send_to_target(SpoolerTarget{name}, {'x'});
+    ASSERT_FALSE(printed.ok());
+    EXPECT_THAT(printed.error(), ::testing::StartsWith("CUPS lp failed: lp: "));
   }
   EXPECT_EQ(list_queue_jobs(first).size(), 1u);
   EXPECT_EQ(list_queue_jobs(second).size(), 2u);
