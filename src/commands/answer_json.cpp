@@ -48,15 +48,15 @@ std::string compact(const ordered_json& value) {
 
 }  // namespace
 
-std::string device_json(const PrinterDevice& device) { return compact(device_object(device)); }
+std::string write_device_json(const PrinterDevice& device) { return compact(device_object(device)); }
 
-std::string devices_json(const std::vector<PrinterDevice>& devices) {
+std::string write_devices_json(const std::vector<PrinterDevice>& devices) {
   ordered_json list = ordered_json::array();
   for (const PrinterDevice& device : devices) list.push_back(device_object(device));
   return compact(list);
 }
 
-std::string queue_jobs_json(const std::vector<QueueJob>& jobs) {
+std::string write_queue_jobs_json(const std::vector<QueueJob>& jobs) {
   ordered_json list = ordered_json::array();
   for (const QueueJob& job : jobs) {
     list.push_back(ordered_json{
@@ -65,7 +65,7 @@ std::string queue_jobs_json(const std::vector<QueueJob>& jobs) {
   return compact(list);
 }
 
-std::string probe_result_json(const ProbeResult& result) {
+std::string write_probe_result_json(const ProbeResult& result) {
   return compact(ordered_json{{"reachable", result.reachable},
                               {"jobCount", result.job_count},
                               {"statusText", result.status_text},

@@ -13,9 +13,9 @@
 
 namespace zumeli::commands {
 
-std::string device_json(const PrinterDevice& device);
-std::string devices_json(const std::vector<PrinterDevice>& devices);
-std::string queue_jobs_json(const std::vector<QueueJob>& jobs);
-std::string probe_result_json(const ProbeResult& result);
+std::string write_device_json(const PrinterDevice& device);
+std::string write_devices_json(const std::vector<PrinterDevice>& devices);
+std::string write_queue_jobs_json(const std::vector<QueueJob>& jobs);
+std::string write_probe_result_json(const ProbeResult& result);
 
 }  // namespace zumeli::commands

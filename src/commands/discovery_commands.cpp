@@ -7,13 +7,13 @@
 namespace zumeli::commands {
 
 std::string list_printer_devices() {
-  return devices_json(discover_devices(platform::system_serial_port_walker()));
+  return write_devices_json(discover_devices(platform::system_serial_port_walker()));
 }
 
 Result<std::string> auto_detect_printer() {
   Result<PrinterDevice> choice = choose_printer(discover_devices(platform::system_serial_port_walker()));
   if (!choice) return std::move(choice).take_error();
-  return device_json(*choice);
+  return write_device_json(*choice);
 }
 
 }  // namespace zumeli::commands

@@ -57,11 +57,13 @@ ProbeResult probe_serial_port(const SerialTarget& target) {
 }  // namespace
 
 Result<std::string> probe_printer_connection(const PrintTarget& target) {
-  if (const auto* queue = std::get_if<SpoolerTarget>(&target)) return probe_result_json(probe_queue(*queue));
-  if (const auto* serial = std::get_if<SerialTarget>(&target)) return probe_result_json(probe_serial_port(*serial));
+  if (const auto* queue = std::get_if<SpoolerTarget>(&target)) return write_probe_result_json(probe_queue(*queue));
+  if (const auto* serial = std::get_if<SerialTarget>(&target)) {
+    return write_probe_result_json(probe_serial_port(*serial));
+  }
   Result<ProbeResult> network = probe_network_printer(std::get<TcpTarget>(target));
   if (!network) return std::move(network).take_error();
-  return probe_result_json(*network);
+  return write_probe_result_json(*network);
 }
 
 }  // namespace zumeli::commands

@@ -53,12 +53,14 @@ TEST(Sending, ABarcodeOrQrCodeWithALineBreakIsRefusedBeforeAnythingIsSent) {
   const Case cases[] = {
       {LabelElement{"b", 1, 1, {}, BarcodeElement{"12\n\"\r\nCLS", "CODE128", {}, 10, {}}},
        "Barcode content must not contain line breaks"},
-      {LabelElement{"b", 1, 1, {}, BarcodeElement{"12\r", "EAN13", {}, 10, {}}}, "Barcode content must not contain line breaks"},
+      {LabelElement{"b", 1, 1, {}, BarcodeElement{"12\r", "EAN13", {}, 10, {}}},
+       "Barcode content must not contain line breaks"},
       {LabelElement{"q", 1, 1, {}, QrCodeElement{"https://a\nPRINT 1,99", 20, {}}},
        "QR code content must not contain line breaks"},
   };
   for (const Case& c : cases) {
-    const LabelDocument document{LabelSize{"s", 58, 40}, {LabelElement{"t", 1, 1, {}, TextElement{"A\nB", {}, {}, {}, {}}}, c.element}};
+    const LabelDocument document{LabelSize{"s", 58, 40},
+                                 {LabelElement{"t", 1, 1, {}, TextElement{"A\nB", {}, {}, {}, {}}}, c.element}};
     const Status sent = render_document(target, document, std::nullopt);
     ASSERT_FALSE(sent.ok());
     EXPECT_EQ(sent.error(), c.refusal);

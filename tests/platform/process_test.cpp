@@ -207,7 +207,8 @@ TEST(ChildDescriptors, ADetachedChildHasOnlyItsStandardStreams) {
   test::TempDirectory directory;
   const std::filesystem::path listing = directory.path() / "fds";
   const std::filesystem::path done = directory.path() / "done";
-  ASSERT_TRUE(start_detached("sh", {"-c", "ls -1 /proc/self/fd > \"$0\"; : > \"$1\"", listing.string(), done.string()}).ok());
+  ASSERT_TRUE(
+      start_detached("sh", {"-c", "ls -1 /proc/self/fd > \"$0\"; : > \"$1\"", listing.string(), done.string()}).ok());
   for (int attempt = 0; attempt < 300 && !std::filesystem::exists(done); ++attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

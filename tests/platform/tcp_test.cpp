@@ -90,7 +90,8 @@ TEST(TcpSend, PeerThatWentAwayGivesAnErrorNotASignal) {
   ASSERT_TRUE(connection.ok());
   const std::string chunk(1 << 16, 'x');
   Result<void> sent;
-  for (int attempt = 0; attempt < 100 && sent.ok(); ++attempt) sent = connection->send_all(bytes_of(chunk), milliseconds(5000));
+  for (int attempt = 0; attempt < 100 && sent.ok(); ++attempt)
+    sent = connection->send_all(bytes_of(chunk), milliseconds(5000));
   ASSERT_FALSE(sent.ok());
   EXPECT_TRUE(sent.error() == "Broken pipe (os error 32)" || sent.error() == "Connection reset by peer (os error 104)")
       << sent.error();

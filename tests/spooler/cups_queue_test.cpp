@@ -15,7 +15,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string jobs_json(const std::vector<QueueJob>& jobs) { return commands::queue_jobs_json(jobs); }
+std::string jobs_json(const std::vector<QueueJob>& jobs) { return commands::write_queue_jobs_json(jobs); }
 
 TEST(ListQueueJobs, ReadsEveryShapeOfListing) {
   struct Case {
@@ -120,7 +120,8 @@ TEST(CupsQueueOnRealScheduler, AnOptionLikeNameLeavesEveryQueuesJobsInPlace) {
     EXPECT_TRUE(list_queue_jobs(name).empty()) << "no other queue's jobs are listed";
     const Status cancelled = cancel_all_jobs(name);
     ASSERT_FALSE(cancelled.ok());
-    EXPECT_THAT(cancelled.error(), ::testing::StartsWith("CUPS cancel returned error: cancel: Error - unknown destination"));
+    EXPECT_THAT(cancelled.error(),
+                ::testing::StartsWith("CUPS cancel returned error: cancel: Error - unknown destination"));
     // `lp -d` takes the next item as the name whatever it holds.
     const Status printed = send_to_target(SpoolerTarget{name}, {'x'});
     ASSERT_FALSE(printed.ok());

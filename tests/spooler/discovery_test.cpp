@@ -21,7 +21,7 @@ platform::SerialPortWalker ports_walker(std::vector<SerialPortEntry> ports) {
 }
 const platform::SerialPortWalker kNoPorts = ports_walker({});
 
-using commands::device_json;
+using commands::write_device_json;
 
 std::vector<std::string> names(const std::vector<PrinterDevice>& devices) {
   std::vector<std::string> result;
@@ -58,7 +58,7 @@ TEST(DiscoverQueues, ReadsTheToolsOutputAndRunsThemInOrder) {
 
   EXPECT_EQ(stubs.calls(), "lpstat -d\nlpstat -p\nlpstat -o Zebra_ZD420\nlpstat -o HP_LaserJet\n");
   ASSERT_EQ(devices.size(), 2u);
-  EXPECT_EQ(device_json(devices[0]),
+  EXPECT_EQ(write_device_json(devices[0]),
             R"j({"id":"spooler-Zebra_ZD420","name":"Zebra_ZD420","detail":"System Port (CUPS USB / Network) )j"
             "\u2022"
             R"j( Direct Driver","deviceType":"spooler","isLikelyPrinter":true,"portName":"CUPS USB / Network",)j"
@@ -110,9 +110,12 @@ TEST(DiscoverQueues, DescribesSystemQueuesAndStuckQueues) {
     const char* detail;
   };
   const Expected expected[] = {
-      {"Brother_MFC_Fax", false, DeviceCategory::system, DeviceStatus::ready, 0, "Virtual System Document Printer (CUPS USB / Network)"},
-      {"Save_as_pdf", false, DeviceCategory::thermal, DeviceStatus::ready, 0, "System Port (CUPS USB / Network) \u2022 Direct Driver"},
-      {"Office_Printer", false, DeviceCategory::thermal, DeviceStatus::ready, 0, "System Port (CUPS USB / Network) \u2022 Direct Driver"},
+      {"Brother_MFC_Fax", false, DeviceCategory::system, DeviceStatus::ready, 0,
+       "Virtual System Document Printer (CUPS USB / Network)"},
+      {"Save_as_pdf", false, DeviceCategory::thermal, DeviceStatus::ready, 0,
+       "System Port (CUPS USB / Network) \u2022 Direct Driver"},
+      {"Office_Printer", false, DeviceCategory::thermal, DeviceStatus::ready, 0,
+       "System Port (CUPS USB / Network) \u2022 Direct Driver"},
       {"Busy_PDF", false, DeviceCategory::system, DeviceStatus::stuck, 3,
        "Port: CUPS USB / Network \u2022 \u26A0\uFE0F 3 stuck job(s) in queue (Click Clear Queue)"},
   };
@@ -183,7 +186,7 @@ TEST(DiscoverSerialPorts, DescribesEachPortClass) {
     EXPECT_EQ(devices[index].is_recommended, expected[index].likely);
     EXPECT_EQ(devices[index].category, expected[index].likely ? DeviceCategory::thermal : DeviceCategory::other);
   }
-  EXPECT_EQ(device_json(devices[2]),
+  EXPECT_EQ(write_device_json(devices[2]),
             R"j({"id":"serial-/dev/ttyUSB0","name":"/dev/ttyUSB0 (usb)","detail":"USB Serial (FTDI)",)j"
             R"j("deviceType":"serial","isLikelyPrinter":false,"portName":"/dev/ttyUSB0","printerName":null,)j"
             R"j("jobCount":null,"isRecommended":false,"category":"other","status":"ready"})j");

@@ -230,23 +230,27 @@ TEST(DocumentProgram, ALineBreakInBarcodeOrQrDataIsRefusedAndTextStillSplits) {
   const Case cases[] = {
       {"LF in barcode", barcode_element("128", 10, {}, "12\n34"), "Barcode content must not contain line breaks"},
       {"CR in barcode", barcode_element("EAN13", 10, {}, "12\r"), "Barcode content must not contain line breaks"},
-      {"CR LF in QR", element_at(0, 0, QrCodeElement{"a\r\nCLS", 25, {}}), "QR code content must not contain line breaks"},
+      {"CR LF in QR", element_at(0, 0, QrCodeElement{"a\r\nCLS", 25, {}}),
+       "QR code content must not contain line breaks"},
       {"LF first in QR", element_at(0, 0, QrCodeElement{"\n", 25, {}}), "QR code content must not contain line breaks"},
   };
   for (const Case& c : cases) {
-    const Result<Program> program = write_document_program(document_of(58, 40, {text_element(0, 0, "A", "1"), c.element}), {});
+    const Result<Program> program =
+        write_document_program(document_of(58, 40, {text_element(0, 0, "A", "1"), c.element}), {});
     ASSERT_FALSE(program.ok()) << c.name;
     EXPECT_EQ(program.error(), c.refusal) << c.name;
   }
   // Other control bytes and backslashes are data; text keeps one command per line.
-  EXPECT_EQ(element_lines(barcode_element("128", 10, {}, "1\t2\\")), (std::vector<std::string>{"BARCODE 32,96,\"128\",80,1,0,2,4,\"1\t2\\\""}));
+  EXPECT_EQ(element_lines(barcode_element("128", 10, {}, "1\t2\\")),
+            (std::vector<std::string>{"BARCODE 32,96,\"128\",80,1,0,2,4,\"1\t2\\\""}));
   EXPECT_EQ(element_lines(text_element(0, 0, "A\r\nB", "1")),
             (std::vector<std::string>{"TEXT 0,0,\"1\",0,1,1,\"A\"", "TEXT 0,16,\"1\",0,1,1,\"B\""}));
 }
 
 TEST(DocumentProgram, ElementsInDocumentOrder) {
   const LabelDocument document = document_of(
-      40, 30, {element_at(0, 0, LineElement{1, {}}), text_element(0, 0, "T", "1"), element_at(0, 0, BoxElement{1, 1, {}})});
+      40, 30,
+      {element_at(0, 0, LineElement{1, {}}), text_element(0, 0, "T", "1"), element_at(0, 0, BoxElement{1, 1, {}})});
   EXPECT_EQ(crlf_lines(write_document_program(document, {})),
             (std::vector<std::string>{"SIZE 40 mm,30 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "CLS",
                                       "BAR 0,0,8,4", "TEXT 0,0,\"1\",0,1,1,\"T\"", "BOX 0,0,8,8,4", "PRINT 1,1"}));

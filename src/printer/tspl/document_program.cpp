@@ -98,10 +98,12 @@ bool holds_line_break(std::string_view content) { return content.find_first_of("
 // The first element whose data would end its command early, as the refusal's text.
 std::optional<std::string> unprintable_content(const std::vector<LabelElement>& elements) {
   for (const LabelElement& element : elements) {
-    if (const auto* barcode = std::get_if<BarcodeElement>(&element.kind); barcode && holds_line_break(barcode->content)) {
+    if (const auto* barcode = std::get_if<BarcodeElement>(&element.kind);
+        barcode && holds_line_break(barcode->content)) {
       return "Barcode content must not contain line breaks";
     }
-    if (const auto* qr_code = std::get_if<QrCodeElement>(&element.kind); qr_code && holds_line_break(qr_code->content)) {
+    if (const auto* qr_code = std::get_if<QrCodeElement>(&element.kind);
+        qr_code && holds_line_break(qr_code->content)) {
       return "QR code content must not contain line breaks";
     }
   }
