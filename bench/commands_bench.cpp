@@ -66,7 +66,7 @@ void ReadAndRenderDocument(benchmark::State& state) {
       break;
     }
     const auto program = zumeli::tspl::write_document_program(arguments->document, arguments->options);
-    benchmark::DoNotOptimize(program.data());
+    benchmark::DoNotOptimize(program.ok() ? program->data() : nullptr);
   }
   state.SetItemsProcessed(state.iterations() * kElementCount);
 }

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.h"
-#include "commands/request.h"
+#include "base/request.h"
 #include "printer/records.h"
 
 namespace zumeli::commands {

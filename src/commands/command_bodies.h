@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "base/result.h"
-#include "commands/request.h"
+#include "base/request.h"
 #include "printer/records.h"
 
 namespace zumeli::commands {
 
 Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data);
-Status print_document(const PrintTarget& target, const LabelDocument& document,
-                      const std::optional<PrintOptions>& options);
+// print_document: the document's TSPL program, then send_to_target.
+Status render_document(const PrintTarget& target, const LabelDocument& document,
+                       const std::optional<PrintOptions>& options);
 Status test_print(const PrintTarget& target);
 Status feed_label(const PrintTarget& target);
 Status clear_printer_jobs(const std::string& printer_name);

@@ -44,7 +44,7 @@ Answer run_feed_label(const Request& request) {
 Answer run_print_document(const Request& request) {
   auto arguments = commands::read_print_document_arguments(request.payload);
   if (!arguments) return Answer::failure(arguments.error());
-  return answer_action(commands::print_document(arguments->target, arguments->document, arguments->options));
+  return answer_action(commands::render_document(arguments->target, arguments->document, arguments->options));
 }
 
 Answer run_get_printer_queue(const Request& request) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/request.h"
+#include "base/request.h"
 
 namespace zumeli {
 

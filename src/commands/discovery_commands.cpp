@@ -1,3 +1,4 @@
+#include "commands/answer_json.h"
 #include "commands/command_bodies.h"
 #include "platform/serial_port_walk.h"
 #include "printer/spooler/discovery.h"
@@ -6,17 +7,13 @@
 namespace zumeli::commands {
 
 std::string list_printer_devices() {
-  std::string answer;
-  write_devices_json(discover_devices(platform::system_serial_port_walker()), answer);
-  return answer;
+  return write_devices_json(discover_devices(platform::system_serial_port_walker()));
 }
 
 Result<std::string> auto_detect_printer() {
   Result<PrinterDevice> choice = choose_printer(discover_devices(platform::system_serial_port_walker()));
   if (!choice) return std::move(choice).take_error();
-  std::string answer;
-  write_device_json(*choice, answer);
-  return answer;
+  return write_device_json(*choice);
 }
 
 }  // namespace zumeli::commands

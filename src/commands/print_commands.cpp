@@ -9,9 +9,11 @@ Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data) {
   return send_to_target(target, std::move(data));
 }
 
-Status print_document(const PrintTarget& target, const LabelDocument& document,
-                      const std::optional<PrintOptions>& options) {
-  return tspl::render_document(target, document, options);
+Status render_document(const PrintTarget& target, const LabelDocument& document,
+                       const std::optional<PrintOptions>& options) {
+  Result<tspl::Program> program = tspl::write_document_program(document, options);
+  if (!program) return std::move(program).take_error();
+  return send_to_target(target, std::move(program).value());
 }
 
 }  // namespace zumeli::commands

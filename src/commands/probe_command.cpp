@@ -2,42 +2,21 @@
 #include <optional>
 #include <string>
 
+#include "commands/answer_json.h"
 #include "commands/command_bodies.h"
+#include "commands/probe_result.h"
 #include "platform/serial_port.h"
 #include "platform/tcp.h"
 #include "printer/spooler/cups_queue.h"
-#include "printer/spooler/json_text.h"
 #include "printer/spooler/serial_target.h"
 
 namespace zumeli::commands {
 
 namespace {
 
-struct ProbeResult {
-  bool reachable = false;
-  std::uint32_t job_count = 0;
-  std::string status_text;
-  std::optional<std::string> error;
-};
-
 constexpr std::chrono::milliseconds kConnectLimit{2000};
 // The probe neither reads nor writes; the limit only bounds the port's set-up.
 constexpr std::chrono::milliseconds kPortTimeout{1000};
-
-std::string probe_json(const ProbeResult& result) {
-  std::string out = "{\"reachable\":";
-  out += result.reachable ? "true" : "false";
-  out += ",\"jobCount\":" + std::to_string(result.job_count) + ",\"statusText\":";
-  append_json_string(out, result.status_text);
-  out += ",\"error\":";
-  if (result.error) {
-    append_json_string(out, *result.error);
-  } else {
-    out += "null";
-  }
-  out += '}';
-  return out;
-}
 
 ProbeResult probe_queue(const SpoolerTarget& target) {
   // A queue CUPS does not know, or CUPS not running, is no ready queue.
@@ -78,11 +57,13 @@ ProbeResult probe_serial_port(const SerialTarget& target) {
 }  // namespace
 
 Result<std::string> probe_printer_connection(const PrintTarget& target) {
-  if (const auto* queue = std::get_if<SpoolerTarget>(&target)) return probe_json(probe_queue(*queue));
-  if (const auto* serial = std::get_if<SerialTarget>(&target)) return probe_json(probe_serial_port(*serial));
+  if (const auto* queue = std::get_if<SpoolerTarget>(&target)) return write_probe_result_json(probe_queue(*queue));
+  if (const auto* serial = std::get_if<SerialTarget>(&target)) {
+    return write_probe_result_json(probe_serial_port(*serial));
+  }
   Result<ProbeResult> network = probe_network_printer(std::get<TcpTarget>(target));
   if (!network) return std::move(network).take_error();
-  return probe_json(*network);
+  return write_probe_result_json(*network);
 }
 
 }  // namespace zumeli::commands

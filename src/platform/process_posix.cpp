@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <linux/close_range.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -124,6 +125,9 @@ class SpawnSetup {
 
   void connect(int parent_fd, int child_fd) { posix_spawn_file_actions_adddup2(&actions_, parent_fd, child_fd); }
   void open_null_input() { posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0); }
+  // Last, after the standard streams are in place: whatever the rest of the
+  // application opened without close-on-exec never reaches the child.
+  void close_inherited_descriptors() { posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1); }
 
   // Returns the error number, 0 on success.
   int spawn(const std::string& program, const std::vector<std::string>& arguments, pid_t& pid) {
@@ -224,6 +228,7 @@ RunOutcome run(std::string_view program, const std::vector<std::string>& argumen
   }
   setup.connect(output_pipe.write_end.get(), STDOUT_FILENO);
   setup.connect(error_pipe.write_end.get(), STDERR_FILENO);
+  setup.close_inherited_descriptors();
   pid_t pid = -1;
   if (const int error_number = setup.spawn(std::string(program), arguments, pid)) {
     return failure(RunStage::start, os_error_text(error_number));
@@ -313,6 +318,9 @@ std::vector<std::string> program_candidates(const std::string& program) {
   sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGPIPE, SIG_DFL);
   ::setsid();
+  // Only the standard streams and the report pipe (close-on-exec) stay open.
+  if (report_fd > STDERR_FILENO + 1) ::close_range(STDERR_FILENO + 1, static_cast<unsigned>(report_fd) - 1, 0);
+  ::close_range(static_cast<unsigned>(report_fd) + 1, ~0U, 0);
   int error_number = ENOENT;
   bool saw_access_denied = false;
   for (char* candidate : candidates) {

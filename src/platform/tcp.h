@@ -36,7 +36,9 @@ class TcpConnection {
 
   // Sends every byte, repeating partial and interrupted sends; a send that
   // accepts nothing fails with "failed to write whole buffer". Never SIGPIPE.
-  Result<void> send_all(std::span<const std::uint8_t> bytes);
+  // A peer that takes no byte for `stall_limit` fails with the system's
+  // time-out text, os_error_text(ETIMEDOUT); slow progress is never cut off.
+  Result<void> send_all(std::span<const std::uint8_t> bytes, std::chrono::milliseconds stall_limit);
 
  private:
   int fd_;

@@ -1,5 +1,4 @@
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -95,8 +94,7 @@ Result<TcpConnection> SocketAddress::connect(std::chrono::milliseconds limit) co
     }
     if (error_number != 0) return make_error(os_error_text(error_number));
   }
-  // Sending has no time limit of its own: back to blocking writes.
-  if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) return make_error(os_error_text(errno));
+  // The socket stays non-blocking: send_all waits in poll, so a stalled peer cannot hold it forever.
   return connection;
 }
 
@@ -104,13 +102,23 @@ TcpConnection::~TcpConnection() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-Result<void> TcpConnection::send_all(std::span<const std::uint8_t> bytes) {
+Result<void> TcpConnection::send_all(std::span<const std::uint8_t> bytes, std::chrono::milliseconds stall_limit) {
+  auto deadline = std::chrono::steady_clock::now() + stall_limit;
   while (!bytes.empty()) {
     const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(sent));
+      deadline = std::chrono::steady_clock::now() + stall_limit;
     } else if (sent == 0) {
       return make_error("failed to write whole buffer");
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      const auto remaining =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (remaining.count() <= 0) return make_error(os_error_text(ETIMEDOUT));
+      pollfd watched{fd_, POLLOUT, 0};
+      if (::poll(&watched, 1, static_cast<int>(remaining.count())) < 0 && errno != EINTR) {
+        return make_error(os_error_text(errno));
+      }
     } else if (errno != EINTR) {
       return make_error(os_error_text(errno));
     }

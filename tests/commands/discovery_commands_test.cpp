@@ -48,5 +48,21 @@ TEST(QueueCommands, ListAndClearARealQueue) {
   EXPECT_EQ(get_printer_queue(queues.prefix() + "Never_Added"), "[]");
 }
 
+TEST(QueueCommands, AnOptionLikeQueueNameTouchesNoRealQueue) {
+  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no CUPS scheduler could be started";
+  test::CupsTestQueues queues;
+  const std::string held = queues.add("Held", true);
+  queues.submit_job(held);
+
+  for (const std::string name : {"-a", "-h127.0.0.1:631", "-E"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(get_printer_queue(name), "[]");
+    const Status cleared = clear_printer_jobs(name);
+    ASSERT_FALSE(cleared.ok());
+    EXPECT_EQ(cleared.error(), "CUPS cancel returned error: cancel: Error - unknown destination \"" + name + "\".\n");
+  }
+  EXPECT_NE(get_printer_queue(held), "[]") << "the held job is still there";
+}
+
 }  // namespace
 }  // namespace zumeli::commands

@@ -60,6 +60,14 @@ TEST(ProbeQueue, SchedulerDownOrNoLpstatIsUnavailable) {
             probe_json(false, 0, "Spooler queue unavailable", "\"No such file or directory (os error 2)\""));
 }
 
+TEST(ProbeQueue, AnOptionLikeNameIsUnavailableWithoutRunningLpstat) {
+  test::CupsToolStubs stubs;
+  stubs.answer("lpstat", {"-o", "-a"}, "Other-1 root 10\n");
+  EXPECT_EQ(probe(SpoolerTarget{"-a"}),
+            probe_json(false, 0, "Spooler queue unavailable", R"("lpstat: Invalid destination name in list \"-a\".")"));
+  EXPECT_EQ(stubs.calls(), "");
+}
+
 TEST(ProbeNetworkPrinter, ConnectsAndClosesOrSaysWhy) {
   test::LoopbackListener listener;
   const std::string address = "127.0.0.1:" + std::to_string(listener.port());

@@ -25,7 +25,12 @@ int main() {
     std::fprintf(stderr, "%s\n", read.error().c_str());
     return 1;
   }
-  const zumeli::tspl::Program program = zumeli::tspl::write_document_program(read->document, read->options);
+  const auto written = zumeli::tspl::write_document_program(read->document, read->options);
+  if (!written) {
+    std::fprintf(stderr, "%s\n", written.error().c_str());
+    return 1;
+  }
+  const zumeli::tspl::Program& program = *written;
   if (std::fwrite(program.data(), 1, program.size(), stdout) != program.size() || std::fflush(stdout) != 0) {
     std::fprintf(stderr, "cannot write the program\n");
     return 1;

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,6 +159,65 @@ TEST(StartDetached, StartsTheProgramAndLeavesNoChild) {
   }
   EXPECT_TRUE(written);
   EXPECT_TRUE(has_no_children());
+}
+
+// What another part of the application may leave open without close-on-exec.
+class InheritableDescriptor {
+ public:
+  static constexpr int kNumber = 250;
+  InheritableDescriptor() {
+    const int fd = ::open("/dev/null", O_RDONLY);
+    EXPECT_EQ(::dup2(fd, kNumber), kNumber);
+    ::close(fd);
+  }
+  InheritableDescriptor(const InheritableDescriptor&) = delete;
+  InheritableDescriptor& operator=(const InheritableDescriptor&) = delete;
+  ~InheritableDescriptor() { ::close(kNumber); }
+};
+
+// The numbers of a child's open descriptors, listed by `ls -1 /proc/self/fd`,
+// which has one of its own open on the directory it lists.
+std::vector<std::string> descriptor_numbers(const std::string& listing) {
+  std::vector<std::string> numbers;
+  std::size_t start = 0;
+  while (start < listing.size()) {
+    const std::size_t end = listing.find('\n', start);
+    numbers.push_back(listing.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return numbers;
+}
+
+const std::vector<std::string> kStandardStreamsAndLsOwn = {"0", "1", "2", "3"};
+
+TEST(ChildDescriptors, ARunChildHasOnlyItsStandardStreams) {
+  const InheritableDescriptor leaked;
+  for (const bool with_input : {false, true}) {
+    const std::uint8_t byte = 'x';
+    const RunOutcome run = with_input ? run_process("ls", {"-1", "/proc/self/fd"}, std::span(&byte, 1))
+                                      : run_process("ls", {"-1", "/proc/self/fd"});
+    ASSERT_TRUE(run.ok()) << run.failure->cause;
+    EXPECT_EQ(descriptor_numbers(run.result.standard_output), kStandardStreamsAndLsOwn) << run.result.standard_output;
+  }
+}
+
+TEST(ChildDescriptors, ADetachedChildHasOnlyItsStandardStreams) {
+  const InheritableDescriptor leaked;
+  test::TempDirectory directory;
+  const std::filesystem::path listing = directory.path() / "fds";
+  const std::filesystem::path done = directory.path() / "done";
+  ASSERT_TRUE(
+      start_detached("sh", {"-c", "ls -1 /proc/self/fd > \"$0\"; : > \"$1\"", listing.string(), done.string()}).ok());
+  for (int attempt = 0; attempt < 300 && !std::filesystem::exists(done); ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(std::filesystem::exists(done));
+  std::ifstream stream(listing);
+  const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+  std::vector<std::string> numbers = descriptor_numbers(text);
+  if (!numbers.empty() && numbers.back().empty()) numbers.pop_back();
+  EXPECT_EQ(numbers, kStandardStreamsAndLsOwn) << text;
 }
 
 TEST(StartDetached, ReportsAFailedStart) {

@@ -1,6 +1,12 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -46,7 +52,7 @@ TEST(TcpConnect, DeliversExactBytesOverIpv4AndIpv6) {
     {
       Result<TcpConnection> connection = address->connect(milliseconds(5000));
       ASSERT_TRUE(connection.ok()) << connection.error();
-      ASSERT_TRUE(connection->send_all(bytes_of(payload)).ok());
+      ASSERT_TRUE(connection->send_all(bytes_of(payload), milliseconds(5000)).ok());
     }
     EXPECT_EQ(listener.next_connection(milliseconds(5000)), payload) << host;
   }
@@ -84,10 +90,51 @@ TEST(TcpSend, PeerThatWentAwayGivesAnErrorNotASignal) {
   ASSERT_TRUE(connection.ok());
   const std::string chunk(1 << 16, 'x');
   Result<void> sent;
-  for (int attempt = 0; attempt < 100 && sent.ok(); ++attempt) sent = connection->send_all(bytes_of(chunk));
+  for (int attempt = 0; attempt < 100 && sent.ok(); ++attempt)
+    sent = connection->send_all(bytes_of(chunk), milliseconds(5000));
   ASSERT_FALSE(sent.ok());
   EXPECT_TRUE(sent.error() == "Broken pipe (os error 32)" || sent.error() == "Connection reset by peer (os error 104)")
       << sent.error();
+}
+
+// A reader that takes its time, with pauses shorter than the limit, is waited for
+// however long the whole send takes; one that stops reading is given up on.
+TEST(TcpSend, TheStallLimitCountsFromTheLastByteThatMoved) {
+  const int listen_fd = [] {
+    std::uint16_t unused = 0;
+    return test::listen_on_loopback(test::LoopbackFamily::ipv4, 1, unused);
+  }();
+  ASSERT_GE(listen_fd, 0);
+  sockaddr_in bound{};
+  socklen_t length = sizeof bound;
+  ASSERT_EQ(::getsockname(listen_fd, reinterpret_cast<sockaddr*>(&bound), &length), 0);
+  const Result<SocketAddress> address = SocketAddress::parse("127.0.0.1:" + std::to_string(ntohs(bound.sin_port)));
+  Result<TcpConnection> connection = address->connect(milliseconds(5000));
+  ASSERT_TRUE(connection.ok()) << connection.error();
+
+  constexpr std::size_t kPayload = 24u << 20;
+  constexpr milliseconds kLimit{400};
+  std::atomic<std::size_t> received{0};
+  std::thread slow_reader([&] {
+    const int peer = ::accept4(listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
+    std::vector<char> buffer(1 << 20);
+    // Each pause is under the limit; the whole read takes far longer than it.
+    for (int round = 0; round < 2000 && received < kPayload; ++round) {
+      std::this_thread::sleep_for(milliseconds(kLimit.count() / 4));
+      const ssize_t count = ::recv(peer, buffer.data(), buffer.size(), MSG_DONTWAIT);
+      if (count > 0) received += static_cast<std::size_t>(count);
+      if (count == 0) break;
+    }
+    ::close(peer);
+  });
+  const std::string payload(kPayload, 'x');
+  const auto started = std::chrono::steady_clock::now();
+  const Result<void> sent = connection->send_all(bytes_of(payload), kLimit);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  slow_reader.join();
+  ::close(listen_fd);
+  EXPECT_TRUE(sent.ok()) << sent.error();
+  EXPECT_GT(waited, kLimit) << "the send outlasted the limit without being cut off";
 }
 
 }  // namespace

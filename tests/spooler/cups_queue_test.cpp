@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "commands/answer_json.h"
 #include "printer/spooler/cups_queue.h"
+#include "printer/spooler/send_to_target.h"
 #include "spooler/cups_tool_stubs.h"
 #include "support/cups_test_queues.h"
 
@@ -13,11 +15,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-std::string jobs_json(const std::vector<QueueJob>& jobs) {
-  std::string out;
-  write_queue_jobs_json(jobs, out);
-  return out;
-}
+std::string jobs_json(const std::vector<QueueJob>& jobs) { return commands::write_queue_jobs_json(jobs); }
 
 TEST(ListQueueJobs, ReadsEveryShapeOfListing) {
   struct Case {
@@ -81,6 +79,56 @@ TEST(CancelAllJobs, ReportsTheToolsFailuresWordForWord) {
   const Status missing = cancel_all_jobs("Office");
   ASSERT_FALSE(missing.ok());
   EXPECT_EQ(missing.error(), "Failed to execute CUPS cancel: No such file or directory (os error 2)");
+}
+
+// Names the tools would read as options ("-a" is every queue, "-h" another server).
+constexpr const char* kOptionLikeNames[] = {"-a", "-hlocalhost:631", "-", "--", "-E", "-a Office"};
+
+TEST(CupsQueueNames, ANameThatReadsAsAnOptionStartsNoTool) {
+  for (const std::string name : kOptionLikeNames) {
+    SCOPED_TRACE(name);
+    test::CupsToolStubs stubs;
+    stubs.answer("lpstat", {"-o", name}, "Office-42 admin 512 Mon 10:00\n");
+    stubs.answer("cancel", {"-a", name}, "", "", 0);
+
+    EXPECT_EQ(jobs_json(list_queue_jobs(name)), "[]");
+    const Result<std::vector<QueueJob>> listing = list_queue_jobs_or_failure(name);
+    ASSERT_FALSE(listing.ok());
+    EXPECT_EQ(listing.error(), "lpstat: Invalid destination name in list \"" + name + "\".");
+    const Status cancelled = cancel_all_jobs(name);
+    ASSERT_FALSE(cancelled.ok());
+    EXPECT_EQ(cancelled.error(), "CUPS cancel returned error: cancel: Error - unknown destination \"" + name + "\".\n");
+    EXPECT_EQ(stubs.calls(), "");
+  }
+  // A dash further in is an ordinary queue name.
+  test::CupsToolStubs stubs;
+  EXPECT_TRUE(cancel_all_jobs("Office-a").ok());
+  EXPECT_EQ(stubs.calls(), "cancel -a Office-a\n");
+}
+
+TEST(CupsQueueOnRealScheduler, AnOptionLikeNameLeavesEveryQueuesJobsInPlace) {
+  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no CUPS scheduler could be started";
+  test::CupsTestQueues queues;
+  const std::string first = queues.add("Held_A", true);
+  const std::string second = queues.add("Held_B", true);
+  queues.submit_job(first);
+  queues.submit_job(second);
+  queues.submit_job(second);
+
+  for (const std::string name : kOptionLikeNames) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(list_queue_jobs(name).empty()) << "no other queue's jobs are listed";
+    const Status cancelled = cancel_all_jobs(name);
+    ASSERT_FALSE(cancelled.ok());
+    EXPECT_THAT(cancelled.error(),
+                ::testing::StartsWith("CUPS cancel returned error: cancel: Error - unknown destination"));
+    // `lp -d` takes the next item as the name whatever it holds.
+    const Status printed = send_to_target(SpoolerTarget{name}, {'x'});
+    ASSERT_FALSE(printed.ok());
+    EXPECT_THAT(printed.error(), ::testing::StartsWith("CUPS lp failed: lp: "));
+  }
+  EXPECT_EQ(list_queue_jobs(first).size(), 1u);
+  EXPECT_EQ(list_queue_jobs(second).size(), 2u);
 }
 
 TEST(CupsQueueOnRealScheduler, ListsWaitingJobsAndCancelsThem) {

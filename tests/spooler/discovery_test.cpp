@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "commands/answer_json.h"
 #include "printer/spooler/discovery.h"
 #include "spooler/cups_tool_stubs.h"
 #include "support/cups_test_queues.h"
@@ -20,11 +21,7 @@ platform::SerialPortWalker ports_walker(std::vector<SerialPortEntry> ports) {
 }
 const platform::SerialPortWalker kNoPorts = ports_walker({});
 
-std::string device_json(const PrinterDevice& device) {
-  std::string out;
-  write_device_json(device, out);
-  return out;
-}
+using commands::write_device_json;
 
 std::vector<std::string> names(const std::vector<PrinterDevice>& devices) {
   std::vector<std::string> result;
@@ -61,7 +58,7 @@ TEST(DiscoverQueues, ReadsTheToolsOutputAndRunsThemInOrder) {
 
   EXPECT_EQ(stubs.calls(), "lpstat -d\nlpstat -p\nlpstat -o Zebra_ZD420\nlpstat -o HP_LaserJet\n");
   ASSERT_EQ(devices.size(), 2u);
-  EXPECT_EQ(device_json(devices[0]),
+  EXPECT_EQ(write_device_json(devices[0]),
             R"j({"id":"spooler-Zebra_ZD420","name":"Zebra_ZD420","detail":"System Port (CUPS USB / Network) )j"
             "\u2022"
             R"j( Direct Driver","deviceType":"spooler","isLikelyPrinter":true,"portName":"CUPS USB / Network",)j"
@@ -107,16 +104,19 @@ TEST(DiscoverQueues, DescribesSystemQueuesAndStuckQueues) {
   struct Expected {
     const char* name;
     bool likely;
-    const char* category;
-    const char* status;
+    DeviceCategory category;
+    DeviceStatus status;
     std::uint32_t jobs;
     const char* detail;
   };
   const Expected expected[] = {
-      {"Brother_MFC_Fax", false, "system", "ready", 0, "Virtual System Document Printer (CUPS USB / Network)"},
-      {"Save_as_pdf", false, "thermal", "ready", 0, "System Port (CUPS USB / Network) \u2022 Direct Driver"},
-      {"Office_Printer", false, "thermal", "ready", 0, "System Port (CUPS USB / Network) \u2022 Direct Driver"},
-      {"Busy_PDF", false, "system", "stuck", 3,
+      {"Brother_MFC_Fax", false, DeviceCategory::system, DeviceStatus::ready, 0,
+       "Virtual System Document Printer (CUPS USB / Network)"},
+      {"Save_as_pdf", false, DeviceCategory::thermal, DeviceStatus::ready, 0,
+       "System Port (CUPS USB / Network) \u2022 Direct Driver"},
+      {"Office_Printer", false, DeviceCategory::thermal, DeviceStatus::ready, 0,
+       "System Port (CUPS USB / Network) \u2022 Direct Driver"},
+      {"Busy_PDF", false, DeviceCategory::system, DeviceStatus::stuck, 3,
        "Port: CUPS USB / Network \u2022 \u26A0\uFE0F 3 stuck job(s) in queue (Click Clear Queue)"},
   };
   for (const Expected& queue : expected) {
@@ -131,6 +131,17 @@ TEST(DiscoverQueues, DescribesSystemQueuesAndStuckQueues) {
   }
   // "Brother" makes it the first keyword queue, though it is a system queue.
   EXPECT_TRUE(find_named(devices, "Brother_MFC_Fax")->is_recommended);
+}
+
+TEST(DiscoverQueues, AQueueLineNamingAnOptionListsNoJobs) {
+  test::CupsToolStubs stubs;
+  list_queues(stubs, {"-a", "Zebra"}, "no system default destination\n");
+  stubs.answer("lpstat", {"-o", "-a"}, "Other-1 root 10\n");
+  const std::vector<PrinterDevice> devices = discover_devices(kNoPorts);
+  EXPECT_EQ(stubs.calls(), "lpstat -d\nlpstat -p\nlpstat -o Zebra\n");
+  ASSERT_EQ(devices.size(), 2u);
+  EXPECT_EQ(devices[1].name, "-a");
+  EXPECT_EQ(devices[1].job_count, 0u);
 }
 
 TEST(DiscoverQueues, MissingLpstatGivesNoQueues) {
@@ -173,9 +184,9 @@ TEST(DiscoverSerialPorts, DescribesEachPortClass) {
     EXPECT_EQ(devices[index].detail, expected[index].detail);
     EXPECT_EQ(devices[index].is_likely_printer, expected[index].likely);
     EXPECT_EQ(devices[index].is_recommended, expected[index].likely);
-    EXPECT_EQ(devices[index].category, expected[index].likely ? "thermal" : "other");
+    EXPECT_EQ(devices[index].category, expected[index].likely ? DeviceCategory::thermal : DeviceCategory::other);
   }
-  EXPECT_EQ(device_json(devices[2]),
+  EXPECT_EQ(write_device_json(devices[2]),
             R"j({"id":"serial-/dev/ttyUSB0","name":"/dev/ttyUSB0 (usb)","detail":"USB Serial (FTDI)",)j"
             R"j("deviceType":"serial","isLikelyPrinter":false,"portName":"/dev/ttyUSB0","printerName":null,)j"
             R"j("jobCount":null,"isRecommended":false,"category":"other","status":"ready"})j");
@@ -244,13 +255,13 @@ TEST(DiscoverOnRealScheduler, DescribesAndRanksRealQueues) {
   ASSERT_EQ(names(ours), (std::vector<std::string>{zebra, held, office, pdf}));
   EXPECT_TRUE(ours[0].is_recommended);
   EXPECT_TRUE(ours[0].is_likely_printer);
-  EXPECT_EQ(ours[1].status, "stuck");
+  EXPECT_EQ(ours[1].status, DeviceStatus::stuck);
   EXPECT_EQ(ours[1].job_count, 2u);
   EXPECT_EQ(ours[1].detail, "Port: CUPS USB / Network \u2022 \u26A0\uFE0F 2 stuck job(s) in queue (Click Clear Queue)");
   EXPECT_FALSE(ours[1].is_recommended);
-  EXPECT_EQ(ours[2].category, "thermal");
+  EXPECT_EQ(ours[2].category, DeviceCategory::thermal);
   EXPECT_FALSE(ours[2].is_likely_printer);
-  EXPECT_EQ(ours[3].category, "system");
+  EXPECT_EQ(ours[3].category, DeviceCategory::system);
   EXPECT_EQ(ours[3].detail, "Virtual System Document Printer (CUPS USB / Network)");
 }
 

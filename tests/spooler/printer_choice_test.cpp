@@ -9,14 +9,16 @@
 namespace zumeli {
 namespace {
 
-PrinterDevice queue(const std::string& name, bool likely, bool recommended, const char* category = "thermal") {
-  return PrinterDevice{"spooler-" + name, name, "", "spooler", likely, "CUPS USB / Network", name, 2u, recommended,
-                       category, "stuck"};
+PrinterDevice queue(const std::string& name, bool likely, bool recommended,
+                    DeviceCategory category = DeviceCategory::thermal) {
+  return PrinterDevice{"spooler-" + name, name, "", DeviceType::spooler, likely, "CUPS USB / Network", name, 2u,
+                       recommended, category, DeviceStatus::stuck};
 }
 
 PrinterDevice port(const std::string& path, bool likely) {
-  return PrinterDevice{"serial-" + path, path + " (usb)", "", "serial", likely, path, std::nullopt, std::nullopt,
-                       likely, likely ? "thermal" : "other", "ready"};
+  return PrinterDevice{"serial-" + path, path + " (usb)", "", DeviceType::serial, likely, path, std::nullopt,
+                       std::nullopt, likely, likely ? DeviceCategory::thermal : DeviceCategory::other,
+                       DeviceStatus::ready};
 }
 
 TEST(ChoosePrinter, FollowsTheFourRulesAndCancelsOnlyForQueues) {
@@ -36,7 +38,7 @@ TEST(ChoosePrinter, FollowsTheFourRulesAndCancelsOnlyForQueues) {
        "/dev/ttyUSB0 (usb)", ""},
       {"rule 3: likely thermal queue", {port("/dev/ttyS0", false), queue("Dymo", true, false)}, "Dymo",
        "cancel -a Dymo\n"},
-      {"rule 4: the first device", {queue("My_PDF", false, false, "system"), port("/dev/ttyS0", false)}, "My_PDF", ""},
+      {"rule 4: the first device", {queue("My_PDF", false, false, DeviceCategory::system), port("/dev/ttyS0", false)}, "My_PDF", ""},
   };
   for (const Case& choice : cases) {
     SCOPED_TRACE(choice.what);
@@ -54,7 +56,7 @@ TEST(ChoosePrinter, AFailedCancellationChangesNothing) {
   const Result<PrinterDevice> chosen = choose_printer({queue("Zebra", true, true)});
   ASSERT_TRUE(chosen.ok());
   EXPECT_EQ(chosen->job_count, 2u);
-  EXPECT_EQ(chosen->status, "stuck");
+  EXPECT_EQ(chosen->status, DeviceStatus::stuck);
 
   stubs.remove("cancel");
   EXPECT_TRUE(choose_printer({queue("Zebra", true, true)}).ok());

@@ -53,5 +53,17 @@ TEST(SendToTcp, UnansweredConnectionTimesOut) {
             "Failed to connect to printer at 127.0.0.1:" + std::to_string(printer.port()) + ": connection timed out");
 }
 
+TEST(SendToTcp, APrinterThatStopsReadingFailsOnceNoByteMovesForTheStallLimit) {
+  test::NonReadingListener printer;
+  // Far more than the socket buffers of both ends can hold.
+  std::vector<std::uint8_t> label(64u << 20, 'x');
+  const auto started = std::chrono::steady_clock::now();
+  const Status sent = send_to_target(TcpTarget{"127.0.0.1", printer.port()}, std::move(label), milliseconds(300));
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(sent.error(), "Failed to send data: Connection timed out (os error 110)");
+  EXPECT_GE(waited, milliseconds(300));
+}
+
 }  // namespace
 }  // namespace zumeli

@@ -3,6 +3,8 @@
 // TCP listeners on loopback for transport tests:
 // - LoopbackListener accepts connections and keeps what each one sent up to
 //   its end, so a test can compare the bytes a printer would have received.
+// - NonReadingListener accepts connections and never reads from them, like a
+//   printer that stopped taking data: once the buffers are full a send stalls.
 // - SynDroppingListener has a full accept queue, so the kernel drops every
 //   further connection request: a connect to it runs into its time-out.
 
@@ -162,6 +164,42 @@ class LoopbackListener {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> finished_;
+  std::thread worker_;
+};
+
+class NonReadingListener {
+ public:
+  NonReadingListener() {
+    listen_fd_ = listen_on_loopback(LoopbackFamily::ipv4, 4, port_);
+    if (listen_fd_ < 0) {
+      ADD_FAILURE() << "cannot listen on loopback";
+      return;
+    }
+    worker_ = std::thread([this] {
+      while (!stop_) {
+        pollfd watched{listen_fd_, POLLIN, 0};
+        if (::poll(&watched, 1, 20) <= 0) continue;
+        const int connection = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection >= 0) held_.push_back(connection);  // read by the destructor only after the join
+      }
+    });
+  }
+  NonReadingListener(const NonReadingListener&) = delete;
+  NonReadingListener& operator=(const NonReadingListener&) = delete;
+  ~NonReadingListener() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+    for (const int fd : held_) ::close(fd);
+    if (listen_fd_ >= 0) ::close(listen_fd_);
+  }
+
+  std::uint16_t port() const { return port_; }
+
+ private:
+  int listen_fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::vector<int> held_;
   std::thread worker_;
 };
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -46,15 +47,26 @@ class PtyPair {
   int controller() const { return controller_; }
 
   // Reads until `count` bytes have come or `limit` passes without new bytes.
+  // While no one holds the subordinate side open (the product has not opened
+  // it yet, or closed it) the controller only reports a hang-up: keep waiting.
   std::string read_bytes(std::size_t count, std::chrono::milliseconds limit) const {
     std::string bytes;
+    auto deadline = std::chrono::steady_clock::now() + limit;
     while (bytes.size() < count) {
+      const auto remaining =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (remaining.count() <= 0) break;
       pollfd watched{controller_, POLLIN, 0};
-      if (::poll(&watched, 1, static_cast<int>(limit.count())) <= 0 || (watched.revents & POLLIN) == 0) break;
+      if (::poll(&watched, 1, static_cast<int>(remaining.count())) <= 0) break;
+      if ((watched.revents & POLLIN) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        continue;
+      }
       char buffer[4096];
       const ssize_t got = ::read(controller_, buffer, std::min(sizeof buffer, count - bytes.size()));
       if (got <= 0) break;
       bytes.append(buffer, static_cast<std::size_t>(got));
+      deadline = std::chrono::steady_clock::now() + limit;
     }
     return bytes;
   }

@@ -65,11 +65,19 @@ TEST(DocumentProgram, SizeInShortestMillimetres) {
   struct Case {
     double width;
     double height;
-    const char* line;
+    std::string line;
   };
   for (const Case& c : {Case{101.6, 152.4, "SIZE 101.6 mm,152.4 mm"}, Case{0.5, 58.0, "SIZE 0.5 mm,58 mm"},
                         Case{1e21, 0.1, "SIZE 1000000000000000000000 mm,0.1 mm"},
-                        Case{0.000001, 40, "SIZE 0.000001 mm,40 mm"}}) {
+                        Case{0.000001, 40, "SIZE 0.000001 mm,40 mm"},
+                        // Above 2^53 the shortest digits, not the exact binary value.
+                        Case{1e23, 9007199254740993.0, "SIZE 100000000000000000000000 mm,9007199254740992 mm"},
+                        Case{1152921504606846976.0, 123456.789, "SIZE 1152921504606847000 mm,123456.789 mm"},
+                        Case{-2.5, -0.0, "SIZE -2.5 mm,-0 mm"},
+                        Case{1.25e-5, 5e-324,
+                             "SIZE 0.0000125 mm,0." + std::string(323, '0') + "5 mm"},
+                        Case{1.7976931348623157e308, 4503599627370495.5,
+                             "SIZE 17976931348623157" + std::string(292, '0') + " mm,4503599627370495.5 mm"}}) {
     EXPECT_EQ(crlf_lines(write_document_program(document_of(c.width, c.height), {})).front(), c.line);
   }
 }
@@ -213,9 +221,36 @@ TEST(DocumentProgram, ElementTable) {
   }
 }
 
+TEST(DocumentProgram, ALineBreakInBarcodeOrQrDataIsRefusedAndTextStillSplits) {
+  struct Case {
+    const char* name;
+    LabelElement element;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {"LF in barcode", barcode_element("128", 10, {}, "12\n34"), "Barcode content must not contain line breaks"},
+      {"CR in barcode", barcode_element("EAN13", 10, {}, "12\r"), "Barcode content must not contain line breaks"},
+      {"CR LF in QR", element_at(0, 0, QrCodeElement{"a\r\nCLS", 25, {}}),
+       "QR code content must not contain line breaks"},
+      {"LF first in QR", element_at(0, 0, QrCodeElement{"\n", 25, {}}), "QR code content must not contain line breaks"},
+  };
+  for (const Case& c : cases) {
+    const Result<Program> program =
+        write_document_program(document_of(58, 40, {text_element(0, 0, "A", "1"), c.element}), {});
+    ASSERT_FALSE(program.ok()) << c.name;
+    EXPECT_EQ(program.error(), c.refusal) << c.name;
+  }
+  // Other control bytes and backslashes are data; text keeps one command per line.
+  EXPECT_EQ(element_lines(barcode_element("128", 10, {}, "1\t2\\")),
+            (std::vector<std::string>{"BARCODE 32,96,\"128\",80,1,0,2,4,\"1\t2\\\""}));
+  EXPECT_EQ(element_lines(text_element(0, 0, "A\r\nB", "1")),
+            (std::vector<std::string>{"TEXT 0,0,\"1\",0,1,1,\"A\"", "TEXT 0,16,\"1\",0,1,1,\"B\""}));
+}
+
 TEST(DocumentProgram, ElementsInDocumentOrder) {
   const LabelDocument document = document_of(
-      40, 30, {element_at(0, 0, LineElement{1, {}}), text_element(0, 0, "T", "1"), element_at(0, 0, BoxElement{1, 1, {}})});
+      40, 30,
+      {element_at(0, 0, LineElement{1, {}}), text_element(0, 0, "T", "1"), element_at(0, 0, BoxElement{1, 1, {}})});
   EXPECT_EQ(crlf_lines(write_document_program(document, {})),
             (std::vector<std::string>{"SIZE 40 mm,30 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "CLS",
                                       "BAR 0,0,8,4", "TEXT 0,0,\"1\",0,1,1,\"T\"", "BOX 0,0,8,8,4", "PRINT 1,1"}));

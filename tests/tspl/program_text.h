@@ -5,11 +5,20 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "printer/tspl/tspl.h"
 
 namespace zumeli::tspl::testing {
 
 inline std::string as_text(const Program& program) { return std::string(program.begin(), program.end()); }
+
+// The program of a document that writes; a test failure and no bytes for a refused one.
+inline Program written(const Result<Program>& program) {
+  EXPECT_TRUE(program.ok()) << program.error();
+  return program.ok() ? *program : Program{};
+}
+inline std::string as_text(const Result<Program>& program) { return as_text(written(program)); }
 
 // Each line followed by CR LF, the program form of `lines`.
 inline std::string crlf_joined(const std::vector<std::string>& lines) {
@@ -38,5 +47,7 @@ inline std::vector<std::string> crlf_lines(const Program& program) {
   }
   return lines;
 }
+
+inline std::vector<std::string> crlf_lines(const Result<Program>& program) { return crlf_lines(written(program)); }
 
 }  // namespace zumeli::tspl::testing

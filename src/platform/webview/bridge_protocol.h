@@ -12,7 +12,7 @@
 #include <string_view>
 #include <variant>
 
-#include "commands/request.h"
+#include "base/request.h"
 #include "platform/webview/http_message.h"
 
 namespace zumeli::webview {

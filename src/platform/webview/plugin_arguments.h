@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "base/result.h"
-#include "commands/request.h"
+#include "base/request.h"
 
 namespace zumeli::webview {
 

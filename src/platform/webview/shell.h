@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "commands/request.h"
+#include "base/request.h"
 #include "platform/webview/asset_table.h"
 
 namespace zumeli::webview {

@@ -2,8 +2,7 @@
 
 #include "platform/process.h"
 #include "platform/utf8_lossy.h"
-#include "printer/spooler/json_text.h"
-#include "printer/spooler/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace zumeli {
 
@@ -21,9 +20,14 @@ std::vector<QueueJob> parse_job_lines(const std::string& listing) {
   return jobs;
 }
 
+// The CUPS tools read a leading "-" as an option wherever it stands: "-a" would
+// reach every queue, "-hHOST" another server. Such a name is never a queue.
+bool reads_as_option(const std::string& queue) { return queue.starts_with('-'); }
+
 }  // namespace
 
 Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queue) {
+  if (reads_as_option(queue)) return make_error("lpstat: Invalid destination name in list \"" + queue + "\".");
   const platform::RunOutcome run = platform::run_process("lpstat", {"-o", queue});
   if (!run.ok()) return make_error(run.failure->cause);
   const std::string listing = platform::decode_utf8_lossy(run.result.standard_output);
@@ -41,25 +45,15 @@ std::vector<QueueJob> list_queue_jobs(const std::string& queue) {
 }
 
 Status cancel_all_jobs(const std::string& queue) {
+  if (reads_as_option(queue)) {
+    return make_error("CUPS cancel returned error: cancel: Error - unknown destination \"" + queue + "\".\n");
+  }
   const platform::RunOutcome run = platform::run_process("cancel", {"-a", queue});
   if (!run.ok()) return make_error("Failed to execute CUPS cancel: " + run.failure->cause);
   if (!run.result.exited_with_success) {
     return make_error("CUPS cancel returned error: " + platform::decode_utf8_lossy(run.result.standard_error));
   }
   return {};
-}
-
-void write_queue_jobs_json(const std::vector<QueueJob>& jobs, std::string& out) {
-  out += '[';
-  for (const QueueJob& job : jobs) {
-    if (&job != jobs.data()) out += ',';
-    out += "{\"id\":" + std::to_string(job.id) + ",\"document_name\":";
-    append_json_string(out, job.document_name);
-    out += ",\"status\":";
-    append_json_string(out, job.status);
-    out += ",\"pages\":" + std::to_string(job.pages) + '}';
-  }
-  out += ']';
 }
 
 }  // namespace zumeli

@@ -17,7 +17,9 @@ struct QueueJob {
   std::uint32_t pages = 1;
 };
 
-// The waiting jobs; a queue that cannot be listed has none.
+// The waiting jobs; a queue that cannot be listed has none. A name that the
+// tools would read as an option (a leading "-") is answered as the tools answer
+// a queue they do not know, and no tool runs.
 std::vector<QueueJob> list_queue_jobs(const std::string& queue);
 
 // The same, but a listing that failed (the tool could not run, or it ended
@@ -26,8 +28,5 @@ Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queu
 
 // Cancels every job of the queue.
 Status cancel_all_jobs(const std::string& queue);
-
-// Appends the jobs as a compact JSON array.
-void write_queue_jobs_json(const std::vector<QueueJob>& jobs, std::string& out);
 
 }  // namespace zumeli

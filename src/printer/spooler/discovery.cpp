@@ -8,7 +8,7 @@
 #include "platform/process.h"
 #include "platform/utf8_lossy.h"
 #include "printer/spooler/cups_queue.h"
-#include "printer/spooler/unicode_text.h"
+#include "text/unicode_text.h"
 
 namespace zumeli {
 
@@ -77,14 +77,14 @@ PrinterDevice queue_device(const QueueMarks& queue, bool is_recommended) {
       .id = "spooler-" + queue.name,
       .name = queue.name,
       .detail = std::move(detail),
-      .device_type = "spooler",
+      .device_type = DeviceType::spooler,
       .is_likely_printer = queue.has_keyword && !is_system_queue,
       .port_name = port_name,
       .printer_name = queue.name,
       .job_count = queue.job_count,
       .is_recommended = is_recommended,
-      .category = is_system_queue ? "system" : "thermal",
-      .status = queue.job_count > 0 ? "stuck" : "ready",
+      .category = is_system_queue ? DeviceCategory::system : DeviceCategory::thermal,
+      .status = queue.job_count > 0 ? DeviceStatus::stuck : DeviceStatus::ready,
   };
 }
 
@@ -143,14 +143,14 @@ std::optional<PrinterDevice> serial_device(const platform::SerialPortEntry& port
       .id = "serial-" + port.path,
       .name = std::move(name),
       .detail = std::move(label),
-      .device_type = "serial",
+      .device_type = DeviceType::serial,
       .is_likely_printer = likely,
       .port_name = port.path,
       .printer_name = std::nullopt,
       .job_count = std::nullopt,
       .is_recommended = likely,
-      .category = likely ? "thermal" : "other",
-      .status = "ready",
+      .category = likely ? DeviceCategory::thermal : DeviceCategory::other,
+      .status = DeviceStatus::ready,
   };
 }
 

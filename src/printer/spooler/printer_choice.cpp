@@ -8,7 +8,7 @@ namespace zumeli {
 
 namespace {
 
-bool is_queue(const PrinterDevice& device) { return device.device_type == "spooler"; }
+bool is_queue(const PrinterDevice& device) { return device.device_type == DeviceType::spooler; }
 
 // Old stuck jobs would hold up the first print on the chosen queue.
 void clear_stuck_jobs(const PrinterDevice& queue) {
@@ -29,10 +29,10 @@ Result<PrinterDevice> choose_printer(const std::vector<PrinterDevice>& ranked_de
     return *pick;
   }
   pick = first([](const PrinterDevice& device) {
-    return device.device_type == "serial" && device.is_likely_printer && device.is_recommended;
+    return device.device_type == DeviceType::serial && device.is_likely_printer && device.is_recommended;
   });
   if (pick != ranked_devices.end()) return *pick;
-  pick = first([](const PrinterDevice& device) { return device.is_likely_printer && device.category == "thermal"; });
+  pick = first([](const PrinterDevice& device) { return device.is_likely_printer && device.category == DeviceCategory::thermal; });
   if (pick != ranked_devices.end()) {
     if (is_queue(*pick)) clear_stuck_jobs(*pick);
     return *pick;

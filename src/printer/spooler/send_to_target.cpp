@@ -56,7 +56,7 @@ Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t
   return {};
 }
 
-Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes) {
+Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes, milliseconds stall_limit) {
   const std::string address_text = target.ip + ":" + std::to_string(target.port);
   const Result<platform::SocketAddress> address = platform::SocketAddress::parse(address_text);
   if (!address.ok()) return make_error("Invalid address " + address_text + ": " + address.error());
@@ -64,7 +64,7 @@ Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes)
   if (!connection.ok()) {
     return make_error("Failed to connect to printer at " + address_text + ": " + connection.error());
   }
-  if (Status sent = connection->send_all(bytes); !sent.ok()) return make_error("Failed to send data: " + sent.error());
+  if (Status sent = connection->send_all(bytes, stall_limit); !sent.ok()) return make_error("Failed to send data: " + sent.error());
   return {};
 }
 
@@ -99,7 +99,7 @@ Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> 
 
 }  // namespace
 
-Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes) {
+Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes, milliseconds tcp_stall_limit) {
   const std::span<const std::uint8_t> view(bytes);
   return std::visit(
       [&](const auto& kind) -> Status {
@@ -107,7 +107,7 @@ Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes
         if constexpr (std::is_same_v<Kind, SpoolerTarget>) {
           return send_to_spooler(kind, view);
         } else if constexpr (std::is_same_v<Kind, TcpTarget>) {
-          return send_to_tcp(kind, view);
+          return send_to_tcp(kind, view, tcp_stall_limit);
         } else {
           return send_to_serial(kind, view);
         }

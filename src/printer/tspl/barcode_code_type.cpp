@@ -3,24 +3,12 @@
 #include <string>
 #include <utility>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include "printer/tspl/element_tables.h"
+#include "text/unicode_text.h"
 
 namespace zumeli::tspl {
 
 namespace {
-
-// Full Unicode upper-casing, so "upc-a" and even "ıtf" (dotless i) find their symbology.
-std::string upper_cased(std::string_view text) {
-  icu::UnicodeString unicode =
-      icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-  unicode.toUpper(icu::Locale::getRoot());
-  std::string result;
-  unicode.toUTF8String(result);
-  return result;
-}
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kCodeTypes{{
     {"CODE128", "128"},
@@ -45,7 +33,7 @@ std::string_view barcode_code_type(std::string_view barcode_type) {
   if (barcode_type.size() > kLongestMatchableBytes) {
     return "128";
   }
-  const std::string upper = upper_cased(barcode_type);
+  const std::string upper = upper_case(barcode_type);
   for (const auto& [name, code_type] : kCodeTypes) {
     if (upper == name) {
       return code_type;

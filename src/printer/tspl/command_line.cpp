@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <string>
 
 namespace zumeli::tspl {
 
@@ -33,12 +34,44 @@ void append_line(Program& out, std::string_view command) {
 
 namespace {
 
-// Fixed notation with the fewest digits that read back as the same double (58, 101.6, 0.5).
+// The fewest significant digits that read back as the same double, written
+// without exponent (58, 101.6, 0.5, 1e23 as 100000000000000000000000). Fixed
+// notation alone would write every digit of a large value's exact binary form.
 void append_millimetres(Program& out, double millimetres) {
-  // The longest fixed form of a double is a sign, 309 integer digits, or "0." and 1074 fraction digits.
-  std::array<char, 1100> text{};
-  const auto written = std::to_chars(text.data(), text.data() + text.size(), millimetres, std::chars_format::fixed);
-  append_bytes(out, std::string_view(text.data(), static_cast<std::size_t>(written.ptr - text.data())));
+  std::array<char, 32> shortest{};
+  const auto written =
+      std::to_chars(shortest.data(), shortest.data() + shortest.size(), millimetres, std::chars_format::scientific);
+  const std::string_view text(shortest.data(), static_cast<std::size_t>(written.ptr - shortest.data()));
+  const std::size_t exponent_mark = text.find('e');
+  if (exponent_mark == std::string_view::npos) {  // inf or nan: no digits to place
+    append_bytes(out, text);
+    return;
+  }
+  std::string_view mantissa = text.substr(0, exponent_mark);
+  int exponent = 0;
+  const std::string_view exponent_text = text.substr(exponent_mark + 1);
+  std::from_chars(exponent_text.data() + (exponent_text.front() == '+' ? 1 : 0),
+                  exponent_text.data() + exponent_text.size(), exponent);
+  if (mantissa.starts_with('-')) {
+    out.push_back('-');
+    mantissa.remove_prefix(1);
+  }
+  std::string digits(mantissa.substr(0, 1));
+  if (mantissa.size() > 2) digits += mantissa.substr(2);  // the digits after "d."
+  const auto digit_count = static_cast<int>(digits.size());
+  if (exponent >= digit_count - 1) {
+    append_bytes(out, digits);
+    append_bytes(out, std::string(static_cast<std::size_t>(exponent - (digit_count - 1)), '0'));
+  } else if (exponent >= 0) {
+    const auto point = static_cast<std::size_t>(exponent + 1);
+    append_bytes(out, std::string_view(digits).substr(0, point));
+    out.push_back('.');
+    append_bytes(out, std::string_view(digits).substr(point));
+  } else {
+    append_bytes(out, "0.");
+    append_bytes(out, std::string(static_cast<std::size_t>(-exponent - 1), '0'));
+    append_bytes(out, digits);
+  }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "printer/spooler/unicode_text.h"
+#include "text/unicode_text.h"
 #include "printer/tspl/command_line.h"
 #include "printer/tspl/element_tables.h"
 #include "printer/tspl/tspl.h"
@@ -93,6 +93,23 @@ void write_element(Program& out, const LabelElement& element) {
       element.kind);
 }
 
+bool holds_line_break(std::string_view content) { return content.find_first_of("\r\n") != std::string_view::npos; }
+
+// The first element whose data would end its command early, as the refusal's text.
+std::optional<std::string> unprintable_content(const std::vector<LabelElement>& elements) {
+  for (const LabelElement& element : elements) {
+    if (const auto* barcode = std::get_if<BarcodeElement>(&element.kind);
+        barcode && holds_line_break(barcode->content)) {
+      return "Barcode content must not contain line breaks";
+    }
+    if (const auto* qr_code = std::get_if<QrCodeElement>(&element.kind);
+        qr_code && holds_line_break(qr_code->content)) {
+      return "QR code content must not contain line breaks";
+    }
+  }
+  return std::nullopt;
+}
+
 void write_number_line(Program& out, std::string_view keyword, std::uint32_t value) {
   append_bytes(out, keyword);
   out.push_back(' ');
@@ -102,7 +119,8 @@ void write_number_line(Program& out, std::string_view keyword, std::uint32_t val
 
 }  // namespace
 
-Program write_document_program(const LabelDocument& document, const std::optional<PrintOptions>& options) {
+Result<Program> write_document_program(const LabelDocument& document, const std::optional<PrintOptions>& options) {
+  if (std::optional<std::string> refusal = unprintable_content(document.elements)) return make_error(std::move(*refusal));
   Program out;
   append_size_line(out, document.size.width, document.size.height);
   append_line(out, media_line(options));

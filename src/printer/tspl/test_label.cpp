@@ -3,7 +3,6 @@
 #include <variant>
 
 #include "base/product.h"
-#include "printer/spooler/send_to_target.h"
 #include "printer/tspl/command_line.h"
 #include "printer/tspl/tspl.h"
 #include "printer/tspl/utf8_prefix.h"
@@ -52,10 +51,6 @@ Program build_test_label(std::string_view target_description) {
   tspl_text_line(out, 252, '1', "Hardware verified via TSPL driver");
   append_line(out, "PRINT 1,1");
   return out;
-}
-
-Status send_test_label(const PrintTarget& target) {
-  return send_to_target(target, build_test_label(test_label_description(target)));
 }
 
 }  // namespace zumeli::tspl

@@ -1,6 +1,7 @@
 #pragma once
 
-// TSPL program writing: lines end in CR LF, coordinates in dots (8 per mm).
+// TSPL program writing: records in, bytes out; lines end in CR LF,
+// coordinates in dots (8 per mm). Nothing here knows how bytes reach a printer.
 
 #include <cstdint>
 #include <optional>
@@ -26,12 +27,11 @@ void tspl_barcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_vi
 void tspl_qrcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_view level, std::uint32_t cell,
                  std::uint32_t rotation, std::string_view data);
 
-// The whole program for one document; never fails.
-Program write_document_program(const LabelDocument& document, const std::optional<PrintOptions>& options);
-
-// Writes the document's program and sends it to the target (print_document).
-Status render_document(const PrintTarget& target, const LabelDocument& document,
-                       const std::optional<PrintOptions>& options);
+// The whole program for one document. TSPL has no escape for a line break
+// inside BARCODE or QRCODE data, and a raw one would end the command on the
+// printer: such content fails with "Barcode content must not contain line
+// breaks" or "QR code content must not contain line breaks". Nothing else fails.
+Result<Program> write_document_program(const LabelDocument& document, const std::optional<PrintOptions>& options);
 
 // How the test label names a target: "{ip}:{port}", the queue name or the whole port name.
 std::string test_label_description(const PrintTarget& target);
@@ -39,13 +39,7 @@ std::string test_label_description(const PrintTarget& target);
 // The fixed test label naming `target_description` (cut to 24 bytes inside).
 Program build_test_label(std::string_view target_description);
 
-// Writes the test label for the target and sends it there (test_print).
-Status send_test_label(const PrintTarget& target);
-
 // "FORMFEED" CR LF.
 Program form_feed_program();
-
-// Sends the form feed to the target (feed_label).
-Status send_form_feed(const PrintTarget& target);
 
 }  // namespace zumeli::tspl

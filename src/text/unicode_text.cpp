@@ -1,4 +1,4 @@
-#include "printer/spooler/unicode_text.h"
+#include "text/unicode_text.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -67,13 +67,22 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(first, last_end - first);
 }
 
-std::string lower_case(std::string_view text) {
-  icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-  unicode.toLower(icu::Locale::getRoot());
-  std::string lowered;
-  unicode.toUTF8String(lowered);
-  return lowered;
+namespace {
+
+icu::UnicodeString from_utf8(std::string_view text) {
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
 }
+
+std::string to_utf8(const icu::UnicodeString& unicode) {
+  std::string text;
+  unicode.toUTF8String(text);
+  return text;
+}
+
+}  // namespace
+
+std::string lower_case(std::string_view text) { return to_utf8(from_utf8(text).toLower(icu::Locale::getRoot())); }
+
+std::string upper_case(std::string_view text) { return to_utf8(from_utf8(text).toUpper(icu::Locale::getRoot())); }
 
 }  // namespace zumeli

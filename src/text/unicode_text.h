@@ -1,6 +1,6 @@
 #pragma once
 
-// Reading the text that the CUPS tools print: valid UTF-8 in, pieces of it out.
+// Unicode text helpers for the printing back end: UTF-8 in, pieces or case-mapped copies out.
 
 #include <string>
 #include <string_view>
@@ -19,5 +19,8 @@ std::string_view trim_white_space(std::string_view text);
 
 // Full Unicode lower-case mapping, independent of any locale.
 std::string lower_case(std::string_view text);
+
+// Full Unicode upper-case mapping, independent of any locale ("ß" gives "SS").
+std::string upper_case(std::string_view text);
 
 }  // namespace zumeli

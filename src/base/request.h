@@ -1,6 +1,7 @@
 #pragma once
 
-// One bridge request as the web-view shell hands it to the command handler.
+// One bridge request as the web-view shell hands it to the command handler:
+// the types both share, below both of them.
 
 #include <cstdint>
 #include <filesystem>

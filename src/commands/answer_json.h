@@ -1,0 +1,21 @@
+#pragma once
+
+// The JSON texts that the commands answer, all written here: compact, members
+// in the order the front end expects, absent members as null, invalid UTF-8
+// replaced by U+FFFD.
+
+#include <string>
+#include <vector>
+
+#include "commands/probe_result.h"
+#include "printer/spooler/cups_queue.h"
+#include "printer/spooler/printer_device.h"
+
+namespace zumeli::commands {
+
+std::string write_device_json(const PrinterDevice& device);
+std::string write_devices_json(const std::vector<PrinterDevice>& devices);
+std::string write_queue_jobs_json(const std::vector<QueueJob>& jobs);
+std::string write_probe_result_json(const ProbeResult& result);
+
+}  // namespace zumeli::commands
