@@ -1,7 +1,10 @@
 // @vitest-environment node
 // The design canvas in a real engine: symbols scan back from the screen, and
 // pointer drags and handle resizes write the right millimetres to the store.
-import { rm } from 'node:fs/promises';
+// With $CANVAS_SHOTS_DIR set, it also writes screenshots of every catalog
+// template at 50 %, 100 % and 250 % there, to look at.
+import { mkdir, rm } from 'node:fs/promises';
+import { join } from 'node:path';
 import type Konva from 'konva';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { LabelElement } from '../../model/labelTypes';
@@ -19,6 +22,7 @@ import {
 // 17 mm at 4 px per mm leaves fewer pixels than the symbol has modules.
 const TOO_NARROW_TO_SCAN = new Set(['jewelry-dumbbell-40x25/left-barcode']);
 const QUIET_PX = 12;
+const SHOTS_DIR = process.env.CANVAS_SHOTS_DIR;
 
 let outDir: string;
 let session: OpenedPage;
@@ -223,6 +227,26 @@ describe('pointer work writes millimetres', () => {
     await page.mouse.click(box.x + box.width / 2, box.y + 1);
     expect(await selectedId()).toBe('box');
   });
+});
+
+describe.runIf(SHOTS_DIR)('screenshots', () => {
+  it.each([0.5, 1, 2.5])('every catalog template at zoom %s', async (zoom) => {
+    await mkdir(SHOTS_DIR!, { recursive: true });
+    const page = session.page;
+    const templates = await page.evaluate(() => window.canvasHarness!.templates);
+    for (const viewport of [
+      { width: 1200, height: 800 },
+      { width: 960, height: 640 },
+    ]) {
+      await page.setViewportSize(viewport);
+      for (const template of templates) {
+        await loadLabel(page, template as TestLabel, { zoom });
+        await waitForSymbols(page);
+        await page.screenshot({ path: join(SHOTS_DIR!, `${template.id}-${zoom * 100}-${viewport.width}.png`), fullPage: true });
+      }
+    }
+    await page.setViewportSize({ width: 1400, height: 1000 });
+  }, 120_000);
 });
 
 it('the page raised no script errors and asked for nothing outside itself', () => {
