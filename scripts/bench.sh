@@ -24,4 +24,8 @@ if [ -f ui/bench/printDialog.bench.mjs ]; then
   echo "== print dialog (headless Chromium)"
   node ui/bench/printDialog.bench.mjs || status=1
 fi
+if [ -f ui/bench/designerTyping.bench.ts ]; then
+  echo "== designer typing (headless Chromium)"
+  (cd ui && npx vitest run --config bench/vitest.config.ts bench/designerTyping.bench.ts) || status=1
+fi
 exit "$status"

@@ -1,0 +1,114 @@
+// Figures for the designer screen in headless Chromium, printed, never
+// asserted: typing into the inspector's "Barcode Value" field of a barcode on
+// a label of 50 elements, the time from each key to the canvas showing the
+// barcode's new symbol (target under 50 ms a key).
+import { rm } from 'node:fs/promises';
+import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll, it } from 'vitest';
+import type { LabelElement } from '../model/labelTypes';
+import type { designerPage } from '../tests/designer/page/main';
+import { buildTestPage, openTestPage } from '../tests/support/chromiumPage';
+
+type PageWindow = Window & {
+  designerPage: typeof designerPage;
+  keyTimes: number[];
+  imageBefore: unknown;
+};
+
+const PAGE_DIR = fileURLToPath(new URL('../tests/designer/page/', import.meta.url));
+const KEYS = 30;
+const ELEMENTS = 50;
+
+let outDir: string;
+
+beforeAll(async () => {
+  // Vitest runs with NODE_ENV "test", which would build React's development
+  // bundle; the figures are for the product's build.
+  const nodeEnv = process.env.NODE_ENV;
+  process.env.NODE_ENV = 'production';
+  try {
+    outDir = await buildTestPage(PAGE_DIR);
+  } finally {
+    process.env.NODE_ENV = nodeEnv;
+  }
+});
+
+afterAll(async () => {
+  if (outDir) await rm(outDir, { recursive: true, force: true });
+});
+
+/** 50 elements over a 100 × 75 mm label, one in five a barcode; the typed-into barcode last. */
+function busyLabel(): LabelElement[] {
+  return Array.from({ length: ELEMENTS }, (_, i): LabelElement => {
+    const base = { id: `e${i}`, x: 2 + (i % 5) * 19, y: 2 + Math.floor(i / 5) * 7, rotation: 0 };
+    if (i === ELEMENTS - 1) {
+      return { ...base, id: 'typed', type: 'barcode', content: 'A', barcodeType: 'CODE128', width: 48, height: 12, showText: true };
+    }
+    switch (i % 5) {
+      case 0:
+        return { ...base, type: 'barcode', content: `SKU-${i}`, barcodeType: 'CODE128', width: 17, height: 6, showText: false };
+      case 1:
+        return { ...base, type: 'text', content: `Item ${i}`, fontSize: '2', bold: false, width: 17, height: 4 };
+      case 2:
+        return { ...base, type: 'qrcode', content: `Q${i}`, size: 6, errorCorrection: 'M' };
+      case 3:
+        return { ...base, type: 'box', width: 17, height: 6, thickness: 1 };
+      default:
+        return { ...base, type: 'line', width: 17, thickness: 2 };
+    }
+  });
+}
+
+const ms = (v: number) => `${v.toFixed(1)} ms`;
+
+it('typing into a barcode value on a label of 50 elements', async () => {
+  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  try {
+    await page.evaluate((elements) => {
+      const w = window as unknown as PageWindow;
+      const { designerStore } = w.designerPage;
+      designerStore.getState().loadTemplate({ size: { name: 'Bench', width: 100, height: 75 }, elements });
+      designerStore.getState().setSelectedElement('typed');
+      w.keyTimes = [];
+      window.addEventListener('keydown', (event) => w.keyTimes.push(event.timeStamp), true);
+    }, busyLabel());
+    const field = page.getByLabel('Barcode Value');
+    await field.click();
+    await page.keyboard.press('End');
+
+    const times: number[] = [];
+    for (let i = 0; i < KEYS; i += 1) {
+      await page.evaluate(() => {
+        const w = window as unknown as PageWindow;
+        const node = w.designerPage.Konva.stages[0].findOne('#typed') as unknown as { image(): unknown } | undefined;
+        w.imageBefore = node?.image();
+      });
+      await page.keyboard.press(String(i % 10));
+      times.push(
+        await page.evaluate(
+          () =>
+            new Promise<number>((resolve, reject) => {
+              const w = window as unknown as PageWindow;
+              const start = w.keyTimes.at(-1)!;
+              // Looked for between tasks; on screen with the next frame drawn.
+              const check = () => {
+                const node = w.designerPage.Konva.stages[0].findOne('#typed') as unknown as { image(): unknown } | undefined;
+                if (node && node.image() !== w.imageBefore) requestAnimationFrame(() => resolve(performance.now() - start));
+                else if (performance.now() - start > 5_000) reject(new Error('the new symbol never showed'));
+                else setTimeout(check, 0);
+              };
+              check();
+            }),
+        ),
+      );
+    }
+    const sorted = [...times].sort((a, b) => a - b);
+    const mean = times.reduce((a, b) => a + b, 0) / times.length;
+    console.log(
+      `key to new barcode on canvas (${ELEMENTS} elements, ${KEYS} keys): mean ${ms(mean)}, median ${ms(sorted[sorted.length >> 1])}, ` +
+        `worst ${ms(sorted.at(-1)!)} (target < 50 ms)`,
+    );
+  } finally {
+    await close();
+  }
+});
