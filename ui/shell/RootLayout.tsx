@@ -2,6 +2,7 @@ import { useState } from 'react';
 import { Outlet } from '@tanstack/react-router';
 import { ExternalLink } from 'lucide-react';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
+import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
 import { Logo } from './Logo';
 import { PrinterCard } from './PrinterCard';
 import { SidebarNav } from './SidebarNav';
@@ -13,7 +14,7 @@ const WEB_SITE_HOST = new URL(PRODUCT_WEB_ADDRESS).hostname;
 export function RootLayout() {
   const [connectOpen, setConnectOpen] = useState(false);
   return (
-    <div className={styles.frame} data-connect-open={connectOpen || undefined}>
+    <div className={styles.frame}>
       <aside className={styles.sidebar}>
         <div className={styles.brand}>
           <Logo size="sm" />
@@ -39,6 +40,8 @@ export function RootLayout() {
           <Outlet />
         </ViewErrorBoundary>
       </main>
+      {/* Kept mounted while closed: it probes the connected device on start and on every change. */}
+      <ConnectPrinterModal open={connectOpen} onClose={() => setConnectOpen(false)} />
     </div>
   );
 }

@@ -1,6 +1,7 @@
 import { Component, type ErrorInfo, type ReactNode } from 'react';
 import { CircleAlert, RotateCcw } from 'lucide-react';
 import { Button } from '../widgets/Button';
+import { reloadPage } from './reloadPage';
 import styles from './ViewErrorBoundary.module.css';
 
 export interface ViewErrorBoundaryProps {
@@ -37,7 +38,7 @@ export class ViewErrorBoundary extends Component<ViewErrorBoundaryProps, ViewErr
 
   handleReload = (): void => {
     this.setState({ hasError: false, error: null });
-    window.location.reload();
+    reloadPage();
   };
 
   render() {

@@ -1,13 +1,20 @@
-import { createRootRoute, createRoute, createRouter } from '@tanstack/react-router';
+import { createRootRoute, createRoute, createRouter, lazyRouteComponent } from '@tanstack/react-router';
 import { RootLayout } from './RootLayout';
+import { DashboardPage } from '../screens/DashboardPage';
+import { PrintersPage } from '../screens/PrintersPage';
 import { PendingScreen } from './PendingScreen';
 
 export const RootRoute = createRootRoute({ component: RootLayout });
 
-export const IndexRoute = createRoute({ getParentRoute: () => RootRoute, path: '/', component: PendingScreen });
-export const DesignerRoute = createRoute({ getParentRoute: () => RootRoute, path: '/designer', component: PendingScreen });
+export const IndexRoute = createRoute({ getParentRoute: () => RootRoute, path: '/', component: DashboardPage });
+// The designer and its canvas library load on the first visit, so the start-up module stays small.
+export const DesignerRoute = createRoute({
+  getParentRoute: () => RootRoute,
+  path: '/designer',
+  component: lazyRouteComponent(() => import('../designer/DesignerPage'), 'DesignerPage'),
+});
 export const HistoryRoute = createRoute({ getParentRoute: () => RootRoute, path: '/history', component: PendingScreen });
-export const PrintersRoute = createRoute({ getParentRoute: () => RootRoute, path: '/printers', component: PendingScreen });
+export const PrintersRoute = createRoute({ getParentRoute: () => RootRoute, path: '/printers', component: PrintersPage });
 export const SettingsRoute = createRoute({ getParentRoute: () => RootRoute, path: '/settings', component: PendingScreen });
 export const TemplatesRoute = createRoute({ getParentRoute: () => RootRoute, path: '/templates', component: PendingScreen });
 

@@ -1,0 +1,67 @@
+import { useState } from 'react';
+import { ArrowRight, Layers, Search } from 'lucide-react';
+import { LABEL_TEMPLATES, filterTemplates, sizeBadge } from '../model/labelTemplates';
+import type { LabelTemplate } from '../model/labelTypes';
+import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
+import { Button } from '../widgets/Button';
+import { TemplateThumbnail } from './TemplateThumbnail';
+import styles from './TemplateCatalog.module.css';
+
+/** The whole catalog with its category pills and search; the filter starts afresh on every visit. */
+export function TemplateCatalog({ onOpenTemplate }: { onOpenTemplate: (template: LabelTemplate) => void }) {
+  const [category, setCategory] = useState<TemplateCategoryId>('all');
+  const [search, setSearch] = useState('');
+  const listed = filterTemplates(LABEL_TEMPLATES, category, search);
+
+  return (
+    <section id="catalog-section" className={styles.section}>
+      <div className={styles.toolbar}>
+        <div className={styles.categories} role="group" aria-label="Template categories">
+          {TEMPLATE_CATEGORIES.map((entry) => (
+            <button
+              key={entry.id}
+              type="button"
+              className={entry.id === category ? `${styles.pill} ${styles.activePill}` : styles.pill}
+              aria-pressed={entry.id === category}
+              onClick={() => setCategory(entry.id)}
+            >
+              {entry.label}
+            </button>
+          ))}
+        </div>
+        <label className={styles.search}>
+          <Search size={14} className={styles.searchIcon} />
+          <input
+            type="text"
+            className={styles.searchInput}
+            placeholder="Search for a template..."
+            value={search}
+            onChange={(event) => setSearch(event.target.value)}
+          />
+        </label>
+      </div>
+      <div className={styles.grid} data-testid="catalog-grid">
+        {listed.map((template) => (
+          <article key={template.id} className={styles.card}>
+            <TemplateThumbnail template={template} maxW={210} maxH={94} />
+            <div className={styles.nameRow}>
+              <h3 className={styles.name}>{template.name}</h3>
+              <span className={styles.sizeBadge}>{sizeBadge(template.size)}</span>
+            </div>
+            <p className={styles.description}>{template.description}</p>
+            <div className={styles.footer}>
+              <span className={styles.count}>
+                <Layers size={13} />
+                {template.elements.length} elements
+              </span>
+              <Button variant="secondary" size="sm" onClick={() => onOpenTemplate(template)}>
+                Customize & Print
+                <ArrowRight size={13} />
+              </Button>
+            </div>
+          </article>
+        ))}
+      </div>
+    </section>
+  );
+}

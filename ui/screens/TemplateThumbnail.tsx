@@ -1,0 +1,116 @@
+import type { LabelElement, LabelTemplate } from '../model/labelTypes';
+import { thumbnailFontMm } from '../designer/printerFonts';
+import { barcodeBars, outlineStroke, qrPattern, thumbnailPixelSize } from './templateThumbnailShapes';
+import styles from './TemplateThumbnail.module.css';
+
+const TEXT_FONT = "-apple-system, BlinkMacSystemFont, 'Segoe UI', Roboto, sans-serif";
+
+export interface TemplateThumbnailProps {
+  template: LabelTemplate;
+  maxW?: number;
+  maxH?: number;
+}
+
+function ThumbnailElement({ element }: { element: LabelElement }) {
+  switch (element.type) {
+    case 'text':
+      return (
+        <text
+          x={element.x}
+          y={element.y}
+          dominantBaseline="hanging"
+          fontSize={thumbnailFontMm(element.fontSize)}
+          fontWeight={element.bold ? 700 : 400}
+          fontFamily={TEXT_FONT}
+          fill="#000"
+          transform={element.rotation ? `rotate(${element.rotation} ${element.x} ${element.y})` : undefined}
+        >
+          {element.content}
+        </text>
+      );
+    case 'barcode':
+      return (
+        <g>
+          {barcodeBars(element).map((bar, index) => (
+            <rect key={index} x={bar.x} y={bar.y} width={bar.width} height={bar.height} fill="#000" />
+          ))}
+          {element.showText === true && (
+            <text
+              x={element.x + element.width / 2}
+              y={element.y + element.height}
+              textAnchor="middle"
+              fontSize={Math.min(2.3, element.height * 0.28)}
+              fontFamily="Courier, monospace"
+              fill="#000"
+            >
+              {element.content}
+            </text>
+          )}
+        </g>
+      );
+    case 'qrcode': {
+      const { finders, dots } = qrPattern(element.size);
+      return (
+        <g transform={`translate(${element.x} ${element.y})`}>
+          <rect width={element.size} height={element.size} fill="#fff" stroke="#000" strokeWidth={0.4} />
+          {finders.map(({ outer, inner }, index) => (
+            <g key={index}>
+              <rect {...outer} fill="none" stroke="#000" strokeWidth={0.6} />
+              <rect {...inner} fill="#000" />
+            </g>
+          ))}
+          {dots.map((dot, index) => (
+            <rect key={index} {...dot} fill="#000" />
+          ))}
+        </g>
+      );
+    }
+    case 'line':
+      return (
+        <line
+          x1={element.x}
+          y1={element.y}
+          x2={element.x + element.width}
+          y2={element.y}
+          stroke="#000"
+          strokeWidth={outlineStroke(element.thickness)}
+        />
+      );
+    case 'box':
+      return (
+        <rect
+          x={element.x}
+          y={element.y}
+          width={element.width}
+          height={element.height}
+          fill="none"
+          stroke="#000"
+          strokeWidth={outlineStroke(element.thickness)}
+        />
+      );
+    default:
+      return null;
+  }
+}
+
+/** A catalog template drawn as an SVG in the label's own millimetres. */
+export function TemplateThumbnail({ template, maxW = 200, maxH = 94 }: TemplateThumbnailProps) {
+  const { width, height } = template.size;
+  const pixels = thumbnailPixelSize(template.size, maxW, maxH);
+  return (
+    <div className={styles.frame}>
+      <svg
+        className={styles.label}
+        viewBox={`0 0 ${width} ${height}`}
+        style={{ width: pixels.width, height: pixels.height }}
+        role="img"
+        aria-label={template.name}
+      >
+        <rect x={0} y={0} width={width} height={height} fill="#fff" />
+        {template.elements.map((element) => (
+          <ThumbnailElement key={element.id} element={element} />
+        ))}
+      </svg>
+    </div>
+  );
+}
