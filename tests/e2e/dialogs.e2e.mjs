@@ -1,0 +1,174 @@
+// The connect-printer dialog and the print dialog in the real application:
+// stuck jobs of a real CUPS queue are shown and flushed, and the print dialog
+// reports a refused connection and then delivers the label, with the
+// designer's default copies, to a printer on loopback.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import net from 'node:net';
+import path from 'node:path';
+import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
+
+const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-dialog-shots');
+const SIZES = [
+  [1200, 800],
+  [960, 640],
+];
+
+function run(command, args, input) {
+  const result = spawnSync(command, args, { encoding: 'utf8', input });
+  assert.equal(result.status, 0, `${command} ${args.join(' ')}: ${result.stderr}`);
+  return result.stdout;
+}
+
+// The TSPL bytes the back end renders for one print_document request.
+function renderedProgram(args) {
+  const tool = process.env.ZUMELI_RENDER_TSPL;
+  if (!tool) throw new Error('ZUMELI_RENDER_TSPL must name the rendering tool');
+  const result = spawnSync(tool, { input: JSON.stringify(args) });
+  assert.equal(result.status, 0, String(result.stderr));
+  return result.stdout;
+}
+
+/** A loopback port that nothing listens on (taken and given back at once). */
+async function closedPort() {
+  const server = net.createServer();
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
+const dialogText = (app) => app.session.execute('return document.querySelector("[role=dialog]")?.innerText ?? null;');
+
+async function shoot(app, name) {
+  for (const [width, height] of SIZES) {
+    await app.setWindowSize(width, height);
+    await app.waitUntil('return window.innerWidth === arguments[0];', [width], { what: `a ${width} px wide page` });
+    // let the layout and the next frames settle at the new size
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await app.screenshot(path.join(SHOTS, `${name}-${width}x${height}.png`));
+  }
+  await app.setWindowSize(1200, 800);
+}
+
+describe('connect-printer dialog on a real CUPS queue', () => {
+  const queueName = `Zumeli_Label_Dialogs_${process.pid}`;
+  let queue;
+  let app;
+
+  before(async () => {
+    // jobs wait in a disabled queue, as stuck jobs do
+    queue = addRawQueue(queueName, await closedPort());
+    run('cupsdisable', [queueName]);
+    run('lp', ['-d', queueName, '-t', 'Stuck One'], 'one\n');
+    run('lp', ['-d', queueName, '-t', 'Stuck Two'], 'two\n');
+    app = await startApp();
+  });
+
+  after(async () => {
+    await app?.stop();
+    spawnSync('cancel', ['-a', queueName]);
+    queue?.remove();
+  });
+
+  test('shows the stuck jobs of the connected queue and flushes them', async () => {
+    // the sidebar's printer card opens the layout's dialog, whatever the start-up scan connected
+    await app.clickElement((await app.findAll('button[title="Click to configure thermal printer connection"]'))[0]);
+    const cardSelector = `[role=dialog] [data-device-id="spooler-${queueName}"]`;
+    const cardText = await app.waitUntil('return document.querySelector(arguments[0])?.innerText ?? null;', [cardSelector], {
+      what: 'the queue in the dialog',
+    });
+    assert.match(cardText, /2 stuck job\(s\)/);
+    const [cardId] = await app.findAll(cardSelector);
+    await app.clickElement(cardId);
+    await app.waitForText('2 Stuck in Spooler');
+    await app.waitForText('⚠️ Stuck Print Queue (2 jobs blocking printer)');
+    const rows = await app.waitUntil(
+      `const rows = [...document.querySelectorAll('[role=dialog] li')].map((li) => li.innerText);
+       return rows.length === 2 ? rows : null;`,
+      [],
+      { what: 'two job rows' },
+    );
+    for (const row of rows) assert.match(row, new RegExp(`^Job #\\d+: Job ${queueName}-\\d+\\s+\\S+`));
+    await shoot(app, 'connect-stuck');
+
+    await app.clickText('Flush All Stuck Jobs');
+    await app.waitForText('Ready to Print', { attempts: 100 });
+    assert.equal(run('lpstat', ['-o', queueName]).trim(), '');
+    assert.doesNotMatch(await dialogText(app), /Stuck Print Queue|stuck job\(s\)|Stuck in Spooler/);
+    await shoot(app, 'connect-flushed');
+  });
+});
+
+describe('print dialog in the designer', () => {
+  let printer;
+  let app;
+
+  before(async () => {
+    printer = await startLoopbackPrinter();
+    app = await startApp();
+  });
+
+  after(async () => {
+    await app?.stop();
+    await printer?.close();
+  });
+
+  test('reports a refused connection, then prints the default copies to a loopback printer', async () => {
+    const refusedPort = await closedPort();
+    await app.value(
+      `await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Unplugged Bench');
+       h.designerStore.getState().loadTemplate(h.templates[0]);
+       h.designerStore.getState().setCopies(3);
+       await h.router.navigate({ to: '/designer' });`,
+      [refusedPort],
+    );
+    await app.clickText('Print Preview', { tag: 'button' });
+    await app.waitForText('Print Label');
+    const copies = await app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;');
+    assert.equal(copies, '3');
+
+    await app.clickText('Print Now', { tag: 'button' });
+    const error = await app.waitUntil(
+      `return document.querySelector('[role=dialog] [role=alert]')?.innerText ?? null;`,
+      [],
+      { what: 'the print error' },
+    );
+    assert.ok(error.startsWith(`Failed to print: Failed to connect to printer at 127.0.0.1:${refusedPort}`), error);
+    assert.ok(await dialogText(app), 'the dialog stays open after a failure');
+    await shoot(app, 'print-error');
+
+    // another printer connected while the dialog is open; one more copy
+    await app.value(`await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Packing Bench');`, [printer.port]);
+    await app.waitForText('Packing Bench');
+    await app.clickElement((await app.findAll('[role=dialog] button[aria-label="More copies"]'))[0]);
+    await app.clickText('Print Now', { tag: 'button' });
+    await app.waitForText('Label printed successfully! (4 copies)');
+    assert.ok(await printer.waitForJobs(1), 'the printer received the label');
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the dialog to close' });
+
+    const document = await app.value(
+      `const { labelSize, elements } = h.designerStore.getState(); return { size: labelSize, elements };`,
+    );
+    const expected = renderedProgram({
+      target: { type: 'tcp', ip: '127.0.0.1', port: printer.port },
+      document,
+      options: { copies: 4, density: 10, speed: 4, paperType: 'gap', autoCut: false },
+    });
+    assert.equal(printer.jobs.length, 1);
+    assert.ok(printer.jobs[0].equals(expected), `received\n${printer.jobs[0]}\nrendered\n${expected}`);
+
+    const history = await app.value('return h.jobHistoryStore.getState().jobs.map((j) => [j.status, j.copies, j.printerName]);');
+    assert.deepEqual(history.slice(0, 2), [
+      ['success', 4, 'Packing Bench'],
+      ['failed', 3, 'Unplugged Bench'],
+    ]);
+
+    // the next opening starts again from the designer's default
+    await app.clickText('Print Preview', { tag: 'button' });
+    await app.waitForText('Print Label');
+    assert.equal(await app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;'), '3');
+    await shoot(app, 'print-ready');
+  });
+});
