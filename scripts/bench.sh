@@ -16,7 +16,7 @@ done
 if [ "$found" = 0 ]; then
   echo "no benchmark binaries in $bench_dir (configured with ZUMELI_BUILD_BENCHMARKS=OFF?)"
 fi
-if [ -f ui/bench/canvas.bench.mjs ]; then
+if [ -f ui/bench/canvas.bench.ts ]; then
   echo "== design canvas (headless Chromium)"
   npm --prefix ui run --silent bench:canvas || status=1
 fi
