@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import net from 'node:net';
 import path from 'node:path';
-import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
+import { addRawQueue, renderedProgram, startApp, startLoopbackPrinter } from './app.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-dialog-shots');
 const SIZES = [
@@ -18,15 +18,6 @@ const SIZES = [
 function run(command, args, input) {
   const result = spawnSync(command, args, { encoding: 'utf8', input });
   assert.equal(result.status, 0, `${command} ${args.join(' ')}: ${result.stderr}`);
-  return result.stdout;
-}
-
-// The TSPL bytes the back end renders for one print_document request.
-function renderedProgram(args) {
-  const tool = process.env.ZUMELI_RENDER_TSPL;
-  if (!tool) throw new Error('ZUMELI_RENDER_TSPL must name the rendering tool');
-  const result = spawnSync(tool, { input: JSON.stringify(args) });
-  assert.equal(result.status, 0, String(result.stderr));
   return result.stdout;
 }
 

@@ -3,21 +3,12 @@
 // and their history entries outlast a restart.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import { renderedProgram } from './app.mjs';
 import { temporaryDataHome, waitFor, withApplication } from './webdriver.mjs';
 
 const OPTIONS = { copies: 2, density: 12, speed: 3, paperType: 'black', autoCut: true };
-
-// The TSPL bytes the back end renders for one print_document request.
-function renderedProgram(args) {
-  const tool = process.env.ZUMELI_RENDER_TSPL;
-  if (!tool) throw new Error('ZUMELI_RENDER_TSPL must name the rendering tool');
-  const result = spawnSync(tool, { input: JSON.stringify(args) });
-  assert.equal(result.status, 0, String(result.stderr));
-  return result.stdout;
-}
 
 // A printer on 127.0.0.1 keeping the bytes of every connection that sent some
 // (the store's health checks connect and send nothing).
