@@ -1,0 +1,156 @@
+import { useEffect, useState } from 'react';
+import { useNavigate } from '@tanstack/react-router';
+import { Clock, RefreshCw, Trash } from 'lucide-react';
+import { errorText } from '../stores/bridge';
+import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
+import { useJobHistoryStore, type PrintJobRecord } from '../stores/jobHistoryStore';
+import { usePrinterStore } from '../stores/printerStore';
+import { useSettingsStore } from '../stores/settingsStore';
+import { Button } from '../widgets/Button';
+import { EmptyListCard } from './EmptyListCard';
+import { HistoryEntryRow } from './HistoryEntryRow';
+import { HistoryStats } from './HistoryStats';
+import { LocalMessage } from './LocalMessage';
+import { ScreenHeader } from './ScreenHeader';
+import { ScreenPage } from './ScreenPage';
+import { SearchBox } from './SearchBox';
+import { filterHistory, type HistoryStatusFilter } from './historyFilter';
+import { useTimedMessage } from './useTimedMessage';
+import styles from './HistoryPage.module.css';
+
+export const HISTORY_MESSAGE_MS = 4000;
+
+const STATUS_TABS: readonly { id: HistoryStatusFilter; label: string }[] = [
+  { id: 'all', label: 'All' },
+  { id: 'success', label: 'Success' },
+  { id: 'failed', label: 'Failed' },
+];
+
+export function HistoryPage() {
+  const navigate = useNavigate();
+  const [statusFilter, setStatusFilter] = useState<HistoryStatusFilter>('all');
+  const [search, setSearch] = useState('');
+  const [reprintingId, setReprintingId] = useState<string | null>(null);
+  const [message, showMessage] = useTimedMessage(HISTORY_MESSAGE_MS);
+
+  const jobs = useJobHistoryStore((state) => state.jobs);
+  const connectedDevice = usePrinterStore((state) => state.connectedDevice);
+  const stuck = usePrinterStore((state) => state.activeQueueJobs.length);
+
+  useEffect(() => {
+    void usePrinterStore.getState().fetchQueue();
+  }, []);
+
+  const total = jobs.length;
+  const successful = jobs.filter((job) => job.status === 'success').length;
+  const counts: Record<HistoryStatusFilter, number> = { all: total, success: successful, failed: total - successful };
+  const listed = filterHistory(jobs, statusFilter, search);
+
+  const clearHistory = () => {
+    if (!window.confirm('Clear all print history records?')) return;
+    useJobHistoryStore.getState().clearHistory();
+    showMessage('Print history cleared.');
+  };
+
+  const clearQueue = async () => {
+    const printer = usePrinterStore.getState();
+    await printer.clearPrinterQueue();
+    await printer.fetchQueue();
+  };
+
+  const reprint = async (job: PrintJobRecord) => {
+    const printer = usePrinterStore.getState();
+    if (!printer.connectedDevice) {
+      showMessage('Please connect a thermal printer first.');
+      return;
+    }
+    if (!job.document) return;
+    setReprintingId(job.id);
+    const { density, speed, autoCut } = useSettingsStore.getState();
+    try {
+      await printer.printDocument(job.document, { copies: job.copies || 1, density, speed, autoCut });
+      showMessage(`Reprinted "${job.title}" successfully!`);
+    } catch (failure) {
+      showMessage(`Reprint failed: ${errorText(failure)}`);
+    } finally {
+      setReprintingId(null);
+    }
+  };
+
+  const edit = (job: PrintJobRecord) => {
+    // Without a document (the demo entries) the designer keeps the label it holds.
+    if (job.document) openLabelInDesigner(job.document.size, job.document.elements, useDesignerStore);
+    void navigate({ to: '/designer' });
+  };
+
+  return (
+    <ScreenPage maxWidth={1100}>
+      <ScreenHeader
+        title="Print History & Queue"
+        subtitle="Audit log of dispatched labels, thermal print status, and system spooler monitor"
+      >
+          <Button variant="secondary" size="sm" onClick={() => void usePrinterStore.getState().fetchQueue()}>
+            <RefreshCw size={13} />
+            Refresh Queue
+          </Button>
+          {total > 0 && (
+            <Button variant="secondary" size="sm" onClick={clearHistory}>
+              <Trash size={13} />
+              Clear History
+            </Button>
+          )}
+      </ScreenHeader>
+
+      <LocalMessage message={message} className={styles.message} />
+
+      <HistoryStats
+        total={total}
+        successful={successful}
+        connectedDevice={connectedDevice}
+        stuck={stuck}
+        onClearQueue={() => void clearQueue()}
+      />
+
+      <div className={styles.filterRow}>
+        <div className={styles.tabs} role="group" aria-label="Filter by status">
+          {STATUS_TABS.map((tab) => (
+            <button
+              key={tab.id}
+              type="button"
+              className={tab.id === statusFilter ? `${styles.tab} ${styles.activeTab}` : styles.tab}
+              aria-pressed={tab.id === statusFilter}
+              onClick={() => setStatusFilter(tab.id)}
+            >
+              {tab.label} ({counts[tab.id]})
+            </button>
+          ))}
+        </div>
+        <SearchBox value={search} onChange={setSearch} placeholder="Search history by name..." width={260} />
+      </div>
+
+      {listed.length === 0 ? (
+        <EmptyListCard
+          icon={<Clock size={40} />}
+          title="No print jobs found"
+          text="Labels dispatched to your thermal printers will appear here automatically."
+          actionLabel="Create New Label"
+          onAction={() => void navigate({ to: '/designer' })}
+          padding="48px"
+        />
+      ) : (
+        <ul className={styles.list} aria-label="Print history">
+          {listed.map((job) => (
+            <HistoryEntryRow
+              key={job.id}
+              job={job}
+              isReprinting={reprintingId === job.id}
+              onReprint={() => void reprint(job)}
+              onEdit={() => edit(job)}
+              onDelete={() => useJobHistoryStore.getState().deleteJob(job.id)}
+            />
+          ))}
+        </ul>
+      )}
+    </ScreenPage>
+  );
+}

@@ -1,0 +1,209 @@
+import { useState, type ReactNode } from 'react';
+import { useNavigate } from '@tanstack/react-router';
+import { ArrowRight, Bookmark, Copy, Download, PenTool, Plus, Sparkles, Trash } from 'lucide-react';
+import { downloadJsonFile } from '../designer/downloadJsonFile';
+import { LABEL_TEMPLATES, filterTemplates } from '../model/labelTemplates';
+import type { LabelTemplate, SavedLabel } from '../model/labelTypes';
+import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
+import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
+import { useSavedLabelsStore } from '../stores/savedLabelsStore';
+import { Button } from '../widgets/Button';
+import { CategoryPills } from './CategoryPills';
+import { EmptyListCard } from './EmptyListCard';
+import { LibraryCard } from './LibraryCard';
+import { LocalMessage } from './LocalMessage';
+import { ScreenHeader } from './ScreenHeader';
+import { ScreenPage } from './ScreenPage';
+import { SearchBox } from './SearchBox';
+import { filterSavedLabels, savedLabelFileName } from './libraryFiles';
+import { useTimedMessage } from './useTimedMessage';
+import styles from './TemplatesPage.module.css';
+
+export const LIBRARY_MESSAGE_MS = 3500;
+
+type LibraryTab = 'saved' | 'presets';
+
+/** The catalog filter as the library labels it. */
+const LIBRARY_CATEGORIES = TEMPLATE_CATEGORIES.map((entry) =>
+  entry.id === 'all' ? { ...entry, label: 'All Presets' } : entry,
+);
+
+export function TemplatesPage() {
+  const navigate = useNavigate();
+  const [tab, setTab] = useState<LibraryTab>('saved');
+  const [category, setCategory] = useState<TemplateCategoryId>('all');
+  const [search, setSearch] = useState('');
+  const [message, showMessage] = useTimedMessage(LIBRARY_MESSAGE_MS);
+  const savedLabels = useSavedLabelsStore((state) => state.savedLabels);
+
+  const toDesigner = () => void navigate({ to: '/designer' });
+
+  const editLabel = (label: SavedLabel) => {
+    openLabelInDesigner(label.size, label.elements, useDesignerStore);
+    toDesigner();
+  };
+
+  const openTemplate = (template: LabelTemplate) => {
+    useDesignerStore.getState().loadTemplate(template);
+    toDesigner();
+  };
+
+  const exportLabel = (label: SavedLabel) => {
+    downloadJsonFile(savedLabelFileName(label.name), JSON.stringify(label, null, 2));
+    showMessage(`Exported "${label.name}"`);
+  };
+
+  const duplicateLabel = (label: SavedLabel) => {
+    useSavedLabelsStore.getState().duplicateLabel(label.id);
+    showMessage(`Duplicated "${label.name}"`);
+  };
+
+  const deleteLabel = (label: SavedLabel) => {
+    if (!window.confirm(`Delete saved label "${label.name}"?`)) return;
+    useSavedLabelsStore.getState().deleteLabel(label.id);
+    showMessage(`Deleted "${label.name}"`);
+  };
+
+  const listedLabels = tab === 'saved' ? filterSavedLabels(savedLabels, search) : [];
+  const listedTemplates = tab === 'presets' ? filterTemplates(LABEL_TEMPLATES, category, search) : [];
+
+  return (
+    <ScreenPage maxWidth={1200}>
+      <ScreenHeader
+        title="Template & Label Library"
+        subtitle="Browse pre-built industrial templates or organize your own customized label collection"
+      >
+        <Button variant="primary" size="sm" onClick={toDesigner}>
+          <Plus size={14} />
+          Create in Designer
+        </Button>
+      </ScreenHeader>
+
+      <LocalMessage message={message} className={styles.message} />
+
+      <div className={styles.tabs} role="tablist" aria-label="Library">
+        <TabButton active={tab === 'saved'} onClick={() => setTab('saved')} icon={<Bookmark size={16} />} count={savedLabels.length}>
+          My Saved Labels
+        </TabButton>
+        <TabButton
+          active={tab === 'presets'}
+          onClick={() => setTab('presets')}
+          icon={<Sparkles size={16} />}
+          count={LABEL_TEMPLATES.length}
+        >
+          Preset Templates
+        </TabButton>
+      </div>
+
+      <div className={styles.filterRow}>
+        {tab === 'presets' ? (
+          <CategoryPills categories={LIBRARY_CATEGORIES} active={category} onChange={setCategory} />
+        ) : (
+          <p className={styles.note}>Labels saved from the Designer canvas</p>
+        )}
+        <SearchBox
+          value={search}
+          onChange={setSearch}
+          placeholder={tab === 'saved' ? 'Search saved labels...' : 'Search templates...'}
+          width={250}
+        />
+      </div>
+
+      {tab === 'saved' && listedLabels.length === 0 && (
+        <EmptyListCard
+          icon={<Bookmark size={40} />}
+          title="No saved labels found"
+          text="Save your designs from the Label Designer to build your personal library."
+          actionLabel="Design a Label Now"
+          onAction={toDesigner}
+          padding="60px 20px"
+        />
+      )}
+
+      {listedLabels.length > 0 && (
+        <div className={styles.grid} data-testid="saved-grid">
+          {listedLabels.map((label) => (
+            <LibraryCard
+              key={label.id}
+              name={label.name}
+              description={label.description}
+              size={label.size}
+              elements={label.elements}
+              thumbnailMaxW={180}
+            >
+              <IconAction title="Export JSON" onClick={() => exportLabel(label)}>
+                <Download size={14} />
+              </IconAction>
+              <IconAction title="Duplicate" onClick={() => duplicateLabel(label)}>
+                <Copy size={14} />
+              </IconAction>
+              <IconAction title="Delete" onClick={() => deleteLabel(label)}>
+                <Trash size={14} />
+              </IconAction>
+              <Button variant="secondary" size="sm" className={styles.edit} onClick={() => editLabel(label)}>
+                <PenTool size={12} />
+                Edit
+              </Button>
+            </LibraryCard>
+          ))}
+        </div>
+      )}
+
+      {tab === 'presets' && (
+        <div className={styles.grid} data-testid="presets-grid">
+          {listedTemplates.map((template) => (
+            <LibraryCard
+              key={template.id}
+              name={template.name}
+              description={template.description}
+              size={template.size}
+              elements={template.elements}
+              thumbnailMaxW={190}
+            >
+              <Button variant="secondary" size="sm" onClick={() => openTemplate(template)}>
+                Use Template
+                <ArrowRight size={13} />
+              </Button>
+            </LibraryCard>
+          ))}
+        </div>
+      )}
+    </ScreenPage>
+  );
+}
+
+function TabButton({
+  active,
+  onClick,
+  icon,
+  count,
+  children,
+}: {
+  active: boolean;
+  onClick: () => void;
+  icon: ReactNode;
+  count: number;
+  children: ReactNode;
+}) {
+  return (
+    <button
+      type="button"
+      role="tab"
+      aria-selected={active}
+      className={active ? `${styles.tab} ${styles.activeTab}` : styles.tab}
+      onClick={onClick}
+    >
+      {icon}
+      {children}
+      <span className={styles.badge}>{count}</span>
+    </button>
+  );
+}
+
+function IconAction({ title, onClick, children }: { title: string; onClick: () => void; children: ReactNode }) {
+  return (
+    <button type="button" className={styles.iconAction} title={title} aria-label={title} onClick={onClick}>
+      {children}
+    </button>
+  );
+}

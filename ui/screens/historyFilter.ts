@@ -1,0 +1,22 @@
+import type { PrintJobRecord } from '../stores/jobHistoryStore';
+
+export type HistoryStatusFilter = 'all' | 'success' | 'failed';
+
+/**
+ * The entries a status filter and a search text list, in the history's order.
+ * A search of blanks alone lists everything; otherwise the text is matched as
+ * typed, blanks included, against the title and the printer's name.
+ */
+export function filterHistory(jobs: readonly PrintJobRecord[], status: HistoryStatusFilter, search: string): PrintJobRecord[] {
+  const query = search.trim() === '' ? '' : search.toLowerCase();
+  return jobs.filter(
+    (job) =>
+      (status === 'all' || job.status === status) &&
+      (query === '' || includesText(job.title, query) || includesText(job.printerName, query)),
+  );
+}
+
+// Stored records are taken unchecked, so a member may be missing.
+function includesText(value: unknown, query: string): boolean {
+  return typeof value === 'string' && value.toLowerCase().includes(query);
+}

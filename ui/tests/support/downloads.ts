@@ -1,0 +1,25 @@
+import { vi } from 'vitest';
+
+export interface CaughtDownload {
+  name: string;
+  blob: Blob;
+  /** the link was in the document when it was clicked */
+  linkWasConnected: boolean;
+}
+
+/** Catches each download started through a temporary link to an object URL: its file name and its contents. */
+export function catchDownloads() {
+  const blobs = new Map<string, Blob>();
+  const downloads: CaughtDownload[] = [];
+  let next = 0;
+  vi.spyOn(URL, 'createObjectURL').mockImplementation((blob) => {
+    const url = `blob:test/${(next += 1)}`;
+    blobs.set(url, blob as Blob);
+    return url;
+  });
+  const revoke = vi.spyOn(URL, 'revokeObjectURL').mockImplementation(() => {});
+  vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
+    downloads.push({ name: this.download, blob: blobs.get(this.getAttribute('href')!)!, linkWasConnected: this.isConnected });
+  });
+  return { downloads, revoke };
+}
