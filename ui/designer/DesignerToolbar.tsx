@@ -126,20 +126,24 @@ export function DesignerToolbar({ onSave, onExport, onImport, onPrintPreview }: 
         />
       </div>
       <div className={`${styles.group} ${styles.end}`}>
-        <Tool tooltip="Zoom Out" Icon={ZoomOut} disabled={zoom <= 0.6} onClick={() => designer.setZoom(zoom - ZOOM_STEP)} />
-        <span className={styles.zoom}>{Math.round(zoom * 100)}%</span>
-        <Tool tooltip="Zoom In" Icon={ZoomIn} disabled={zoom >= 2.4} onClick={() => designer.setZoom(zoom + ZOOM_STEP)} />
-        <Tool tooltip="Reset to 100%" Icon={Maximize2} onClick={() => designer.setZoom(1)} />
-        <Button variant="secondary" size="sm" title="Save this label design to your library" onClick={onSave}>
-          <Bookmark size={13} aria-hidden />
-          Save
-        </Button>
-        <Tool tooltip="Export label as JSON file" Icon={Download} onClick={onExport} />
-        <Tool tooltip="Import label from JSON file" Icon={Upload} onClick={onImport} />
-        <Button size="sm" onClick={onPrintPreview}>
-          <Printer size={13} aria-hidden />
-          Print Preview
-        </Button>
+        <div className={styles.group}>
+          <Tool tooltip="Zoom Out" Icon={ZoomOut} disabled={zoom <= 0.6} onClick={() => designer.setZoom(zoom - ZOOM_STEP)} />
+          <span className={styles.zoom}>{Math.round(zoom * 100)}%</span>
+          <Tool tooltip="Zoom In" Icon={ZoomIn} disabled={zoom >= 2.4} onClick={() => designer.setZoom(zoom + ZOOM_STEP)} />
+          <Tool tooltip="Reset to 100%" Icon={Maximize2} onClick={() => designer.setZoom(1)} />
+        </div>
+        <div className={styles.group}>
+          <Button variant="secondary" size="sm" title="Save this label design to your library" onClick={onSave}>
+            <Bookmark size={13} aria-hidden />
+            Save
+          </Button>
+          <Tool tooltip="Export label as JSON file" Icon={Download} onClick={onExport} />
+          <Tool tooltip="Import label from JSON file" Icon={Upload} onClick={onImport} />
+          <Button size="sm" onClick={onPrintPreview}>
+            <Printer size={13} aria-hidden />
+            Print Preview
+          </Button>
+        </div>
       </div>
     </div>
   );

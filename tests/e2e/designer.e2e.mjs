@@ -1,0 +1,228 @@
+// The designer screen in the real application: a label built from the
+// palette and the inspector, moved and undone by keyboard, printed to a
+// network printer on loopback exactly as the back end renders it, saved,
+// exported to the download folder and imported back through the file field;
+// then the connect dialog takes over a real CUPS queue with stuck jobs and
+// flushes them, and the printer is disconnected again.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
+import { closedPort, renderedProgram } from './printing.mjs';
+import { waitFor } from './webdriver.mjs';
+
+const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
+const SIZES = [
+  [1200, 800],
+  [960, 640],
+];
+const KEY = { control: '\uE009', shift: '\uE008', right: '\uE014', down: '\uE015', end: '\uE010' };
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
+function run(command, args, input) {
+  const result = spawnSync(command, args, { encoding: 'utf8', input });
+  assert.equal(result.status, 0, `${command} ${args.join(' ')}: ${result.stderr}`);
+  return result.stdout;
+}
+
+/** The form control a label names (by its `for`), in the page or the open dialog. */
+async function field(app, label) {
+  const literal = JSON.stringify(label);
+  const found = await waitFor(async () => {
+    const [element] = await app.session.request('POST', '/elements', {
+      using: 'xpath',
+      value: `//*[@id = //label[normalize-space(.)=${literal}]/@for]`,
+    });
+    return element?.[ELEMENT];
+  }, 50, 100);
+  assert.ok(found, `no field labelled ${label}`);
+  return found;
+}
+
+/** Types `text` into the field labelled `label` after emptying it. */
+async function retype(app, label, text) {
+  const id = await field(app, label);
+  await app.session.request('POST', `/element/${id}/clear`, {});
+  await app.session.request('POST', `/element/${id}/value`, { text });
+}
+
+/** Presses keys (held modifiers first) on whatever has the focus, as a user at the keyboard. */
+function press(app, keys, modifiers = []) {
+  const actions = [
+    ...modifiers.map((value) => ({ type: 'keyDown', value })),
+    ...keys.flatMap((value) => [
+      { type: 'keyDown', value },
+      { type: 'keyUp', value },
+    ]),
+    ...modifiers.reverse().map((value) => ({ type: 'keyUp', value })),
+  ];
+  return app.session.request('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+}
+
+const designer = (app, expression) => app.value(`const d = h.designerStore.getState(); return ${expression};`);
+
+async function clickTitle(app, title) {
+  const [id] = await app.findAll(`button[title="${title}"]`);
+  assert.ok(id, `no button titled ${title}`);
+  await app.clickElement(id);
+}
+
+async function shoot(app, name) {
+  for (const [width, height] of SIZES) {
+    await app.setWindowSize(width, height);
+    await app.waitUntil('return window.innerWidth === arguments[0];', [width], { what: `a ${width} px wide page` });
+    // let the layout and the next frames settle at the new size
+    await new Promise((resolve) => setTimeout(resolve, 800));
+    await app.screenshot(path.join(SHOTS, `${name}-${width}x${height}.png`));
+  }
+  await app.setWindowSize(1200, 800);
+}
+
+describe('designer journey', () => {
+  const queueName = `Zumeli_Label_Designer_${process.pid}`;
+  let printer;
+  let queue;
+  let app;
+
+  before(async () => {
+    printer = await startLoopbackPrinter();
+    // jobs wait in a disabled queue, as stuck jobs do
+    queue = addRawQueue(queueName, await closedPort());
+    run('cupsdisable', [queueName]);
+    run('lp', ['-d', queueName, '-t', 'Stuck One'], 'one\n');
+    run('lp', ['-d', queueName, '-t', 'Stuck Two'], 'two\n');
+    app = await startApp();
+  });
+
+  after(async () => {
+    await app?.stop();
+    spawnSync('cancel', ['-a', queueName]);
+    queue?.remove();
+    await printer?.close();
+  });
+
+  test('builds a label from the palette, edits and moves it, undoes and redoes by keyboard, and prints it', async () => {
+    await app.value(
+      `await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Loopback Bench');
+       const d = h.designerStore.getState();
+       d.setLabelSize(h.sizePresets[0]);
+       d.clearAll();
+       await h.router.navigate({ to: '/designer' });`,
+      [printer.port],
+    );
+    await app.waitForText('● Loopback Bench');
+
+    await clickTitle(app, 'Add Text');
+    await retype(app, 'Text Content', 'Fresh Basil');
+    await clickTitle(app, 'Add Barcode');
+    await retype(app, 'Barcode Value', 'ZB-2041');
+    await clickTitle(app, 'Add QR Code');
+    await retype(app, 'QR Content (URL or Text)', 'https://example.com/basil');
+    assert.deepEqual(await designer(app, 'd.elements.map((e) => [e.type, e.content])'), [
+      ['text', 'Fresh Basil'],
+      ['barcode', 'ZB-2041'],
+      ['qrcode', 'https://example.com/basil'],
+    ]);
+
+    // the focus leaves the field; the QR code stays selected and moves one grid step
+    await app.clickText('Qrcode Settings');
+    await press(app, [KEY.right, KEY.down], [KEY.shift]);
+    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [6, 10]);
+    await press(app, ['z'], [KEY.control]);
+    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [6, 8]);
+    await press(app, ['z'], [KEY.control]);
+    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [4, 8]);
+    await press(app, ['y'], [KEY.control]);
+    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [6, 8]);
+    // Ctrl+Z typed into a field belongs to the field
+    await retype(app, 'QR Content (URL or Text)', 'https://example.com/basil');
+    await press(app, ['z'], [KEY.control]);
+    assert.equal(await designer(app, 'd.elements[2].content'), 'https://example.com/basil');
+    await shoot(app, 'designer');
+
+    await app.clickText('Print Preview', { tag: 'button' });
+    await app.waitForText('Print Label');
+    await retype(app, 'Copies', '3');
+    await app.clickElement(await field(app, 'Darkness (Density)'));
+    await press(app, [KEY.end]);
+    await app.clickElement(await app.waitForText('4.0 in/sec (Fast)', { tag: 'option' }));
+    await app.clickElement(await app.waitForText('Black Mark (Bline) Labels', { tag: 'option' }));
+    await app.clickElement(await field(app, 'Auto-Cut Paper'));
+    await shoot(app, 'designer-print');
+    await app.clickText('Print Now', { tag: 'button' });
+    await app.waitForText('Label printed successfully! (3 copies)');
+    assert.ok(await printer.waitForJobs(1), 'the printer received the label');
+
+    const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
+    const expected = renderedProgram({
+      target: { type: 'tcp', ip: '127.0.0.1', port: printer.port },
+      document,
+      options: { copies: 3, density: 15, speed: 4, paperType: 'black', autoCut: true },
+    });
+    assert.equal(printer.jobs.length, 1);
+    assert.ok(printer.jobs[0].equals(expected), `received\n${printer.jobs[0]}\nrendered\n${expected}`);
+    const [entry] = await app.value('return h.jobHistoryStore.getState().jobs;');
+    assert.deepEqual(
+      [entry.status, entry.copies, entry.printerName, entry.elementsCount, entry.document],
+      ['success', 3, 'Loopback Bench', 3, document],
+    );
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the print dialog to close' });
+  });
+
+  test('saves the label to the library, exports it to the download folder and imports it back', async () => {
+    await app.clickText('Save', { tag: 'button' });
+    await retype(app, 'Label Name *', 'Basil Pot Tag');
+    await shoot(app, 'designer-save');
+    await app.clickText('Save Label', { tag: 'button' });
+    await app.waitForText('Saved "Basil Pot Tag" to Library!');
+    const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
+    const [saved] = await app.value('return h.savedLabelsStore.getState().savedLabels;');
+    assert.deepEqual([saved.name, saved.category, saved.size, saved.elements], ['Basil Pot Tag', 'retail', document.size, document.elements]);
+
+    await clickTitle(app, 'Export label as JSON file');
+    await app.waitForText('Exported label JSON!');
+    const file = path.join(app.folders.downloadDir, 'label-58x40mm.json');
+    assert.ok(await waitFor(() => fs.existsSync(file) && fs.statSync(file).size > 0, 100, 100), `${file} did not arrive`);
+    const text = fs.readFileSync(file, 'utf8');
+    const exported = JSON.parse(text);
+    assert.equal(text, JSON.stringify(exported, null, 2));
+    assert.deepEqual(Object.keys(exported), ['name', 'size', 'elements', 'exportedAt']);
+    assert.deepEqual([exported.name, exported.size, exported.elements], ['Basil Pot Tag', document.size, document.elements]);
+
+    await app.value('h.designerStore.getState().clearAll(); h.designerStore.getState().setLabelSize(h.sizePresets[1]);');
+    const [fileField] = await app.findAll('input[type="file"]');
+    await app.session.request('POST', `/element/${fileField}/value`, { text: file });
+    await app.waitForText('Imported "Basil Pot Tag"!');
+    const imported = await designer(app, '({ size: d.labelSize, elements: d.elements })');
+    assert.deepEqual(imported.size, document.size);
+    const withoutIds = (elements) => elements.map(({ id, ...rest }) => rest);
+    assert.deepEqual(withoutIds(imported.elements), withoutIds(document.elements));
+    assert.equal(imported.elements.filter((e, i) => e.id === document.elements[i].id).length, 0, 'every element has a new id');
+  });
+
+  test('connects a CUPS queue with stuck jobs in the connect dialog, flushes them and disconnects', async () => {
+    await app.clickText('Change', { tag: 'button' });
+    const cardSelector = `[role=dialog] [data-device-id="spooler-${queueName}"]`;
+    const cardText = await app.waitUntil('return document.querySelector(arguments[0])?.innerText ?? null;', [cardSelector], {
+      what: 'the queue in the dialog',
+    });
+    assert.match(cardText, /2 stuck job\(s\)/);
+    await app.clickElement((await app.findAll(cardSelector))[0]);
+    await app.waitForText('⚠️ Stuck Print Queue (2 jobs blocking printer)');
+    await shoot(app, 'designer-connect');
+    await app.clickText('Flush All Stuck Jobs');
+    await app.waitForText('Ready to Print', { attempts: 100 });
+    assert.equal(run('lpstat', ['-o', queueName]).trim(), '');
+    await app.clickText('Done', { tag: 'button' });
+    await app.waitForText(`● ${queueName}`);
+
+    // the dialog offers no disconnect; the printers screen does
+    await app.value(`await h.router.navigate({ to: '/printers' });`);
+    await app.clickText('Disconnect', { tag: 'button' });
+    await app.value(`await h.router.navigate({ to: '/designer' });`);
+    await app.waitForText('● Offline');
+    assert.equal(await app.value('return h.printerStore.getState().connectedDevice;'), null);
+  });
+});
