@@ -6,6 +6,7 @@ import { HISTORY_MESSAGE_MS, HistoryPage } from '../../screens/HistoryPage';
 import { formatRelativeTime } from '../../screens/relativeTime';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
 import type { PrinterDevice } from '../../stores/types';
+import { device } from '../shell/appUnderTest';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
 
@@ -31,19 +32,7 @@ vi.mock('../../stores/designerStore', async (original) => ({
 const HISTORY_KEY = 'zumeli_print_job_history';
 const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
 
-const DESK: PrinterDevice = {
-  id: 'Desk',
-  name: 'Desk Thermal 4x6',
-  detail: 'raw queue',
-  deviceType: 'spooler',
-  isLikelyPrinter: true,
-  portName: null,
-  printerName: 'Desk',
-  jobCount: 0,
-  isRecommended: true,
-  category: 'thermal',
-  status: 'ready',
-};
+const DESK = device('Desk', { name: 'Desk Thermal 4x6', isRecommended: true });
 
 const DOCUMENT: LabelDocument = {
   size: { name: 'Shelf', width: 50, height: 30 },
@@ -71,10 +60,10 @@ function job(id: string, overrides: Partial<PrintJobRecord> = {}): PrintJobRecor
 
 let host: FakeHost;
 
-/** Starts the screen with `jobs` stored (the demo jobs when undefined) and `device` kept from the last launch. */
-async function start({ jobs, device = null }: { jobs?: PrintJobRecord[]; device?: PrinterDevice | null } = {}) {
+/** Starts the screen with `jobs` stored (the demo jobs when undefined) and `connected` kept from the last launch. */
+async function start({ jobs, connected = null }: { jobs?: PrintJobRecord[]; connected?: PrinterDevice | null } = {}) {
   if (jobs) localStorage.setItem(HISTORY_KEY, JSON.stringify(jobs));
-  if (device) localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(device));
+  if (connected) localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(connected));
   current.stores = freshScreenStores();
   return renderScreen('/history', HistoryPage);
 }
@@ -222,7 +211,7 @@ describe('HistoryPage: printer cards and queue', () => {
       host.answer('get_printer_queue', []);
       return null;
     });
-    await start({ jobs: [], device: DESK });
+    await start({ jobs: [], connected: DESK });
     const name = screen.getByText('Desk');
     expect(name.getAttribute('title')).toBe('Desk Thermal 4x6');
     expect(screen.getByText('Active Printer')).toBeTruthy();
@@ -240,7 +229,7 @@ describe('HistoryPage: printer cards and queue', () => {
   });
 
   it('reads the queue once on opening and again on Refresh Queue', async () => {
-    await start({ jobs: [], device: DESK });
+    await start({ jobs: [], connected: DESK });
     const queueReads = () => host.commands().filter((c) => c === 'get_printer_queue').length;
     // Connecting at load reads nothing; the screen's own read is the one.
     expect(queueReads()).toBe(1);
@@ -257,7 +246,7 @@ describe('HistoryPage: reprint and edit', () => {
     [undefined, 1],
   ])('reprints an entry of %s copies as %i with the current print settings and lists the new attempt first', async (copies, sent) => {
     host.answer('print_document', null);
-    await start({ jobs: [job('1', { copies: copies as number, title: 'Shelf 12' })], device: DESK });
+    await start({ jobs: [job('1', { copies: copies as number, title: 'Shelf 12' })], connected: DESK });
     current.stores.settings.getState().updateSettings({ density: 13, speed: 2, autoCut: true, soundFeedback: false });
     await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
     await act(settle);
@@ -273,7 +262,7 @@ describe('HistoryPage: reprint and edit', () => {
 
   it('shows a failed reprint and lists it first with the host error', async () => {
     host.fail('print_document', 'Failed to connect to printer at 127.0.0.1:9: refused');
-    await start({ jobs: [job('1')], device: DESK });
+    await start({ jobs: [job('1')], connected: DESK });
     await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
     await act(settle);
     expect(status()).toBe('Reprint failed: Failed to connect to printer at 127.0.0.1:9: refused');
@@ -292,7 +281,7 @@ describe('HistoryPage: reprint and edit', () => {
   it('marks the entry being reprinted until the host answers', async () => {
     const answer = deferred();
     host.answer('print_document', () => answer.promise);
-    await start({ jobs: [job('1'), job('2')], device: DESK });
+    await start({ jobs: [job('1'), job('2')], connected: DESK });
     await userEvent.setup().click(within(rowOf('Label 1')).getByRole('button', { name: 'Reprint' }));
     const sending = within(rowOf('Label 1')).getByRole('button', { name: 'Sending…' }) as HTMLButtonElement;
     expect(sending.disabled).toBe(true);

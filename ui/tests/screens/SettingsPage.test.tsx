@@ -1,0 +1,389 @@
+import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import userEvent from '@testing-library/user-event';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { SavedLabel } from '../../model/labelTypes';
+import { PRODUCT_WEB_ADDRESS } from '../../model/product';
+import { SETTINGS_TOAST_MS, SettingsPage } from '../../screens/SettingsPage';
+import { DEFAULT_SETTINGS, settingsOf } from '../../stores/settingsStore';
+import type { PrinterDevice } from '../../stores/types';
+import { device } from '../shell/appUnderTest';
+import { catchDownloads } from '../support/downloads';
+import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
+import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
+
+const current = vi.hoisted(() => ({ stores: undefined as unknown as ScreenStores }));
+
+vi.mock('../../stores/printerStore', async (original) => ({
+  ...(await original<object>()),
+  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
+}));
+vi.mock('../../stores/settingsStore', async (original) => ({
+  ...(await original<object>()),
+  useSettingsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.settings),
+}));
+vi.mock('../../stores/savedLabelsStore', async (original) => ({
+  ...(await original<object>()),
+  useSavedLabelsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.labels),
+}));
+
+const SETTINGS_KEY = 'zumeli_desktop_app_settings';
+const LABELS_KEY = 'zumeli_saved_custom_labels';
+const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
+const BAUD_KEY = 'zumeli_printer_baud_rate';
+
+const USB = device('Desk', { name: 'Desk Thermal', isRecommended: true });
+
+function saved(id: string, name: string): SavedLabel {
+  return {
+    id,
+    name,
+    category: 'office',
+    description: 'mine',
+    updatedAt: '2026-09-01T08:00:00.000Z',
+    size: { name: 'Custom', width: 80, height: 60 },
+    elements: [{ id: 'e1', type: 'box', x: 2, y: 2, rotation: 0, width: 20, height: 10, thickness: 2 }],
+  };
+}
+
+let host: FakeHost;
+
+/** Starts the screen after storing what a previous launch left behind. */
+async function start(stored: { settings?: object; labels?: SavedLabel[]; device?: PrinterDevice; baud?: string } = {}) {
+  if (stored.settings) localStorage.setItem(SETTINGS_KEY, JSON.stringify(stored.settings));
+  if (stored.labels) localStorage.setItem(LABELS_KEY, JSON.stringify(stored.labels));
+  if (stored.device) localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(stored.device));
+  if (stored.baud) localStorage.setItem(BAUD_KEY, stored.baud);
+  current.stores = freshScreenStores();
+  const view = await renderScreen('/settings', SettingsPage);
+  return { ...view, user: userEvent.setup() };
+}
+
+const settings = () => current.stores.settings.getState();
+const toast = () => screen.queryAllByRole('status').find((el) => el.tagName === 'DIV')?.textContent ?? null;
+const networkResult = () => screen.queryAllByRole('status').find((el) => el.tagName === 'P')?.textContent ?? null;
+const button = (name: string | RegExp) => screen.getByRole('button', { name }) as HTMLButtonElement;
+const addressField = () => screen.getByLabelText('Printer IP address') as HTMLInputElement;
+const portField = () => screen.getByLabelText('Port') as HTMLInputElement;
+const baudSelect = () => screen.getByLabelText('Bluetooth SPP Baud Rate', { selector: 'select' }) as HTMLSelectElement;
+const restoreField = () => document.querySelector('input[type="file"]') as HTMLInputElement;
+const jsonFile = (text: string, name = 'backup.json') => new File([text], name, { type: 'application/json' });
+
+/** Picks `file` in the restore field and lets the read finish. */
+async function restore(user: ReturnType<typeof userEvent.setup>, file: File) {
+  await user.upload(restoreField(), file);
+  await act(settle);
+}
+
+beforeEach(() => {
+  localStorage.clear();
+  host = installFakeHost({
+    probe_printer_connection: { reachable: true, jobCount: 0, statusText: 'ok', error: null },
+    get_printer_queue: [],
+  });
+});
+
+afterEach(() => {
+  cleanup();
+  removeFakeHost();
+  vi.useRealTimers();
+});
+
+describe('SettingsPage: network printer', () => {
+  it.each([
+    ['9100', 9100],
+    ['', 9100],
+    ['0', 9100],
+    ['raw', 9100],
+    ['  631abc', 631],
+    ['+515', 515],
+    ['-5', -5],
+    ['70000', 70000],
+  ])('connects with the port text %j on port %i and stores it', async (portText, port) => {
+    const { user } = await start();
+    await user.clear(addressField());
+    await user.type(addressField(), '  10.0.0.7 ');
+    await user.clear(portField());
+    if (portText) await user.type(portField(), portText);
+    await user.click(button('Connect'));
+    await act(settle);
+    expect(settings().networkPrinterIp).toBe('10.0.0.7');
+    expect(settings().networkPrinterPort).toBe(port);
+    const probe = host.calls.find((c) => c.command === 'probe_printer_connection')!;
+    expect(probe.args.target).toEqual({ type: 'tcp', ip: '10.0.0.7', port });
+    expect(current.stores.printer.getState().connectedDevice?.name).toBe(`Network Printer (10.0.0.7:${port})`);
+    expect(networkResult()).toBe(`Successfully reached printer at 10.0.0.7:${port}!`);
+    expect(toast()).toBe(`Connected to Network Printer at 10.0.0.7:${port}`);
+  });
+
+  it.each([
+    ['the printer is not reachable', () => host.answer('probe_printer_connection', { reachable: false, jobCount: 0, statusText: 'No answer', error: 'timed out' })],
+    ['the probe fails at the host', () => host.fail('probe_printer_connection', 'invalid args `target` for command `probe_printer_connection`: port out of range')],
+  ])('still adds and connects the printer when %s', async (_case, arrange) => {
+    arrange();
+    const { user } = await start();
+    await user.click(button('Connect'));
+    await act(settle);
+    expect(networkResult()).toBe('Printer responded or registered at 192.168.1.100:9100');
+    expect(toast()).toBe('Network printer added: 192.168.1.100:9100');
+    expect(current.stores.printer.getState().connectedDevice?.deviceType).toBe('tcp');
+  });
+
+  it('shows Connecting… while the probe runs and keeps Connect disabled for a blank address', async () => {
+    let answer!: (value: unknown) => void;
+    host.answer('probe_printer_connection', () => new Promise((resolve) => (answer = resolve)));
+    const { user } = await start();
+    await user.click(button('Connect'));
+    expect(button('Connecting…').disabled).toBe(true);
+    await act(async () => {
+      answer({ reachable: true, jobCount: 0, statusText: '', error: null });
+      await settle();
+    });
+    expect(button('Connect').disabled).toBe(false);
+    await user.clear(addressField());
+    await user.type(addressField(), '   ');
+    expect(button('Connect').disabled).toBe(true);
+  });
+
+  it.each([
+    [{ networkPrinterIp: '10.9.9.9', networkPrinterPort: 6101 }, '10.9.9.9', '6101'],
+    [{ networkPrinterIp: '', networkPrinterPort: 0 }, '192.168.1.100', '9100'],
+  ])('starts the fields from the stored settings %j', async (stored, address, port) => {
+    await start({ settings: stored });
+    expect(addressField().value).toBe(address);
+    expect(portField().value).toBe(port);
+  });
+});
+
+describe('SettingsPage: hardware and preference controls', () => {
+  it('sets the baud rate in the printer store and the settings', async () => {
+    const { user } = await start();
+    expect(baudSelect().value).toBe('9600');
+    await user.selectOptions(baudSelect(), '115200');
+    expect(current.stores.printer.getState().baudRate).toBe(115200);
+    expect(localStorage.getItem(BAUD_KEY)).toBe('115200');
+    expect(settings().baudRate).toBe(115200);
+    expect(toast()).toBe('Baud rate set to 115200');
+    expect(Array.from(baudSelect().options, (o) => o.text)).toEqual([
+      '9600 baud (Standard)',
+      '19200 baud',
+      '38400 baud',
+      '115200 baud (High Speed)',
+    ]);
+  });
+
+  it('shows a rate it does not offer as its first option and leaves the printer store alone', async () => {
+    await start({ baud: '57600' });
+    expect(baudSelect().value).toBe('9600');
+    expect(baudSelect().selectedOptions[0].text).toBe('9600 baud (Standard)');
+    expect(current.stores.printer.getState().baudRate).toBe(57600);
+  });
+
+  it('hands Pairing Settings and Run Installer to the host', async () => {
+    host.answer('open_bluetooth_settings', null);
+    host.answer('install_printer_driver', null);
+    const { user } = await start();
+    await user.click(button('Pairing Settings'));
+    await user.click(button('Run Installer'));
+    await act(settle);
+    expect(host.commands()).toEqual(['open_bluetooth_settings', 'install_printer_driver']);
+  });
+
+  it('writes paper width, auto-cut, sound feedback and density at each change, and stores them', async () => {
+    const { user } = await start();
+    const pills = screen.getByRole('group', { name: 'Default Paper Width' });
+    expect(within(pills).getAllByRole('button').map((b) => b.textContent)).toEqual(['58mm', '80mm', '100mm (4")']);
+    await user.click(within(pills).getByRole('button', { name: '100mm (4")' }));
+    expect(within(pills).getByRole('button', { name: '100mm (4")' }).getAttribute('aria-pressed')).toBe('true');
+
+    const autoCut = screen.getByRole('switch', { name: 'Auto-Cut Paper' });
+    const sound = screen.getByRole('switch', { name: 'Sound Feedback' });
+    expect([autoCut.getAttribute('aria-checked'), sound.getAttribute('aria-checked')]).toEqual(['false', 'true']);
+    await user.click(autoCut);
+    await user.click(sound);
+
+    const slider = screen.getByLabelText('Thermal Print Darkness (Density)') as HTMLInputElement;
+    fireEvent.change(slider, { target: { value: '14' } });
+    expect(slider.nextElementSibling?.textContent).toBe('14');
+
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual({
+      ...DEFAULT_SETTINGS,
+      paperWidth: '100mm',
+      autoCut: true,
+      soundFeedback: false,
+      density: 14,
+    });
+  });
+
+  it.each([
+    ['dark', '10'],
+    [null, '10'],
+    [3, '3'],
+  ])('shows a stored density of %j as %s', async (density, shown) => {
+    await start({ settings: { density } });
+    expect((screen.getByLabelText('Thermal Print Darkness (Density)') as HTMLInputElement).value).toBe(shown);
+  });
+});
+
+describe('SettingsPage: diagnostics', () => {
+  it('without a printer disables Test Print and a row click shows nothing', async () => {
+    const { user } = await start();
+    expect(button('Test Print').disabled).toBe(true);
+    const row = button('Diagnostics & Calibration');
+    expect(row.textContent).toContain('Feed 1 label & calibrate optical sensor (Connect a printer first)');
+    await user.click(row);
+    await act(settle);
+    expect(toast()).toBeNull();
+    expect(host.commands()).not.toContain('feed_label');
+  });
+
+  it.each([
+    ['Test Print', 'test_print', true, 'Test print sent successfully!'],
+    ['Test Print', 'test_print', false, null],
+    ['the row', 'feed_label', true, 'Sensor calibrated & 1 label fed!'],
+    ['the row', 'feed_label', false, null],
+  ])('a click on %s runs %s and shows a toast only on success (%s)', async (target, command, succeeds, expected) => {
+    if (succeeds) host.answer(command, null);
+    else host.fail(command, 'Failed to open serial port');
+    const { user } = await start({ device: USB });
+    expect(button('Diagnostics & Calibration').textContent).toContain('Calibrate gap sensor on Desk Thermal (FORMFEED)');
+    await user.click(target === 'Test Print' ? button('Test Print') : button('Diagnostics & Calibration'));
+    await act(settle);
+    expect(host.commands().filter((c) => c === 'test_print' || c === 'feed_label')).toEqual([command]);
+    expect(toast()).toBe(expected);
+  });
+
+  it('disables Test Print while the printer is busy', async () => {
+    await start({ device: USB });
+    act(() => current.stores.printer.setState({ isPrinting: true }));
+    expect(button('Test Print').disabled).toBe(true);
+  });
+});
+
+describe('SettingsPage: backup, restore and reset', () => {
+  it('names the backup by the UTC date, also late in the evening west of UTC', async () => {
+    const { user } = await start();
+    const { downloads } = catchDownloads();
+    vi.useFakeTimers({ toFake: ['Date'] });
+    // 23:30 on 31 October at UTC−7 is already 1 November in UTC.
+    vi.setSystemTime(new Date('2026-10-31T23:30:00-07:00'));
+    await user.click(button('Export Backup'));
+    expect(downloads.map((d) => [d.name, d.blob.type])).toEqual([['zumeli-print-backup-2026-11-01.json', 'application/json']]);
+    expect(JSON.parse(await downloads[0].blob.text()).exportedAt).toBe('2026-11-01T06:30:00.000Z');
+    expect(toast()).toBe('Backup file downloaded successfully!');
+  });
+
+  it('restores exactly what it exported after the settings were reset and the labels changed', async () => {
+    const { user } = await start({ labels: [saved('a', 'Alpha'), saved('b', 'Beta')] });
+    settings().updateSettings({
+      defaultPrinterId: 'Desk',
+      networkPrinterIp: '10.1.2.3',
+      networkPrinterPort: 6101,
+      autoConnect: false,
+      baudRate: 19200,
+      paperWidth: '80mm',
+      autoCut: true,
+      density: 3,
+      speed: 6,
+      soundFeedback: false,
+      calibrateAfterPrint: true,
+      gridSize: 1,
+      snapToGrid: false,
+      measurementUnit: 'in',
+    });
+    const exportedSettings = settingsOf(settings());
+    const exportedLabels = current.stores.labels.getState().savedLabels;
+    const { downloads } = catchDownloads();
+    await user.click(button('Export Backup'));
+    const backup = await downloads[0].blob.text();
+
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
+    await user.click(button('Reset Defaults'));
+    expect(settingsOf(settings())).toEqual(DEFAULT_SETTINGS);
+    act(() => {
+      current.stores.labels.getState().deleteLabel('a');
+      current.stores.labels.getState().saveLabel(saved('c', 'Gamma'));
+    });
+
+    await restore(user, jsonFile(backup));
+    expect(toast()).toBe('Backup restored successfully!');
+    expect(settingsOf(settings())).toEqual(exportedSettings);
+    expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual(exportedSettings);
+    // The library merge keeps labels made since the backup after the restored ones.
+    expect(current.stores.labels.getState().savedLabels).toEqual([...exportedLabels, expect.objectContaining({ id: 'c' })]);
+    expect(restoreField().value).toBe('');
+  });
+
+  it.each([
+    ['text that is not JSON', '{"settings":', true],
+    ['JSON null', 'null', true],
+    ['JSON with neither part', '{"version":"1.0.0"}', false],
+    ['a hand-made backup with nested parts', '{"settings":{"density":2},"customLabels":[]}', false],
+  ])('answers %s', async (_case, text, refused) => {
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    const { user } = await start({ settings: { density: 12 } });
+    await restore(user, jsonFile(text));
+    if (refused) {
+      expect(alert).toHaveBeenCalledWith('Invalid backup JSON file.');
+      expect(toast()).toBeNull();
+    } else {
+      expect(alert).not.toHaveBeenCalled();
+      expect(toast()).toBe('Backup restored successfully!');
+    }
+    expect(settings().density).toBe(text.includes('"density":2') ? 2 : 12);
+  });
+
+  it('restores the same file again when it is picked twice', async () => {
+    const { user } = await start({ labels: [] });
+    const file = jsonFile(JSON.stringify({ customLabels: JSON.stringify([saved('x', 'Restored')]) }));
+    await restore(user, file);
+    act(() => current.stores.labels.getState().deleteLabel('x'));
+    await restore(user, file);
+    expect(current.stores.labels.getState().savedLabels.map((l) => l.name)).toEqual(['Restored']);
+    expect(screen.getByText('Export all your settings and 1 saved custom label design(s) as JSON')).toBeTruthy();
+  });
+
+  it('resets to the defaults only when confirmed, leaving the network fields and the baud rate as they are', async () => {
+    const { user } = await start({ settings: { density: 2, networkPrinterIp: '10.0.0.9' }, baud: '19200' });
+    const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
+    await user.click(button('Reset Defaults'));
+    expect(confirm).toHaveBeenLastCalledWith('Reset all settings to default values?');
+    expect(settings().density).toBe(2);
+    expect(toast()).toBeNull();
+
+    await user.click(button('Reset Defaults'));
+    expect(settingsOf(settings())).toEqual(DEFAULT_SETTINGS);
+    expect(localStorage.getItem(SETTINGS_KEY)).toBeNull();
+    expect(toast()).toBe('Settings reset to factory defaults.');
+    expect(addressField().value).toBe('10.0.0.9');
+    expect(baudSelect().value).toBe('19200');
+  });
+
+  it('counts the saved labels in the backup row, also none', async () => {
+    await start({ labels: [] });
+    expect(screen.getByText('Export all your settings and 0 saved custom label design(s) as JSON')).toBeTruthy();
+  });
+});
+
+describe('SettingsPage: about and messages', () => {
+  it('opens the web site in a new window from both rows', async () => {
+    const open = vi.spyOn(window, 'open').mockImplementation(() => null);
+    const { user } = await start();
+    expect(screen.getByText('1.0.0')).toBeTruthy();
+    await user.click(button('Help & Support'));
+    await user.click(button(`Visit ${new URL(PRODUCT_WEB_ADDRESS).hostname}`));
+    expect(open.mock.calls).toEqual([
+      [PRODUCT_WEB_ADDRESS, '_blank'],
+      [PRODUCT_WEB_ADDRESS, '_blank'],
+    ]);
+  });
+
+  it('keeps each toast 4 s from when it was set', async () => {
+    await start();
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    fireEvent.change(baudSelect(), { target: { value: '19200' } });
+    act(() => vi.advanceTimersByTime(SETTINGS_TOAST_MS - 1));
+    expect(toast()).toBe('Baud rate set to 19200');
+    act(() => vi.advanceTimersByTime(1));
+    expect(toast()).toBeNull();
+  });
+});
