@@ -1,9 +1,3 @@
-/**
- * WebKit reads the object URL after the click returns, so the URL is released
- * a moment later instead of at once.
- */
-const RELEASE_DELAY_MS = 1000;
-
 /** Offers JSON text as a download through a temporary link to an object URL. */
 export function downloadJsonFile(fileName: string, text: string): void {
   const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
@@ -14,5 +8,5 @@ export function downloadJsonFile(fileName: string, text: string): void {
   document.body.appendChild(link);
   link.click();
   link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), RELEASE_DELAY_MS);
+  URL.revokeObjectURL(url);
 }

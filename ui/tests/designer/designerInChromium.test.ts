@@ -25,7 +25,7 @@ afterAll(async () => {
 });
 
 async function shoot(page: Page, name: string) {
-  if (SHOTS_DIR) await page.screenshot({ path: join(SHOTS_DIR, `${name}.png`) });
+  if (SHOTS_DIR) await page.screenshot({ path: join(SHOTS_DIR, `chromium-${name}.png`) });
 }
 
 /** Loads the first catalog template and selects its first element. */
