@@ -176,14 +176,6 @@ export async function startLoopbackPrinter() {
   };
 }
 
-/** The TSPL bytes the back end renders for one print_document request ({target, document, options}). */
-export function renderedProgram(args, tool = process.env.ZUMELI_RENDER_TSPL) {
-  if (!tool) throw new Error('ZUMELI_RENDER_TSPL must name the rendering tool');
-  const result = spawnSync(tool, { input: JSON.stringify(args) });
-  if (result.status !== 0) throw new Error(`rendering failed: ${result.stderr}`);
-  return result.stdout;
-}
-
 function run(command, args) {
   const result = spawnSync(command, args, { encoding: 'utf8' });
   if (result.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${result.stderr || result.error}`);

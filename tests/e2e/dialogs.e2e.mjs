@@ -5,9 +5,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import net from 'node:net';
 import path from 'node:path';
-import { addRawQueue, renderedProgram, startApp, startLoopbackPrinter } from './app.mjs';
+import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
+import { closedPort, renderedProgram } from './printing.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-dialog-shots');
 const SIZES = [
@@ -19,15 +19,6 @@ function run(command, args, input) {
   const result = spawnSync(command, args, { encoding: 'utf8', input });
   assert.equal(result.status, 0, `${command} ${args.join(' ')}: ${result.stderr}`);
   return result.stdout;
-}
-
-/** A loopback port that nothing listens on (taken and given back at once). */
-async function closedPort() {
-  const server = net.createServer();
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  await new Promise((resolve) => server.close(resolve));
-  return port;
 }
 
 const dialogText = (app) => app.session.execute('return document.querySelector("[role=dialog]")?.innerText ?? null;');

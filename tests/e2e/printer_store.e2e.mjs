@@ -5,7 +5,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import net from 'node:net';
-import { renderedProgram } from './app.mjs';
+import { renderedProgram } from './printing.mjs';
 import { temporaryDataHome, waitFor, withApplication } from './webdriver.mjs';
 
 const OPTIONS = { copies: 2, density: 12, speed: 3, paperType: 'black', autoCut: true };
