@@ -2,7 +2,9 @@ import { createRootRoute, createRoute, createRouter, lazyRouteComponent } from '
 import { RootLayout } from './RootLayout';
 import { DashboardPage } from '../screens/DashboardPage';
 import { PrintersPage } from '../screens/PrintersPage';
-import { PendingScreen } from './PendingScreen';
+import { HistoryPage } from '../screens/HistoryPage';
+import { SettingsPage } from '../screens/SettingsPage';
+import { TemplatesPage } from '../screens/TemplatesPage';
 
 export const RootRoute = createRootRoute({ component: RootLayout });
 
@@ -13,10 +15,10 @@ export const DesignerRoute = createRoute({
   path: '/designer',
   component: lazyRouteComponent(() => import('../designer/DesignerPage'), 'DesignerPage'),
 });
-export const HistoryRoute = createRoute({ getParentRoute: () => RootRoute, path: '/history', component: PendingScreen });
+export const HistoryRoute = createRoute({ getParentRoute: () => RootRoute, path: '/history', component: HistoryPage });
 export const PrintersRoute = createRoute({ getParentRoute: () => RootRoute, path: '/printers', component: PrintersPage });
-export const SettingsRoute = createRoute({ getParentRoute: () => RootRoute, path: '/settings', component: PendingScreen });
-export const TemplatesRoute = createRoute({ getParentRoute: () => RootRoute, path: '/templates', component: PendingScreen });
+export const SettingsRoute = createRoute({ getParentRoute: () => RootRoute, path: '/settings', component: SettingsPage });
+export const TemplatesRoute = createRoute({ getParentRoute: () => RootRoute, path: '/templates', component: TemplatesPage });
 
 export const routeTree = RootRoute.addChildren([
   IndexRoute,
