@@ -26,6 +26,10 @@ const PALETTE: readonly { kind: LabelElementType; caption: string; tooltip: stri
 ];
 
 const CUSTOM_SIZE_NAME = 'Custom';
+const CUSTOM_SIZE_FIELDS = [
+  { side: 'width', label: 'W (mm)' },
+  { side: 'height', label: 'H (mm)' },
+] as const;
 
 const SIZE_OPTIONS = LABEL_SIZE_PRESETS.map(({ name }) => ({ value: name, label: name }));
 
@@ -41,12 +45,11 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
   const orientation = useDesignerStore((s) => s.orientation);
   const { addElement, setLabelSize, setCopies, clearAll } = useDesignerStore.getState();
   const connectedDevice = usePrinterStore((s) => s.connectedDevice);
-  const [customWidth, setCustomWidth] = useState('');
-  const [customHeight, setCustomHeight] = useState('');
+  const [customSize, setCustomSize] = useState({ width: '', height: '' });
 
   const applyCustomSize = () => {
-    const width = numberOr(customWidth, NaN);
-    const height = numberOr(customHeight, NaN);
+    const width = numberOr(customSize.width, NaN);
+    const height = numberOr(customSize.height, NaN);
     if (!Number.isNaN(width) && !Number.isNaN(height)) setLabelSize({ name: CUSTOM_SIZE_NAME, width, height });
   };
 
@@ -65,20 +68,16 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
         />
         {labelSize.name === CUSTOM_SIZE_NAME && (
           <div className={styles.customRow}>
-            <TextInput
-              label="W (mm)"
-              type="number"
-              value={customWidth}
-              onChange={(event) => setCustomWidth(event.target.value)}
-              onBlur={applyCustomSize}
-            />
-            <TextInput
-              label="H (mm)"
-              type="number"
-              value={customHeight}
-              onChange={(event) => setCustomHeight(event.target.value)}
-              onBlur={applyCustomSize}
-            />
+            {CUSTOM_SIZE_FIELDS.map(({ side, label }) => (
+              <TextInput
+                key={side}
+                label={label}
+                type="number"
+                value={customSize[side]}
+                onChange={(event) => setCustomSize({ ...customSize, [side]: event.target.value })}
+                onBlur={applyCustomSize}
+              />
+            ))}
           </div>
         )}
         <p className={styles.sizeLine}>

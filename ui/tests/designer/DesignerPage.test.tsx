@@ -7,6 +7,7 @@ import { labelExportJson } from '../../designer/labelExport';
 import { paletteElement } from '../../designer/paletteDefaults';
 import type { LabelElementType, LabelSize } from '../../model/labelTypes';
 import { createDesignerStore } from '../../stores/designerStore';
+import { catchDownloads } from '../support/downloads';
 import { freshStores } from '../support/freshStores';
 
 const current = vi.hoisted(() => ({
@@ -42,24 +43,6 @@ function renderPage() {
   const user = userEvent.setup();
   render(<DesignerPage />);
   return user;
-}
-
-/** Catches each download: its file name and the text behind its object URL. */
-function catchDownloads() {
-  const blobs = new Map<string, Blob>();
-  const downloads: { name: string; blob: Blob }[] = [];
-  let next = 0;
-  vi.spyOn(URL, 'createObjectURL').mockImplementation((blob) => {
-    const url = `blob:test/${(next += 1)}`;
-    blobs.set(url, blob as Blob);
-    return url;
-  });
-  const revoke = vi.spyOn(URL, 'revokeObjectURL').mockImplementation(() => {});
-  vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-    expect(this.isConnected).toBe(true);
-    downloads.push({ name: this.download, blob: blobs.get(this.getAttribute('href')!)! });
-  });
-  return { downloads, revoke };
 }
 
 function chooseFile(text: string, name = 'label.json') {
@@ -277,7 +260,10 @@ describe('export', () => {
     await user.click(screen.getByRole('button', { name: 'Save Label' }));
     await user.click(exportButton);
 
-    expect(downloads.map((download) => download.name)).toEqual(['label-58x40mm.json', 'label-58x40mm.json']);
+    expect(downloads.map((download) => [download.name, download.linkWasConnected])).toEqual([
+      ['label-58x40mm.json', true],
+      ['label-58x40mm.json', true],
+    ]);
     const [first, second] = await Promise.all(downloads.map((download) => download.blob.text()));
     expect(downloads[0].blob.type).toBe('application/json');
     expect(JSON.parse(first)).toMatchObject({ name: 'Custom Label', size: DEFAULT_SIZE, elements: designer().elements });
