@@ -128,6 +128,18 @@ function makeApp(driver, session, folders) {
     reload: () => session.request('POST', '/refresh', {}),
     setWindowSize: (width, height) => session.request('POST', '/window/rect', { width, height }),
 
+    /** Saves a PNG of the window at each [width, height] of `sizes` as `{dir}/{name}-{w}x{h}.png`, then returns to 1200 × 800. */
+    async screenshots(dir, name, sizes) {
+      for (const [width, height] of sizes) {
+        await app.setWindowSize(width, height);
+        await app.waitUntil('return window.innerWidth === arguments[0];', [width], { what: `a ${width} px wide page` });
+        // let the layout and the next frames settle at the new size
+        await new Promise((resolve) => setTimeout(resolve, 800));
+        await app.screenshot(path.join(dir, `${name}-${width}x${height}.png`));
+      }
+      await app.setWindowSize(1200, 800);
+    },
+
     /** Saves a PNG of the window to `file`. */
     async screenshot(file) {
       const base64 = await session.request('GET', '/screenshot');
@@ -176,15 +188,17 @@ export async function startLoopbackPrinter() {
   };
 }
 
-function run(command, args) {
-  const result = spawnSync(command, args, { encoding: 'utf8' });
+function run(command, args, input) {
+  const result = spawnSync(command, args, { encoding: 'utf8', input });
   if (result.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${result.stderr || result.error}`);
   return result.stdout;
 }
 
 /**
  * A raw CUPS queue whose device is socket://127.0.0.1:`port`, on the machine's
- * scheduler (started when it does not run). Remove it with `remove()`.
+ * scheduler (started when it does not run). `holdJobs(titles)` disables it and
+ * queues one small job per title, so they wait as stuck jobs do; `waitingJobs()`
+ * gives `lpstat -o` for it. Remove it (and its jobs) with `remove()`.
  */
 export function addRawQueue(name, port) {
   const script = new URL('../../scripts/start-cupsd.sh', import.meta.url).pathname;
@@ -192,6 +206,14 @@ export function addRawQueue(name, port) {
   run('lpadmin', ['-p', name, '-E', '-v', `socket://127.0.0.1:${port}`]);
   return {
     name,
-    remove: () => spawnSync('lpadmin', ['-x', name]),
+    holdJobs(titles) {
+      run('cupsdisable', [name]);
+      for (const title of titles) run('lp', ['-d', name, '-t', title], `${title}\n`);
+    },
+    waitingJobs: () => run('lpstat', ['-o', name]),
+    remove() {
+      spawnSync('cancel', ['-a', name]);
+      spawnSync('lpadmin', ['-x', name]);
+    },
   };
 }

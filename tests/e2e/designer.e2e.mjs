@@ -6,7 +6,6 @@
 // flushes them, and the printer is disconnected again.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
@@ -20,12 +19,6 @@ const SIZES = [
 ];
 const KEY = { control: '\uE009', shift: '\uE008', right: '\uE014', down: '\uE015', end: '\uE010' };
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
-
-function run(command, args, input) {
-  const result = spawnSync(command, args, { encoding: 'utf8', input });
-  assert.equal(result.status, 0, `${command} ${args.join(' ')}: ${result.stderr}`);
-  return result.stdout;
-}
 
 /** The form control a label names (by its `for`), in the page or the open dialog. */
 async function field(app, label) {
@@ -69,16 +62,7 @@ async function clickTitle(app, title) {
   await app.clickElement(id);
 }
 
-async function shoot(app, name) {
-  for (const [width, height] of SIZES) {
-    await app.setWindowSize(width, height);
-    await app.waitUntil('return window.innerWidth === arguments[0];', [width], { what: `a ${width} px wide page` });
-    // let the layout and the next frames settle at the new size
-    await new Promise((resolve) => setTimeout(resolve, 800));
-    await app.screenshot(path.join(SHOTS, `${name}-${width}x${height}.png`));
-  }
-  await app.setWindowSize(1200, 800);
-}
+const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
 
 describe('designer journey', () => {
   const queueName = `Zumeli_Label_Designer_${process.pid}`;
@@ -90,15 +74,12 @@ describe('designer journey', () => {
     printer = await startLoopbackPrinter();
     // jobs wait in a disabled queue, as stuck jobs do
     queue = addRawQueue(queueName, await closedPort());
-    run('cupsdisable', [queueName]);
-    run('lp', ['-d', queueName, '-t', 'Stuck One'], 'one\n');
-    run('lp', ['-d', queueName, '-t', 'Stuck Two'], 'two\n');
+    queue.holdJobs(['Stuck One', 'Stuck Two']);
     app = await startApp();
   });
 
   after(async () => {
     await app?.stop();
-    spawnSync('cancel', ['-a', queueName]);
     queue?.remove();
     await printer?.close();
   });
@@ -214,7 +195,7 @@ describe('designer journey', () => {
     await shoot(app, 'designer-connect');
     await app.clickText('Flush All Stuck Jobs');
     await app.waitForText('Ready to Print', { attempts: 100 });
-    assert.equal(run('lpstat', ['-o', queueName]).trim(), '');
+    assert.equal(queue.waitingJobs().trim(), '');
     await app.clickText('Done', { tag: 'button' });
     await app.waitForText(`● ${queueName}`);
 

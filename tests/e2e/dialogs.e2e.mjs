@@ -4,7 +4,6 @@
 // designer's default copies, to a printer on loopback.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
 import path from 'node:path';
 import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
 import { closedPort, renderedProgram } from './printing.mjs';
@@ -15,24 +14,9 @@ const SIZES = [
   [960, 640],
 ];
 
-function run(command, args, input) {
-  const result = spawnSync(command, args, { encoding: 'utf8', input });
-  assert.equal(result.status, 0, `${command} ${args.join(' ')}: ${result.stderr}`);
-  return result.stdout;
-}
-
 const dialogText = (app) => app.session.execute('return document.querySelector("[role=dialog]")?.innerText ?? null;');
 
-async function shoot(app, name) {
-  for (const [width, height] of SIZES) {
-    await app.setWindowSize(width, height);
-    await app.waitUntil('return window.innerWidth === arguments[0];', [width], { what: `a ${width} px wide page` });
-    // let the layout and the next frames settle at the new size
-    await new Promise((resolve) => setTimeout(resolve, 800));
-    await app.screenshot(path.join(SHOTS, `${name}-${width}x${height}.png`));
-  }
-  await app.setWindowSize(1200, 800);
-}
+const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
 
 describe('connect-printer dialog on a real CUPS queue', () => {
   const queueName = `Zumeli_Label_Dialogs_${process.pid}`;
@@ -42,15 +26,12 @@ describe('connect-printer dialog on a real CUPS queue', () => {
   before(async () => {
     // jobs wait in a disabled queue, as stuck jobs do
     queue = addRawQueue(queueName, await closedPort());
-    run('cupsdisable', [queueName]);
-    run('lp', ['-d', queueName, '-t', 'Stuck One'], 'one\n');
-    run('lp', ['-d', queueName, '-t', 'Stuck Two'], 'two\n');
+    queue.holdJobs(['Stuck One', 'Stuck Two']);
     app = await startApp();
   });
 
   after(async () => {
     await app?.stop();
-    spawnSync('cancel', ['-a', queueName]);
     queue?.remove();
   });
 
@@ -77,7 +58,7 @@ describe('connect-printer dialog on a real CUPS queue', () => {
 
     await app.clickText('Flush All Stuck Jobs');
     await app.waitForText('Ready to Print', { attempts: 100 });
-    assert.equal(run('lpstat', ['-o', queueName]).trim(), '');
+    assert.equal(queue.waitingJobs().trim(), '');
     assert.doesNotMatch(await dialogText(app), /Stuck Print Queue|stuck job\(s\)|Stuck in Spooler/);
     await shoot(app, 'connect-flushed');
   });
