@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bench_dir="${1:-build}/bench"
+build_dir="${1:-build}"
+bench_dir="$build_dir/bench"
 status=0
 found=0
 for binary in "$bench_dir"/*; do
@@ -27,5 +28,13 @@ fi
 if [ -f ui/bench/designerTyping.bench.ts ]; then
   echo "== designer typing (headless Chromium)"
   (cd ui && npx vitest run --config bench/vitest.config.ts bench/designerTyping.bench.ts) || status=1
+fi
+if [ -f "$build_dir/ui-dist/index.html" ]; then
+  echo "== embedded front-end files"
+  node scripts/measure-bundle.mjs "$build_dir/ui-dist" || status=1
+fi
+if [ -x "$build_dir/src/lib/zumeli-print-desktop" ]; then
+  echo "== start-up to the dashboard, beside a bare WebKitGTK window"
+  bash scripts/measure-startup.sh 3 "$build_dir" || status=1
 fi
 exit "$status"

@@ -1,7 +1,9 @@
 // Start-up figures of the application beside a bare WebKitGTK window:
 // time from asking the driver for a session (which launches the program) to
-// the page's first painted frame, and the resident memory of every process
-// the program started (the web view's helpers included). Prints both and the ratio.
+// the first frame painted with the dashboard drawn (the sidebar and the
+// greeting; for the bare window, its empty page), and the resident memory of
+// every process the program started (the web view's helpers included).
+// Prints both, the ratios and the targets beside them.
 import fs from 'node:fs';
 import { newSession, startDriver, temporaryDataHome } from '../tests/e2e/webdriver.mjs';
 
@@ -39,16 +41,30 @@ function residentKiB(pid) {
   }
 }
 
-async function measure(binary) {
+// Resolves once `ready()` holds, two frames later (so the frame with it is painted).
+const PAINTED = `
+  const done = arguments[arguments.length - 1];
+  const ready = new Function(arguments[0]);
+  const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => done(Date.now())));
+  const started = Date.now();
+  const check = () => {
+    if (document.readyState === 'complete' && ready()) frame();
+    else if (Date.now() - started > 30000) done(null);
+    else setTimeout(check, 5);
+  };
+  check();`;
+const DASHBOARD_DRAWN =
+  'return !!document.querySelector("aside nav") && /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");';
+const PAGE_LOADED = 'return true;';
+
+async function measure(binary, readyScript) {
   const dataHome = temporaryDataHome();
   const driver = await startDriver({ XDG_DATA_HOME: dataHome });
   try {
     const started = Date.now();
     const session = await newSession(driver, binary);
-    const painted = await session.executeAsync(`
-      const done = arguments[arguments.length - 1];
-      const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => done(Date.now())));
-      if (document.readyState === 'complete') frame(); else addEventListener('load', frame);`);
+    const painted = await session.executeAsync(PAINTED, [readyScript]);
+    if (painted === null) throw new Error(`${binary} did not draw its first screen within 30 s`);
     await new Promise((resolve) => setTimeout(resolve, 1000));  // let the helpers settle
     const kib = descendants(driver.pid).reduce((sum, pid) => sum + residentKiB(pid), 0);
     await session.close();
@@ -59,17 +75,18 @@ async function measure(binary) {
   }
 }
 
-async function median(binary) {
+async function median(binary, readyScript) {
   const results = [];
-  for (let i = 0; i < Number(runs); i++) results.push(await measure(binary));
+  for (let i = 0; i < Number(runs); i++) results.push(await measure(binary, readyScript));
   const middle = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
   return { paintMs: middle(results.map((r) => r.paintMs)), rssMiB: middle(results.map((r) => r.rssMiB)) };
 }
 
-const app = await median(appBinary);
-const bare = await median(bareBinary);
+const app = await median(appBinary, DASHBOARD_DRAWN);
+const bare = await median(bareBinary, PAGE_LOADED);
 const row = (name, r) => `${name.padEnd(22)} ${String(r.paintMs).padStart(6)} ms  ${r.rssMiB.toFixed(1).padStart(7)} MiB`;
 console.log(`median of ${runs} launches      first paint   resident memory`);
 console.log(row('Zumeli Print', app));
 console.log(row('bare WebKitGTK window', bare));
 console.log(`ratio (app / bare)     ${(app.paintMs / bare.paintMs).toFixed(2).padStart(6)} x   ${(app.rssMiB / bare.rssMiB).toFixed(2).padStart(7)} x`);
+console.log('targets                  1.30 x      1.20 x');

@@ -1,0 +1,117 @@
+// The page shell, the dashboard and the printers screen in the real
+// application: a first start connects the recommended CUPS queue by itself and
+// a catalog template prints to it; every route survives a reload; a screen
+// that cannot render shows the error view while the sidebar keeps working.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { addRawQueue, startLoopbackPrinter, withApp } from './app.mjs';
+import { renderedProgram } from './printing.mjs';
+
+const ERROR_TITLE = 'Something went wrong in this view';
+
+// The lines of a program that draw the label: from the one after CLS up to PRINT.
+function drawingLines(program) {
+  const lines = program.split('\r\n');
+  return lines.slice(lines.indexOf('CLS') + 1, lines.findIndex((line) => line.startsWith('PRINT ')));
+}
+
+const mainHeading = 'const h = document.querySelector("main h1, main h2, main h3"); return h ? h.textContent : null;';
+const activeEntry = 'const a = document.querySelector("aside a[data-active]"); return a ? a.querySelector("span").textContent : null;';
+
+test('a first start connects the recommended queue, and a catalog template opened in the designer prints to it', async () => {
+  const printer = await startLoopbackPrinter();
+  const queue = addRawQueue(`zumeli_label_shell_${process.pid}`, printer.port);
+  try {
+    await withApp({}, async (app) => {
+      // The dashboard's scan found the queue and, with nothing connected, took the recommended record.
+      await app.waitUntil(
+        'return window.zumeliHarness.printerStore.getState().connectedDevice?.printerName === arguments[0];',
+        [queue.name],
+        { what: `${queue.name} connected` },
+      );
+      const card = await app.waitForText(queue.name, { tag: 'aside//span' });
+      assert.ok(card);
+      await app.waitForText('Direct Driver • Ready');
+      await app.waitForText('Direct System Driver');
+      const stored = await app.value('return JSON.parse(localStorage.getItem("zumeli_printer_last_device"));');
+      assert.equal(stored.printerName, queue.name);
+      assert.equal(stored.isRecommended, true);
+
+      const template = await app.value('return h.templates[1];');
+      const customize = await app.findAllByText('Customize & Print', 'button');
+      assert.equal(customize.length, 12);
+      await app.clickElement(customize[1]);
+      await app.waitUntil('return location.pathname === "/designer";');
+      const loaded = await app.value('const s = h.designerStore.getState(); return { size: s.labelSize, elements: s.elements };');
+      assert.deepEqual(loaded, { size: template.size, elements: template.elements });
+
+      await app.clickText('Print Preview', { tag: 'button' });
+      await app.clickText('Print Now', { tag: 'button', attempts: 50 });
+      await app.waitForText('Label printed successfully! (1 copies)', { attempts: 150 });
+      assert.ok(await printer.waitForJobs(1), 'the queue delivered nothing to the printer');
+
+      const received = printer.jobs[0].toString('latin1');
+      const expected = renderedProgram({
+        target: { type: 'spooler', printerName: queue.name },
+        document: { size: template.size, elements: template.elements },
+        options: null,
+      }).toString('latin1');
+      assert.equal(received.split('\r\n')[0], expected.split('\r\n')[0]);
+      assert.deepEqual(drawingLines(received), drawingLines(expected));
+      assert.match(received, /\r\nPRINT 1(,1)?\r\n/);
+
+      const [entry] = await app.value('return h.jobHistoryStore.getState().jobs;');
+      assert.deepEqual(
+        { status: entry.status, printerName: entry.printerName, title: entry.title },
+        { status: 'success', printerName: stored.name, title: template.size.name },
+      );
+    });
+  } finally {
+    queue.remove();
+    await printer.close();
+  }
+});
+
+test('a reload on each of the six routes shows the same screen', async () => {
+  await withApp({}, async (app) => {
+    const entries = ['Dashboard', 'Label Designer', 'Templates & Library', 'Print History', 'Printers & Hardware', 'Settings'];
+    const paths = ['/', '/designer', '/templates', '/history', '/printers', '/settings'];
+    for (const [index, label] of entries.entries()) {
+      await app.clickText(label, { tag: 'aside//a//span' });
+      await app.waitUntil('return location.pathname === arguments[0];', [paths[index]], { what: `on ${paths[index]}` });
+      const heading = await app.waitUntil(mainHeading, [], { what: `a heading on ${paths[index]}` });
+      await app.reload();
+      await app.waitUntil('return !!window.zumeliHarness && !!document.querySelector("main h1, main h2, main h3");', [], {
+        what: `${paths[index]} back after the reload`,
+      });
+      assert.equal(await app.pathname(), paths[index]);
+      assert.equal(await app.session.execute(activeEntry), label);
+      assert.equal(await app.session.execute(mainHeading), heading, `the screen of ${paths[index]}`);
+    }
+  });
+});
+
+test('a screen that cannot render shows the error view while the sidebar keeps working', async () => {
+  await withApp({}, async (app) => {
+    await app.clickText('Printers & Hardware', { tag: 'aside//a//span' });
+    await app.waitForText('Printers & Hardware', { tag: 'h1' });
+    await app.waitUntil('return !window.zumeliHarness.printerStore.getState().isScanning;');
+    // A discovered record whose name is no text: the device list cannot draw it.
+    await app.value(`h.printerStore.setState({ discoveredDevices: [{ id: 'broken', name: { not: 'text' }, detail: '', deviceType: 'spooler' }] });`);
+    await app.waitForText(ERROR_TITLE);
+    if (process.env.ZUMELI_SHOTS_DIR) await app.screenshot(`${process.env.ZUMELI_SHOTS_DIR}/error-view.png`);
+
+    // The sidebar still navigates and follows the stores; the error view stays until Try Again.
+    await app.clickText('Dashboard', { tag: 'aside//a//span' });
+    await app.waitUntil('return location.pathname === "/";');
+    assert.equal(await app.session.execute(activeEntry), 'Dashboard');
+    assert.ok((await app.findAllByText(ERROR_TITLE)).length === 1);
+    await app.value('h.jobHistoryStore.getState().clearHistory();');
+    await app.waitUntil('return !document.querySelector("aside a[href=\\"/history\\"] span + span");', [], { what: 'the history badge gone' });
+
+    await app.value('h.printerStore.setState({ discoveredDevices: [] });');
+    await app.clickText('Try Again', { tag: 'button' });
+    await app.waitUntil('return /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");');
+    assert.equal((await app.findAllByText(ERROR_TITLE)).length, 0);
+  });
+});
