@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PrinterDevice, ProbeResult, QueueJob } from '../../stores/types';
 import { ConnectPrinterModal } from '../../widgets/ConnectPrinterModal';
+import { connectedAtLoad, device } from '../shell/appUnderTest';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
 
@@ -13,25 +14,7 @@ vi.mock('../../stores/printerStore', async (original) => ({
   usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
 }));
 
-const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
 const BAUD_KEY = 'zumeli_printer_baud_rate';
-
-function device(id: string, overrides: Partial<PrinterDevice> = {}): PrinterDevice {
-  return {
-    id,
-    name: id,
-    detail: `${id} detail`,
-    deviceType: 'spooler',
-    isLikelyPrinter: true,
-    portName: null,
-    printerName: id,
-    jobCount: 0,
-    isRecommended: false,
-    category: 'thermal',
-    status: 'ready',
-    ...overrides,
-  };
-}
 
 const USB = device('Desk', { isRecommended: true });
 const STUCK = device('Stuck', { jobCount: 2 });
@@ -53,10 +36,6 @@ function deferred<T>() {
   let resolve!: (value: T) => void;
   const promise = new Promise<T>((r) => (resolve = r));
   return { promise, resolve };
-}
-
-function connectedAtLoad(record: PrinterDevice) {
-  localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(record));
 }
 
 async function renderDialog(open = true) {
