@@ -37,4 +37,8 @@ if [ -x "$build_dir/src/lib/zumeli-print-desktop" ]; then
   echo "== start-up to the dashboard, beside a bare WebKitGTK window"
   bash scripts/measure-startup.sh 3 "$build_dir" || status=1
 fi
+if [ -f ui/bench/screens.bench.ts ]; then
+  echo "== history and library screens (headless Chromium)"
+  (cd ui && npx vitest run --config bench/vitest.config.ts bench/screens.bench.ts) || status=1
+fi
 exit "$status"

@@ -1,3 +1,4 @@
+import { memo } from 'react';
 import { CircleAlert, CircleCheck, Clock, FileText, PenTool, Play, Printer, Trash } from 'lucide-react';
 import type { PrintJobRecord } from '../stores/jobHistoryStore';
 import { Button } from '../widgets/Button';
@@ -7,9 +8,9 @@ import styles from './HistoryEntryRow.module.css';
 export interface HistoryEntryRowProps {
   job: PrintJobRecord;
   isReprinting: boolean;
-  onReprint: () => void;
-  onEdit: () => void;
-  onDelete: () => void;
+  onReprint: (job: PrintJobRecord) => void;
+  onEdit: (job: PrintJobRecord) => void;
+  onDelete: (id: string) => void;
 }
 
 function sizeText(size: PrintJobRecord['size'] | undefined): string {
@@ -17,8 +18,11 @@ function sizeText(size: PrintJobRecord['size'] | undefined): string {
   return size.name || `${size.width}×${size.height}mm`;
 }
 
-/** One print attempt: copies, title with its outcome, when/where/what, and its actions. */
-export function HistoryEntryRow({ job, isReprinting, onReprint, onEdit, onDelete }: HistoryEntryRowProps) {
+/**
+ * One print attempt: copies, title with its outcome, when/where/what, and its
+ * actions. Rows the list keeps are not drawn again while the user types a search.
+ */
+export const HistoryEntryRow = memo(function HistoryEntryRow({ job, isReprinting, onReprint, onEdit, onDelete }: HistoryEntryRowProps) {
   const printed = job.status === 'success';
   return (
     <li className={styles.row} data-testid="history-entry">
@@ -59,12 +63,12 @@ export function HistoryEntryRow({ job, isReprinting, onReprint, onEdit, onDelete
       </div>
       <div className={styles.actions}>
         {job.document && (
-          <Button variant="secondary" size="sm" disabled={isReprinting} onClick={onReprint}>
+          <Button variant="secondary" size="sm" disabled={isReprinting} onClick={() => onReprint(job)}>
             <Play size={12} />
             {isReprinting ? 'Sending…' : 'Reprint'}
           </Button>
         )}
-        <Button variant="secondary" size="sm" title="Open this label in Designer canvas" onClick={onEdit}>
+        <Button variant="secondary" size="sm" title="Open this label in Designer canvas" onClick={() => onEdit(job)}>
           <PenTool size={12} />
           Edit
         </Button>
@@ -73,11 +77,11 @@ export function HistoryEntryRow({ job, isReprinting, onReprint, onEdit, onDelete
           className={styles.remove}
           title="Remove from history log"
           aria-label="Remove from history log"
-          onClick={onDelete}
+          onClick={() => onDelete(job.id)}
         >
           <Trash size={15} />
         </button>
       </div>
     </li>
   );
-}
+});

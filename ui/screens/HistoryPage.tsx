@@ -1,4 +1,4 @@
-import { useEffect, useState } from 'react';
+import { useCallback, useEffect, useState } from 'react';
 import { useNavigate } from '@tanstack/react-router';
 import { Clock, RefreshCw, Trash } from 'lucide-react';
 import { errorText } from '../stores/bridge';
@@ -19,6 +19,8 @@ import { useTimedMessage } from './useTimedMessage';
 import styles from './HistoryPage.module.css';
 
 export const HISTORY_MESSAGE_MS = 4000;
+
+const deleteJob = (id: string) => useJobHistoryStore.getState().deleteJob(id);
 
 const STATUS_TABS: readonly { id: HistoryStatusFilter; label: string }[] = [
   { id: 'all', label: 'All' },
@@ -58,7 +60,7 @@ export function HistoryPage() {
     await printer.fetchQueue();
   };
 
-  const reprint = async (job: PrintJobRecord) => {
+  const reprint = useCallback(async (job: PrintJobRecord) => {
     const printer = usePrinterStore.getState();
     if (!printer.connectedDevice) {
       showMessage('Please connect a thermal printer first.');
@@ -75,13 +77,18 @@ export function HistoryPage() {
     } finally {
       setReprintingId(null);
     }
-  };
+  }, [showMessage]);
 
-  const edit = (job: PrintJobRecord) => {
-    // Without a document (the demo entries) the designer keeps the label it holds.
-    if (job.document) openLabelInDesigner(job.document.size, job.document.elements, useDesignerStore);
-    void navigate({ to: '/designer' });
-  };
+  const edit = useCallback(
+    (job: PrintJobRecord) => {
+      // Without a document (the demo entries) the designer keeps the label it holds.
+      if (job.document) openLabelInDesigner(job.document.size, job.document.elements, useDesignerStore);
+      void navigate({ to: '/designer' });
+    },
+    [navigate],
+  );
+
+  const startReprint = useCallback((job: PrintJobRecord) => void reprint(job), [reprint]);
 
   return (
     <ScreenPage maxWidth={1100}>
@@ -144,9 +151,9 @@ export function HistoryPage() {
               key={job.id}
               job={job}
               isReprinting={reprintingId === job.id}
-              onReprint={() => void reprint(job)}
-              onEdit={() => edit(job)}
-              onDelete={() => useJobHistoryStore.getState().deleteJob(job.id)}
+              onReprint={startReprint}
+              onEdit={edit}
+              onDelete={deleteJob}
             />
           ))}
         </ul>
