@@ -33,22 +33,13 @@ try {
     await app.screenshot(path.join(outDir, 'dashboard.png'));
 
     if (reviewDir) {
-      for (const [width, height] of SIZES) {
-        await app.setWindowSize(width, height);
-        await settle(500);
-        await app.screenshot(path.join(reviewDir, `dashboard-${width}x${height}.png`));
-      }
+      await app.screenshots(reviewDir, 'dashboard', SIZES);
       await app.clickText('Printers & Hardware', { tag: 'aside//a//span' });
       await app.waitUntil('return !window.zumeliHarness.printerStore.getState().isScanning;');
       await app.value('await h.printerStore.getState().addTcpPrinter("127.0.0.1", arguments[0], "Warehouse Network Printer");', [printer.port]);
       await app.value('h.printerStore.getState().connectToDevice(h.printerStore.getState().discoveredDevices.find((d) => d.printerName === "Zumeli_Label_Printer")); h.printerStore.getState().clearSuccessMessage();');
-      for (const [width, height] of SIZES) {
-        await app.setWindowSize(width, height);
-        await settle(500);
-        await app.screenshot(path.join(reviewDir, `printers-${width}x${height}.png`));
-      }
+      await app.screenshots(reviewDir, 'printers', SIZES);
       await app.clickText('Dashboard', { tag: 'aside//a//span' });
-      await app.setWindowSize(1200, 800);
     }
 
     // The first catalog template, opened from its card.

@@ -99,7 +99,7 @@ test('a screen that cannot render shows the error view while the sidebar keeps w
     // A discovered record whose name is no text: the device list cannot draw it.
     await app.value(`h.printerStore.setState({ discoveredDevices: [{ id: 'broken', name: { not: 'text' }, detail: '', deviceType: 'spooler' }] });`);
     await app.waitForText(ERROR_TITLE);
-    if (process.env.ZUMELI_SHOTS_DIR) await app.screenshot(`${process.env.ZUMELI_SHOTS_DIR}/error-view.png`);
+    if (process.env.ZUMELI_SHOTS_DIR) await app.screenshots(process.env.ZUMELI_SHOTS_DIR, 'error-view', [[1200, 800]]);
 
     // The sidebar still navigates and follows the stores; the error view stays until Try Again.
     await app.clickText('Dashboard', { tag: 'aside//a//span' });
