@@ -7,16 +7,14 @@ import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
 import { BlankPresets } from './BlankPresets';
 import { DashboardPrinterCard } from './DashboardPrinterCard';
 import { getGreeting } from './greeting';
-import { MessageBanner } from './MessageBanner';
 import { NewLabelSection } from './NewLabelSection';
+import { PrinterMessages } from './PrinterMessages';
 import { TemplateCatalog } from './TemplateCatalog';
 import { useOpenInDesigner } from './useOpenInDesigner';
 import styles from './DashboardPage.module.css';
 
 export function DashboardPage() {
   const [connectOpen, setConnectOpen] = useState(false);
-  const lastError = usePrinterStore((state) => state.lastError);
-  const lastSuccessMessage = usePrinterStore((state) => state.lastSuccessMessage);
   const { openTemplate, startBlankLabel } = useOpenInDesigner();
   const openConnect = () => setConnectOpen(true);
 
@@ -44,28 +42,7 @@ export function DashboardPage() {
         </div>
       </header>
 
-      {(lastError || lastSuccessMessage) && (
-        <div className={styles.banners}>
-          {lastError && (
-            <MessageBanner
-              tone="error"
-              message={lastError}
-              iconSize={18}
-              className={styles.banner}
-              onClose={() => usePrinterStore.getState().clearError()}
-            />
-          )}
-          {lastSuccessMessage && (
-            <MessageBanner
-              tone="success"
-              message={lastSuccessMessage}
-              iconSize={18}
-              className={styles.banner}
-              onClose={() => usePrinterStore.getState().clearSuccessMessage()}
-            />
-          )}
-        </div>
-      )}
+      <PrinterMessages iconSize={18} className={styles.banners} bannerClassName={styles.banner} />
 
       <DashboardPrinterCard onOpenConnect={openConnect} />
       <NewLabelSection onOpenTemplate={openTemplate} onStartBlank={startBlankLabel} />

@@ -5,8 +5,9 @@ import { Button } from '../widgets/Button';
 import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
 import { DeviceList } from './DeviceList';
 import { HardwareUtilities } from './HardwareUtilities';
-import { MessageBanner } from './MessageBanner';
+import { PrinterMessages } from './PrinterMessages';
 import { PrinterHeroCard } from './PrinterHeroCard';
+import { ScreenHeader } from './ScreenHeader';
 import { useTimedMessage } from './useTimedMessage';
 import styles from './PrintersPage.module.css';
 
@@ -16,10 +17,7 @@ export function PrintersPage() {
   const [connectOpen, setConnectOpen] = useState(false);
   const [localMessage, showLocalMessage] = useTimedMessage(LOCAL_MESSAGE_MS);
   const isScanning = usePrinterStore((state) => state.isScanning);
-  const lastError = usePrinterStore((state) => state.lastError);
-  const lastSuccessMessage = usePrinterStore((state) => state.lastSuccessMessage);
   const store = usePrinterStore.getState();
-  const success = lastSuccessMessage ?? localMessage;
 
   useEffect(() => {
     void usePrinterStore.getState().scanDevices();
@@ -27,43 +25,26 @@ export function PrintersPage() {
 
   return (
     <div className={styles.page}>
-      <header className={styles.header}>
-        <div>
-          <h1 className={styles.title}>Printers &amp; Hardware</h1>
-          <p className={styles.subtitle}>
-            Manage thermal label printers, Bluetooth SPP wireless ports, and local network TCP connections
-          </p>
-        </div>
-        <div className={styles.headerActions}>
-          <Button variant="secondary" size="sm" disabled={isScanning} onClick={() => void store.scanDevices()}>
-            <RefreshCw size={13} />
-            {isScanning ? 'Scanning Ports…' : 'Rescan Devices'}
-          </Button>
-          <Button variant="primary" size="sm" onClick={() => setConnectOpen(true)}>
-            Select / Add Printer
-          </Button>
-        </div>
-      </header>
+      <ScreenHeader
+        title="Printers & Hardware"
+        subtitle="Manage thermal label printers, Bluetooth SPP wireless ports, and local network TCP connections"
+      >
+        <Button variant="secondary" size="sm" disabled={isScanning} onClick={() => void store.scanDevices()}>
+          <RefreshCw size={13} />
+          {isScanning ? 'Scanning Ports…' : 'Rescan Devices'}
+        </Button>
+        <Button variant="primary" size="sm" onClick={() => setConnectOpen(true)}>
+          Select / Add Printer
+        </Button>
+      </ScreenHeader>
 
-      {lastError && (
-        <MessageBanner
-          tone="error"
-          message={lastError}
-          iconSize={16}
-          className={styles.banner}
-          onClose={() => store.clearError()}
-        />
-      )}
-      {/* The close button clears only the store's message; a local one waits for its timer. */}
-      {success && (
-        <MessageBanner
-          tone="success"
-          message={success}
-          iconSize={16}
-          className={styles.banner}
-          onClose={() => store.clearSuccessMessage()}
-        />
-      )}
+      {/* A screen message waits for its timer; "✕" clears only the store's. */}
+      <PrinterMessages
+        iconSize={16}
+        className={styles.banners}
+        bannerClassName={styles.banner}
+        localMessage={localMessage}
+      />
 
       <PrinterHeroCard onMessage={showLocalMessage} />
       <DeviceList onConnected={(device) => showLocalMessage(`Connected to ${device.name}`)} />

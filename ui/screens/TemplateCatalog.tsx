@@ -4,6 +4,7 @@ import { LABEL_TEMPLATES, filterTemplates, sizeBadge } from '../model/labelTempl
 import type { LabelTemplate } from '../model/labelTypes';
 import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
 import { Button } from '../widgets/Button';
+import { CategoryPills } from './CategoryPills';
 import { TemplateThumbnail } from './TemplateThumbnail';
 import styles from './TemplateCatalog.module.css';
 
@@ -16,19 +17,7 @@ export function TemplateCatalog({ onOpenTemplate }: { onOpenTemplate: (template:
   return (
     <section id="catalog-section" className={styles.section}>
       <div className={styles.toolbar}>
-        <div className={styles.categories} role="group" aria-label="Template categories">
-          {TEMPLATE_CATEGORIES.map((entry) => (
-            <button
-              key={entry.id}
-              type="button"
-              className={entry.id === category ? `${styles.pill} ${styles.activePill}` : styles.pill}
-              aria-pressed={entry.id === category}
-              onClick={() => setCategory(entry.id)}
-            >
-              {entry.label}
-            </button>
-          ))}
-        </div>
+        <CategoryPills categories={TEMPLATE_CATEGORIES} active={category} onChange={setCategory} />
         <label className={styles.search}>
           <Search size={14} className={styles.searchIcon} />
           <input
