@@ -35,11 +35,21 @@ export type LabelFileReading =
 
 const isFiniteNumber = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
 
-/** A size the canvas and the preview can draw: finite, positive millimetres. */
+/**
+ * The longest side a label file may give. Far longer sizes stall the canvas
+ * for a minute or more (its grid and rulers grow with the size); no label
+ * printer takes labels a metre long.
+ */
+export const MAX_FILE_LABEL_SIDE_MM = 1000;
+
+const isDrawableSide = (value: unknown): value is number =>
+  isFiniteNumber(value) && value > 0 && value <= MAX_FILE_LABEL_SIDE_MM;
+
+/** A size the canvas and the preview can draw. */
 function readSize(value: unknown): LabelSize | null {
   if (!isPlainObject(value)) return null;
   const { name, width, height } = value;
-  if (!isFiniteNumber(width) || !isFiniteNumber(height) || width <= 0 || height <= 0) return null;
+  if (!isDrawableSide(width) || !isDrawableSide(height)) return null;
   return { name: typeof name === 'string' ? name : 'Custom', width, height };
 }
 

@@ -58,9 +58,12 @@ describe('reading a label file', () => {
     ['size without numbers', file({ size: { name: 'A', width: '58', height: 40 } }), 'invalid-schema'],
     ['size of zero width', file({ size: { name: 'A', width: 0, height: 40 } }), 'invalid-schema'],
     ['size of negative height', file({ size: { name: 'A', width: 58, height: -1 } }), 'invalid-schema'],
+    ['size over a metre wide', file({ size: { name: 'A', width: 1000.5, height: 40 } }), 'invalid-schema'],
+    ['size over a metre long', file({ size: { name: 'A', width: 58, height: 1e6 } }), 'invalid-schema'],
+    ['size of exactly a metre', file({ size: { name: 'A', width: 1000, height: 1000 } }), 'label'],
     ['no elements', JSON.stringify({ size: SIZE }), 'invalid-schema'],
     ['elements not a list', file({ elements: { 0: TEXT } }), 'invalid-schema'],
-  ])('refuses %s', (_name, text, kind) => {
+  ])('tells a file with %s apart', (_name, text, kind) => {
     expect(readLabelFile(text).kind).toBe(kind);
   });
 
