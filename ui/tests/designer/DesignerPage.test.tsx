@@ -313,9 +313,9 @@ describe('import', () => {
     expect(designer().labelSize).toBe(before.labelSize);
   });
 
-  it('loads only the usable elements of a hostile file, and the inspector and canvas show them', async () => {
+  it('loads only the usable elements of a hostile file, and the canvas, the inspector and the print preview show them', async () => {
     vi.spyOn(window, 'alert').mockImplementation(() => {});
-    renderPage();
+    const user = renderPage();
     chooseFile(JSON.stringify({
       name: 'Odd',
       size: { name: 'Odd', width: 50, height: 30 },
@@ -332,6 +332,8 @@ describe('import', () => {
     expect(designer().elements[1]).toMatchObject({ size: 18, errorCorrection: 'M' });
     act(() => designer().setSelectedElement(designer().elements[0].id));
     expect((screen.getByLabelText('Barcode Value') as HTMLInputElement).value).toBe('1234567890');
+    await user.click(screen.getByRole('button', { name: 'Print Preview' }));
+    expect(within(await screen.findByRole('dialog', { name: 'Print Label' })).getAllByText(/Odd/).length).toBeGreaterThan(0);
   });
 });
 
