@@ -109,7 +109,7 @@ TEST(ServeAsset, FindsTheServedFileInLookupOrder) {
     const HttpResponse response = webview::serve_asset(table, c.request);
     EXPECT_EQ(response.status, 200) << c.request;
     EXPECT_EQ(type_of(response), c.type) << c.request;
-    EXPECT_EQ(find_header(response.headers, "Access-Control-Allow-Origin"), "*") << c.request;
+    EXPECT_EQ(find_header(response.headers, "Access-Control-Allow-Origin"), "zumeli://localhost") << c.request;
     EXPECT_FALSE(find_header(response.headers, "Content-Security-Policy").has_value());
     EXPECT_EQ(response.body, *table.get(c.served)) << c.request;
   }

@@ -162,7 +162,7 @@ class WebviewModule final : public Plugin {
       gtk_widget_translate_coordinates(view, GTK_WIDGET(shell_.window()), 0, 0, &x, &y);
       return json_answer(position_json(x, y, scale));
     }
-    if (command == "internal_toggle_devtools") {
+    if (command == "internal_toggle_devtools" && shell_.options().developer_tools) {
       WebKitSettings* settings = webkit_web_view_get_settings(shell_.view());
       webkit_settings_set_enable_developer_extras(settings, TRUE);
       WebKitWebInspector* inspector = webkit_web_view_get_inspector(shell_.view());
