@@ -3,22 +3,17 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
 import fs from 'node:fs';
-import path from 'node:path';
-import { invoke, newSession, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { invoke, newSession, recordingOpener, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
 
 let driver;
 let session;
 let dataHome;
-let openedLog;
+let opener;
 
 before(async () => {
   dataHome = temporaryDataHome();
-  // A stand-in for the desktop's opener that only notes what it was given.
-  const fakeBin = path.join(dataHome, 'bin');
-  openedLog = path.join(dataHome, 'opened.log');
-  fs.mkdirSync(fakeBin);
-  fs.writeFileSync(path.join(fakeBin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${openedLog}'\n`, { mode: 0o755 });
-  driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: `${fakeBin}:${process.env.PATH}` });
+  opener = recordingOpener(dataHome);
+  driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: opener.path });
   session = await newSession(driver);
   await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
 });
@@ -180,9 +175,8 @@ describe('link opener', () => {
       blank: true, nested: true, middle: false, meta: false, alt: false,
       sameWindow: false, control: true, otherScheme: false, pageHandled: true,
     });
-    const opened = await waitFor(() => fs.existsSync(openedLog) && fs.readFileSync(openedLog, 'utf8').trim().split('\n').length >= 3
-      && fs.readFileSync(openedLog, 'utf8'));
-    assert.deepEqual(opened.trim().split('\n').sort(), [
+    const opened = await waitFor(() => opener.opened().length >= 3 && opener.opened());
+    assert.deepEqual(opened.sort(), [
       'https://www.zumeli.com/control', 'https://www.zumeli.com/opened', 'mailto:support@zumeli.com']);
     // Only the same-window link, left to the page, moved it (to its fragment).
     assert.equal(await session.url(), 'zumeli://localhost/index.html#same-window');

@@ -23,6 +23,19 @@ export function temporaryDataHome() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'zumeli-e2e-'));
 }
 
+// A stand-in for the desktop's opener in `dir`/bin that only notes what it was
+// given; put `bin` first on the application's PATH.
+export function recordingOpener(dir) {
+  const bin = path.join(dir, 'bin');
+  const log = path.join(dir, 'opened.log');
+  fs.mkdirSync(bin, { recursive: true });
+  fs.writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${log}'\n`, { mode: 0o755 });
+  return {
+    path: `${bin}:${process.env.PATH}`,
+    opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').trim().split('\n').filter(Boolean) : []),
+  };
+}
+
 // Starts WebKitWebDriver with the given environment for the application.
 export async function startDriver(environment = {}) {
   const port = await freePort();
@@ -69,6 +82,8 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
     },
   });
   const route = `/session/${value.sessionId}`;
+  const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
+  const find = async (css) => (await call(driver.base, 'POST', `${route}/element`, { using: 'css selector', value: css }))[elementKey];
   return {
     title: () => call(driver.base, 'GET', `${route}/title`),
     url: () => call(driver.base, 'GET', `${route}/url`),
@@ -76,6 +91,25 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
     execute: (script, args = []) => call(driver.base, 'POST', `${route}/execute/sync`, { script, args }),
     // `script` ends by calling arguments[arguments.length - 1] with its result.
     executeAsync: (script, args = []) => call(driver.base, 'POST', `${route}/execute/async`, { script, args }),
+    windowHandles: () => call(driver.base, 'GET', `${route}/window/handles`),
+    click: async (css) => call(driver.base, 'POST', `${route}/element/${await find(css)}/click`, {}),
+    // Types `text` into the element; for a file field, `text` is a file's path.
+    sendKeys: async (css, text) => call(driver.base, 'POST', `${route}/element/${await find(css)}/value`, { text }),
+    // W3C key actions: `keys` is a list of key values pressed in turn; `modifiers` are held around each.
+    pressKeys: (keys, modifiers = []) => call(driver.base, 'POST', `${route}/actions`, {
+      actions: [{
+        type: 'key', id: 'keyboard',
+        actions: keys.flatMap((key) => [
+          ...modifiers.map((value) => ({ type: 'keyDown', value })),
+          { type: 'keyDown', value: key }, { type: 'keyUp', value: key },
+          ...modifiers.slice().reverse().map((value) => ({ type: 'keyUp', value })),
+        ]),
+      }],
+    }),
+    alertText: () => call(driver.base, 'GET', `${route}/alert/text`),
+    acceptAlert: () => call(driver.base, 'POST', `${route}/alert/accept`, {}),
+    dismissAlert: () => call(driver.base, 'POST', `${route}/alert/dismiss`, {}),
+    screenshot: async () => Buffer.from(await call(driver.base, 'GET', `${route}/screenshot`), 'base64'),
     close: () => call(driver.base, 'DELETE', route),
   };
 }

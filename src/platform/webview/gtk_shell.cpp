@@ -96,6 +96,11 @@ std::filesystem::path download_folder() {
   return downloads != nullptr ? downloads : g_get_home_dir();
 }
 
+std::string request_address(WebKitNavigationAction* action) {
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  return uri != nullptr ? uri : "";
+}
+
 // A bus name of its own for every data folder, so instances on other folders
 // (test runs among them) never meet.
 std::string instance_bus_name(const std::string& identifier, const std::filesystem::path& folder) {
@@ -210,11 +215,7 @@ Status GtkShell::open() {
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   g_signal_connect_swapped(view_.get(), "close", G_CALLBACK(+[](GtkShell* shell) { shell->close_window(); }), this);
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
-  // The web view never makes a second view; new-window requests are settled in decide-policy.
-  g_signal_connect(view_.get(), "create", G_CALLBACK(+[](WebKitWebView*, WebKitNavigationAction*, gpointer) {
-                     return static_cast<GtkWidget*>(nullptr);
-                   }),
-                   nullptr);
+  g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 
   make_window();
@@ -411,9 +412,12 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
   const auto* shell = static_cast<GtkShell*>(self);
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-  const std::string address = uri != nullptr ? uri : "";
-  switch (judge_navigation(address, type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)) {
+  const std::string address = request_address(action);
+  const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? NavigationKind::kNewWindow
+                              : webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED
+                                  ? NavigationKind::kLinkClick
+                                  : NavigationKind::kOther;
+  switch (judge_navigation(address, kind)) {
     case NavigationVerdict::kStay:
       return FALSE;
     case NavigationVerdict::kHandToOpener:
@@ -426,6 +430,17 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
   std::fprintf(stderr, "navigation refused: %s\n", address.c_str());
   webkit_policy_decision_ignore(decision);
   return TRUE;
+}
+
+GtkWidget* GtkShell::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self) {
+  // window.open: the web view never makes a second view.
+  const std::string address = request_address(action);
+  if (judge_navigation(address, NavigationKind::kNewWindow) == NavigationVerdict::kHandToOpener) {
+    static_cast<GtkShell*>(self)->hand_to_opener(address);
+  } else {
+    std::fprintf(stderr, "new window refused: %s\n", address.c_str());
+  }
+  return nullptr;
 }
 
 void GtkShell::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {

@@ -31,9 +31,11 @@ bool has_opener_scheme(std::string_view uri) {
 
 bool is_own_page(std::string_view uri) { return starts_with_own_origin(uri); }
 
-NavigationVerdict judge_navigation(std::string_view uri, bool new_window) {
-  if (has_opener_scheme(uri)) return NavigationVerdict::kHandToOpener;
-  if (new_window) return NavigationVerdict::kRefuse;
+NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind) {
+  if (has_opener_scheme(uri)) {
+    return kind == NavigationKind::kOther ? NavigationVerdict::kRefuse : NavigationVerdict::kHandToOpener;
+  }
+  if (kind == NavigationKind::kNewWindow) return NavigationVerdict::kRefuse;
   if (starts_with_own_origin(uri)) return NavigationVerdict::kStay;
   constexpr std::string_view kBlob = "blob:";
   if (uri.starts_with(kBlob) && starts_with_own_origin(uri.substr(kBlob.size()))) return NavigationVerdict::kStay;

@@ -14,11 +14,19 @@ bool is_own_page(std::string_view uri);
 
 enum class NavigationVerdict {
   kStay,           // load it in the window (also the page's own blob: downloads)
-  kHandToOpener,   // a web, mail or telephone address: the desktop's default program opens it
+  kHandToOpener,   // a web, mail or telephone address the user asked for: the desktop's program opens it
   kRefuse,         // nothing happens
 };
 
-// A load of `uri` that the page asked for, in the window or (`new_window`) in a window of its own.
-NavigationVerdict judge_navigation(std::string_view uri, bool new_window);
+enum class NavigationKind {
+  kLinkClick,  // the user followed a link
+  kNewWindow,  // window.open or a link with a target of its own
+  kOther,      // a script, a frame, a form, a reload
+};
+
+// A load of `uri` that the page (or one of its frames) asked for. Only a link
+// the user clicked or a new-window request goes to the desktop: a script or a
+// frame cannot start programs on its own.
+NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind);
 
 }  // namespace zumeli::webview
