@@ -4,38 +4,31 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import fs from 'node:fs';
 import http from 'node:http';
-import { invoke, newSession, recordingOpener, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { invoke, openApplication, waitFor } from './webdriver.mjs';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let driver;
 let session;
-let dataHome;
 let opener;
+let application;
 let foreign;        // a loopback web server standing in for any other site
 const foreignHits = [];
 
 before(async () => {
-  dataHome = temporaryDataHome();
-  opener = recordingOpener(dataHome);
   foreign = http.createServer((request, response) => {
     foreignHits.push(request.url);
     response.setHeader('Content-Type', 'text/html');
     response.end('<p>foreign</p>');
   });
   await new Promise((resolve) => foreign.listen(0, '127.0.0.1', resolve));
-  driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: opener.path });
-  session = await newSession(driver);
-  await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+  application = await openApplication();
+  ({ session, opener } = application);
 });
 
 after(async () => {
-  await session?.close();
-  driver?.stop();
+  await application?.close();
   foreign?.close();
-  fs.rmSync(dataHome, { recursive: true, force: true });
 });
 
 describe('foreign pages', () => {

@@ -2,27 +2,18 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
-import fs from 'node:fs';
-import { invoke, newSession, recordingOpener, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { invoke, openApplication, waitFor } from './webdriver.mjs';
 
-let driver;
 let session;
-let dataHome;
 let opener;
+let application;
 
 before(async () => {
-  dataHome = temporaryDataHome();
-  opener = recordingOpener(dataHome);
-  driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: opener.path });
-  session = await newSession(driver);
-  await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+  application = await openApplication();
+  ({ session, opener } = application);
 });
 
-after(async () => {
-  await session?.close();
-  driver?.stop();
-  fs.rmSync(dataHome, { recursive: true, force: true });
-});
+after(() => application?.close());
 
 describe('main window', () => {
   test('is titled and sized as configured', async () => {

@@ -151,3 +151,26 @@ export function invoke(session, command, args) {
     [command, args],
   );
 }
+
+// Starts the application with a data folder and an opener stand-in of its own
+// (both in one temporary folder, `home`) and waits for the page's bridge.
+// `environment` is added to the application's; close() ends everything.
+export async function openApplication(environment = () => ({})) {
+  const home = temporaryDataHome();
+  const opener = recordingOpener(home);
+  const driver = await startDriver({ XDG_DATA_HOME: home, PATH: opener.path, ...environment(home) });
+  let session;
+  const close = async () => {
+    await session?.close().catch(() => {});
+    driver.stop();
+    fs.rmSync(home, { recursive: true, force: true });
+  };
+  try {
+    session = await newSession(driver);
+    await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+  } catch (error) {
+    await close();
+    throw error;
+  }
+  return { home, opener, driver, session, close };
+}
