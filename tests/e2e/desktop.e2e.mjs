@@ -82,3 +82,67 @@ describe('keys', () => {
     assert.equal(edited, 'label txt');  // one paste undone; the caret two back, the 'e' before it gone
   });
 });
+
+describe('downloads', () => {
+  test('land in the download folder under the offered name, never over an existing file', async () => {
+    const downloads = path.join(application.home, 'Downloads');
+    fs.mkdirSync(downloads, { recursive: true });
+    fs.writeFileSync(path.join(downloads, 'label-58x40mm.json'), 'kept');
+    const offer = (text) => session.execute(`
+      const link = document.createElement('a');
+      link.download = 'label-58x40mm.json';
+      link.href = URL.createObjectURL(new Blob([arguments[0]], { type: 'application/json' }));
+      document.body.appendChild(link);
+      link.click();
+      link.remove();
+      return 1;`, [text]);
+    const expected = { 'label-58x40mm.json': 'kept' };
+    for (const [index, text] of ['{\n  "first": 1\n}', '{\n  "second": 2\n}'].entries()) {
+      await offer(text);
+      const name = `label-58x40mm (${index + 1}).json`;
+      expected[name] = text;
+      await waitFor(() => fs.existsSync(path.join(downloads, name)) && fs.readFileSync(path.join(downloads, name), 'utf8') === text);
+    }
+    const saved = Object.fromEntries(fs.readdirSync(downloads).sort().map((name) => [name, fs.readFileSync(path.join(downloads, name), 'utf8')]));
+    assert.deepEqual(saved, expected);
+    assert.match(await session.url(), /^zumeli:\/\/localhost\//);
+  });
+});
+
+describe('dialogs and files', () => {
+  test('alert and confirm show dialogs that answer the page', async () => {
+    const cases = [
+      { script: 'confirm("Delete this label?")', answer: 'accept', result: true },
+      { script: 'confirm("Delete this label?")', answer: 'dismiss', result: false },
+      { script: 'alert("Label saved")', answer: 'accept', result: null },
+    ];
+    for (const c of cases) {
+      await session.execute(`window.e2eDialog = 'open';
+        setTimeout(() => { window.e2eDialog = ${c.script} ?? null; });
+        return 1;`);
+      const text = await waitFor(() => session.alertText().catch(() => false));
+      assert.equal(text, c.script.match(/"(.*)"/)[1]);
+      await (c.answer === 'accept' ? session.acceptAlert() : session.dismissAlert());
+      assert.equal(await waitFor(async () => {
+        const result = await session.execute('return window.e2eDialog;');
+        return result !== 'open' && { result };
+      }).then((settled) => settled.result), c.result, c.script + ' ' + c.answer);
+    }
+  });
+
+  test('a hidden .json file field takes the chosen file', async () => {
+    const file = path.join(application.home, 'label-58x40mm.json');
+    fs.writeFileSync(file, '{\n  "name": "Shelf"\n}');
+    await session.execute(`
+      const field = document.createElement('input');
+      field.type = 'file';
+      field.accept = '.json';
+      field.id = 'e2e-file';
+      field.style.display = 'none';
+      field.addEventListener('change', () => field.files[0].text().then((text) => { window.e2eFile = field.files[0].name + ':' + text; }));
+      document.body.appendChild(field);
+      return 1;`);
+    await session.sendKeys('#e2e-file', file);
+    assert.equal(await waitFor(() => session.execute('return window.e2eFile;')), 'label-58x40mm.json:{\n  "name": "Shelf"\n}');
+  });
+});

@@ -2,7 +2,8 @@
    the toolkit's whole path: window, accelerators, then the focused widget.
    Usage: zumeli-x-keys X Y KEYS...  -- the pointer goes to X,Y first (focus
    follows it without a window manager); each KEYS is like "ctrl+shift+z",
-   "Delete" or "Left": modifiers are held around the last key. */
+   "Delete" or "Left": modifiers are held around the last key; "click" is a
+   click of the primary button where the pointer rests. */
 #include <stdio.h>
 #include <string.h>
 #include <stdlib.h>
@@ -33,6 +34,13 @@ int main(int argc, char **argv) {
   XSync(display, False);
   usleep(50 * 1000);
   for (int i = 3; i < argc; ++i) {
+    if (strcmp(argv[i], "click") == 0) {
+      XTestFakeButtonEvent(display, 1, True, CurrentTime);
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      XSync(display, False);
+      usleep(30 * 1000);
+      continue;
+    }
     KeyCode codes[8];
     int count = 0;
     char spec[128];
