@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libicu-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth imagemagick libxtst-dev
+  xvfb xauth imagemagick libxtst-dev dbus-daemon python3
   cups cups-client cups-bsd socat iproute2
   clang libclang-rt-14-dev
   chromium

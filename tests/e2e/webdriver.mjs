@@ -37,11 +37,18 @@ export function recordingOpener(dir) {
 }
 
 // Starts WebKitWebDriver with the given environment for the application.
+// What the driver and the application write on standard error is passed on
+// and kept: errors() gives it.
 export async function startDriver(environment = {}) {
   const port = await freePort();
   const child = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...environment },
-    stdio: ['ignore', 'inherit', 'inherit'],
+    stdio: ['ignore', 'inherit', 'pipe'],
+  });
+  let errors = '';
+  child.stderr.on('data', (chunk) => {
+    errors += chunk;
+    process.stderr.write(chunk);
   });
   const base = `http://127.0.0.1:${port}`;
   for (let attempt = 0; attempt < 100; attempt++) {
@@ -56,6 +63,7 @@ export async function startDriver(environment = {}) {
   return {
     base,
     pid: child.pid,
+    errors: () => errors,
     stop() {
       child.kill('SIGTERM');
     },
@@ -155,15 +163,15 @@ export function invoke(session, command, args) {
 // Starts the application with a data folder and an opener stand-in of its own
 // (both in one temporary folder, `home`) and waits for the page's bridge.
 // `environment` is added to the application's; close() ends everything.
-export async function openApplication(environment = () => ({})) {
-  const home = temporaryDataHome();
+// A `home` given is used (and removed at the end) instead of a new one.
+export async function openApplication(environment = () => ({}), home = temporaryDataHome()) {
   const opener = recordingOpener(home);
   const driver = await startDriver({ XDG_DATA_HOME: home, PATH: opener.path, ...environment(home) });
   let session;
-  const close = async () => {
+  const close = async ({ keepHome = false } = {}) => {
     await session?.close().catch(() => {});
     driver.stop();
-    fs.rmSync(home, { recursive: true, force: true });
+    if (!keepHome) fs.rmSync(home, { recursive: true, force: true });
   };
   try {
     session = await newSession(driver);
