@@ -132,11 +132,10 @@ class WindowModule final : public Plugin {
   static bool prefers_dark() {
     GtkSettings* settings = gtk_settings_get_default();
     gboolean dark = FALSE;
-    gchar* theme = nullptr;
-    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme, nullptr);
-    const bool dark_theme = theme != nullptr && g_str_has_suffix(theme, "-dark");
-    g_free(theme);
-    return dark || dark_theme;
+    gchar* theme_name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme_name, nullptr);
+    const OwnedText theme(theme_name);
+    return dark || (theme && g_str_has_suffix(theme.get(), "-dark"));
   }
 
   const GtkShell& shell_;
