@@ -19,8 +19,8 @@ using webview::find_header;
 using webview::HttpResponse;
 using Bytes = std::vector<std::uint8_t>;
 
-// The front-end build that the table was made from (set by the build).
-fs::path build_dist() { return ZUMELI_UI_DIST; }
+// The front-end files that the table was made from (a fixture of the tests).
+fs::path build_dist() { return ZUMELI_FIXTURE_DIST; }
 
 Bytes read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
