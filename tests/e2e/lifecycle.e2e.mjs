@@ -20,19 +20,22 @@ function childrenNamed(parent, name) {
   }).map(Number);
 }
 
-// Starts the application binary by itself; gives its exit status and standard
-// error, or null for the status when it still runs after `waitMs` (it is then ended).
+// Starts the application binary by itself; gives its exit status (or the
+// signal that ended it) and its standard error; the status is null when it
+// still ran after `waitMs` and was ended by the test.
 function launch(environment, waitMs) {
   return new Promise((resolve) => {
     const child = spawn(process.env.ZUMELI_APP, [], { env: { ...process.env, ...environment }, stdio: ['ignore', 'ignore', 'pipe'] });
     let errors = '';
     child.stderr.on('data', (chunk) => { errors += chunk; });
-    const timer = setTimeout(() => child.kill('SIGTERM'), waitMs);
-    let running = true;
-    setTimeout(() => { running = child.exitCode === null && child.signalCode === null; }, waitMs - 50);
-    child.on('exit', (code) => {
+    let endedByTest = false;
+    const timer = setTimeout(() => {
+      endedByTest = true;
+      child.kill('SIGTERM');
+    }, waitMs);
+    child.on('exit', (code, signal) => {
       clearTimeout(timer);
-      resolve({ status: running && code === null ? null : code, errors });
+      resolve({ status: endedByTest ? null : code ?? signal, errors });
     });
   });
 }
