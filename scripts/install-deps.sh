@@ -8,8 +8,8 @@ packages=(
   nlohmann-json3-dev libicu-dev libbrotli-dev brotli
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
-  xvfb xauth imagemagick x11-utils python3
-  dpkg-dev desktop-file-utils
+  xvfb xauth imagemagick x11-utils libxtst-dev dbus-daemon python3
+  dpkg-dev desktop-file-utils fonts-noto-color-emoji
   cups cups-client cups-bsd socat iproute2
   clang libclang-rt-14-dev
   chromium zbar-tools

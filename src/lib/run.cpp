@@ -62,6 +62,9 @@ webview::Context build_context_on_own_thread() {
 
 webview::LaunchOptions launch_options(std::span<char*> arguments) {
   webview::LaunchOptions options;
+#ifdef ZUMELI_DEVELOPER_TOOLS
+  options.developer_tools = true;
+#endif
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     if (std::string_view(arguments[i]) == "--automation") options.automation = true;
   }

@@ -113,5 +113,16 @@ test('a screen that cannot render shows the error view while the sidebar keeps w
     await app.clickText('Try Again', { tag: 'button' });
     await app.waitUntil('return /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");');
     assert.equal((await app.findAllByText(ERROR_TITLE)).length, 0);
+
+    // A long device name stays on one line of the printer card, cut with an ellipsis.
+    await app.value(`h.printerStore.setState({ connectedDevice: { id: 'long', name: 'Thermal Label Printer on the Second Floor Shipping Desk (USB)', detail: '', deviceType: 'tcp' } });`);
+    const name = await app.waitUntil(`
+      const card = document.querySelector('aside [title="Click to configure thermal printer connection"]');
+      const line = card && [...card.querySelectorAll('span')].find((span) => span.children.length === 0 && span.textContent.startsWith('Thermal Label Printer on'));
+      if (!line) return null;
+      const style = getComputedStyle(line);
+      return { clipped: line.scrollWidth > line.clientWidth, oneLine: line.getBoundingClientRect().height < 2 * parseFloat(style.fontSize),
+               ellipsis: style.textOverflow, status: line.nextElementSibling.textContent };`);
+    assert.deepEqual(name, { clipped: true, oneLine: true, ellipsis: 'ellipsis', status: 'TCP Network • Ready' });
   });
 });

@@ -2,32 +2,18 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import net from 'node:net';
-import fs from 'node:fs';
-import path from 'node:path';
-import { invoke, newSession, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { invoke, openApplication, waitFor } from './webdriver.mjs';
 
-let driver;
 let session;
-let dataHome;
-let openedLog;
+let opener;
+let application;
 
 before(async () => {
-  dataHome = temporaryDataHome();
-  // A stand-in for the desktop's opener that only notes what it was given.
-  const fakeBin = path.join(dataHome, 'bin');
-  openedLog = path.join(dataHome, 'opened.log');
-  fs.mkdirSync(fakeBin);
-  fs.writeFileSync(path.join(fakeBin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${openedLog}'\n`, { mode: 0o755 });
-  driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: `${fakeBin}:${process.env.PATH}` });
-  session = await newSession(driver);
-  await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+  application = await openApplication();
+  ({ session, opener } = application);
 });
 
-after(async () => {
-  await session?.close();
-  driver?.stop();
-  fs.rmSync(dataHome, { recursive: true, force: true });
-});
+after(() => application?.close());
 
 describe('main window', () => {
   test('is titled and sized as configured', async () => {
@@ -180,9 +166,8 @@ describe('link opener', () => {
       blank: true, nested: true, middle: false, meta: false, alt: false,
       sameWindow: false, control: true, otherScheme: false, pageHandled: true,
     });
-    const opened = await waitFor(() => fs.existsSync(openedLog) && fs.readFileSync(openedLog, 'utf8').trim().split('\n').length >= 3
-      && fs.readFileSync(openedLog, 'utf8'));
-    assert.deepEqual(opened.trim().split('\n').sort(), [
+    const opened = await waitFor(() => opener.opened().length >= 3 && opener.opened());
+    assert.deepEqual(opened.sort(), [
       'https://www.zumeli.com/control', 'https://www.zumeli.com/opened', 'mailto:support@zumeli.com']);
     // Only the same-window link, left to the page, moved it (to its fragment).
     assert.equal(await session.url(), 'zumeli://localhost/index.html#same-window');

@@ -23,12 +23,32 @@ export function temporaryDataHome() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'zumeli-e2e-'));
 }
 
+// A stand-in for the desktop's opener in `dir`/bin that only notes what it was
+// given; put `bin` first on the application's PATH.
+export function recordingOpener(dir) {
+  const bin = path.join(dir, 'bin');
+  const log = path.join(dir, 'opened.log');
+  fs.mkdirSync(bin, { recursive: true });
+  fs.writeFileSync(path.join(bin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${log}'\n`, { mode: 0o755 });
+  return {
+    path: `${bin}:${process.env.PATH}`,
+    opened: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').trim().split('\n').filter(Boolean) : []),
+  };
+}
+
 // Starts WebKitWebDriver with the given environment for the application.
+// What the driver and the application write on standard error is passed on
+// and kept: errors() gives it.
 export async function startDriver(environment = {}) {
   const port = await freePort();
   const child = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...environment },
-    stdio: ['ignore', 'inherit', 'inherit'],
+    stdio: ['ignore', 'inherit', 'pipe'],
+  });
+  let errors = '';
+  child.stderr.on('data', (chunk) => {
+    errors += chunk;
+    process.stderr.write(chunk);
   });
   const base = `http://127.0.0.1:${port}`;
   for (let attempt = 0; attempt < 100; attempt++) {
@@ -43,6 +63,7 @@ export async function startDriver(environment = {}) {
   return {
     base,
     pid: child.pid,
+    errors: () => errors,
     stop() {
       child.kill('SIGTERM');
     },
@@ -69,6 +90,8 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
     },
   });
   const route = `/session/${value.sessionId}`;
+  const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
+  const find = async (css) => (await call(driver.base, 'POST', `${route}/element`, { using: 'css selector', value: css }))[elementKey];
   return {
     id: value.sessionId,
     request: (method, path, body) => call(driver.base, method, route + path, body),
@@ -78,6 +101,25 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
     execute: (script, args = []) => call(driver.base, 'POST', `${route}/execute/sync`, { script, args }),
     // `script` ends by calling arguments[arguments.length - 1] with its result.
     executeAsync: (script, args = []) => call(driver.base, 'POST', `${route}/execute/async`, { script, args }),
+    windowHandles: () => call(driver.base, 'GET', `${route}/window/handles`),
+    click: async (css) => call(driver.base, 'POST', `${route}/element/${await find(css)}/click`, {}),
+    // Types `text` into the element; for a file field, `text` is a file's path.
+    sendKeys: async (css, text) => call(driver.base, 'POST', `${route}/element/${await find(css)}/value`, { text }),
+    // W3C key actions: `keys` is a list of key values pressed in turn; `modifiers` are held around each.
+    pressKeys: (keys, modifiers = []) => call(driver.base, 'POST', `${route}/actions`, {
+      actions: [{
+        type: 'key', id: 'keyboard',
+        actions: keys.flatMap((key) => [
+          ...modifiers.map((value) => ({ type: 'keyDown', value })),
+          { type: 'keyDown', value: key }, { type: 'keyUp', value: key },
+          ...modifiers.slice().reverse().map((value) => ({ type: 'keyUp', value })),
+        ]),
+      }],
+    }),
+    alertText: () => call(driver.base, 'GET', `${route}/alert/text`),
+    acceptAlert: () => call(driver.base, 'POST', `${route}/alert/accept`, {}),
+    dismissAlert: () => call(driver.base, 'POST', `${route}/alert/dismiss`, {}),
+    screenshot: async () => Buffer.from(await call(driver.base, 'GET', `${route}/screenshot`), 'base64'),
     close: () => call(driver.base, 'DELETE', route),
   };
 }
@@ -118,4 +160,27 @@ export function invoke(session, command, args) {
        (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`,
     [command, args],
   );
+}
+
+// Starts the application with a data folder and an opener stand-in of its own
+// (both in one temporary folder, `home`) and waits for the page's bridge.
+// `environment` is added to the application's; close() ends everything.
+// A `home` given is used (and removed at the end) instead of a new one.
+export async function openApplication(environment = () => ({}), home = temporaryDataHome()) {
+  const opener = recordingOpener(home);
+  const driver = await startDriver({ XDG_DATA_HOME: home, PATH: opener.path, ...environment(home) });
+  let session;
+  const close = async ({ keepHome = false } = {}) => {
+    await session?.close().catch(() => {});
+    driver.stop();
+    if (!keepHome) fs.rmSync(home, { recursive: true, force: true });
+  };
+  try {
+    session = await newSession(driver);
+    await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+  } catch (error) {
+    await close();
+    throw error;
+  }
+  return { home, opener, driver, session, close };
 }

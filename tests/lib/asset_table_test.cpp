@@ -19,8 +19,8 @@ using webview::find_header;
 using webview::HttpResponse;
 using Bytes = std::vector<std::uint8_t>;
 
-// The front-end build that the table was made from (set by the build).
-fs::path build_dist() { return ZUMELI_UI_DIST; }
+// The front-end files that the table was made from (a fixture of the tests).
+fs::path build_dist() { return ZUMELI_FIXTURE_DIST; }
 
 Bytes read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -109,7 +109,7 @@ TEST(ServeAsset, FindsTheServedFileInLookupOrder) {
     const HttpResponse response = webview::serve_asset(table, c.request);
     EXPECT_EQ(response.status, 200) << c.request;
     EXPECT_EQ(type_of(response), c.type) << c.request;
-    EXPECT_EQ(find_header(response.headers, "Access-Control-Allow-Origin"), "*") << c.request;
+    EXPECT_EQ(find_header(response.headers, "Access-Control-Allow-Origin"), "zumeli://localhost") << c.request;
     EXPECT_FALSE(find_header(response.headers, "Content-Security-Policy").has_value());
     EXPECT_EQ(response.body, *table.get(c.served)) << c.request;
   }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "platform/webview/app_origin.h"
 #include "platform/webview/bridge_protocol.h"
+#include "platform/webview/json_nesting.h"
 
 namespace zumeli {
 namespace {
@@ -12,19 +14,29 @@ using webview::HttpResponse;
 using webview::Invocation;
 
 constexpr std::string_view kKey = "0123456789abcdefghij";
+constexpr webview::BridgeCredentials kCredentials{kKey, webview::kAppOrigin};
 
 HttpRequest post(std::string path, std::string body, std::string content_type = "application/json",
                  std::string key = std::string(kKey)) {
   HttpRequest request{"POST", std::move(path), {}, {body.begin(), body.end()}};
-  request.headers = {{"content-type", content_type}, {"Zumeli-Callback", "11"}, {"Zumeli-Error", "12"}};
+  request.headers = {{"content-type", content_type}, {"Zumeli-Callback", "11"}, {"Zumeli-Error", "12"},
+                     {"Origin", std::string(webview::kAppOrigin)}};
   if (!key.empty()) request.headers.emplace_back("zumeli-invoke-key", key);
+  return request;
+}
+
+HttpRequest with_origin(HttpRequest request) {
+  request.headers.emplace_back("Origin", std::string(webview::kAppOrigin));
   return request;
 }
 
 std::string body_text(const HttpResponse& response) { return {response.body.begin(), response.body.end()}; }
 
+// `levels` nested arrays around a number.
+std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
+
 TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
-  BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"), kKey);
+  BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"), kCredentials);
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "plugin:window|title");
@@ -32,7 +44,7 @@ TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
   EXPECT_EQ(invocation->callback, "11");
   EXPECT_EQ(invocation->error_callback, "12");
 
-  decision = webview::read_bridge_request(post("/feed_label", "\x01\x02", "application/octet-stream"), kKey);
+  decision = webview::read_bridge_request(post("/feed_label", "\x01\x02", "application/octet-stream"), kCredentials);
   invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(invocation->payload), (std::vector<std::uint8_t>{1, 2}));
@@ -40,8 +52,106 @@ TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
 
 TEST(BridgeRequest, DropsRequestsWithoutThisLaunchsKey) {
   for (const std::string& key : {std::string(), std::string("wrong"), std::string(kKey) + "x"}) {
-    EXPECT_TRUE(std::holds_alternative<webview::Dropped>(webview::read_bridge_request(post("/x", "{}", "application/json", key), kKey)))
+    EXPECT_TRUE(std::holds_alternative<webview::Dropped>(webview::read_bridge_request(post("/x", "{}", "application/json", key), kCredentials)))
         << key;
+  }
+}
+
+TEST(BridgeRequest, DropsRequestsFromAnyOtherOriginWithoutReadingTheirBody) {
+  const std::vector<std::optional<std::string>> origins = {
+      std::nullopt, "null", "http://127.0.0.1:8080", "zumeli://localhost.example", "zumeli://localhost:1",
+      "zumeli-ipc://localhost", "ZUMELI://LOCALHOST"};
+  for (const auto& origin : origins) {
+    for (const char* method : {"POST", "OPTIONS"}) {
+      HttpRequest request = post("/print_raw", "{}");
+      request.method = method;
+      std::erase_if(request.headers, [](const auto& header) { return header.first == "Origin"; });
+      if (origin) request.headers.emplace_back("Origin", *origin);
+      bool body_read = false;
+      const BridgeDecision decision = webview::read_bridge_request(
+          request,
+          [&](std::size_t) {
+            body_read = true;
+            return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'{', '}'});
+          },
+          kCredentials);
+      EXPECT_TRUE(std::holds_alternative<webview::Dropped>(decision)) << origin.value_or("(none)") << method;
+      EXPECT_FALSE(body_read);
+    }
+  }
+}
+
+TEST(BridgeRequest, MediaTypesCompareWithoutRegardToCase) {
+  for (const char* type : {"Application/JSON", "APPLICATION/JSON; charset=UTF-8", "application/json ;charset=utf-8"}) {
+    const BridgeDecision decision = webview::read_bridge_request(post("/c", R"({"a":1})", type), kCredentials);
+    ASSERT_TRUE(std::holds_alternative<Invocation>(decision)) << type;
+    EXPECT_EQ(std::get<nlohmann::json>(std::get<Invocation>(decision).payload), nlohmann::json({{"a", 1}}));
+  }
+  const BridgeDecision bytes = webview::read_bridge_request(post("/c", "ab", "Application/Octet-Stream"), kCredentials);
+  ASSERT_TRUE(std::holds_alternative<Invocation>(bytes));
+  EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(bytes).payload), (std::vector<std::uint8_t>{'a', 'b'}));
+}
+
+TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
+  const std::string too_large = "the request body is larger than the 64 MiB limit";
+  const std::string just_over = std::to_string(webview::kMostRequestBody + 1);
+  struct Case {
+    std::string declared_length;  // empty: no Content-Length header
+    bool reader_overflows;
+    bool reader_called;
+  };
+  const std::vector<Case> cases = {
+      {just_over, false, false},
+      {"99999999999999999999999999", false, false},
+      {"", true, true},
+      {"12", true, true},  // a declared length that lies does not let the body through
+  };
+  for (const Case& c : cases) {
+    HttpRequest request = post("/print_raw", "");
+    if (!c.declared_length.empty()) request.headers.emplace_back("Content-Length", c.declared_length);
+    bool reader_called = false;
+    std::size_t limit_given = 0;
+    const BridgeDecision decision = webview::read_bridge_request(
+        request,
+        [&](std::size_t limit) {
+          reader_called = true;
+          limit_given = limit;
+          return c.reader_overflows ? std::nullopt : std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{});
+        },
+        kCredentials);
+    const auto* response = std::get_if<HttpResponse>(&decision);
+    ASSERT_NE(response, nullptr) << c.declared_length;
+    EXPECT_EQ(response->status, 413);
+    EXPECT_EQ(body_text(*response), too_large);
+    EXPECT_EQ(reader_called, c.reader_called) << c.declared_length;
+    if (reader_called) {
+      EXPECT_EQ(limit_given, webview::kMostRequestBody);
+    }
+  }
+}
+
+TEST(BridgeRequest, RefusesArgumentsNestedBeyondTheBound) {
+  struct Case {
+    std::string body;
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {nested_arrays(webview::kMostJsonNesting), false},
+      {nested_arrays(webview::kMostJsonNesting + 1), true},
+      {R"({"url":)" + nested_arrays(200'000) + "}", true},
+      {std::string(200'000, '['), true},  // never closed
+      {R"({"text":")" + std::string(100'000, '[') + R"("})", false},  // brackets inside a string
+      {R"({"text":"\"[[[[", "n":[[1]]})", false},
+  };
+  for (const Case& c : cases) {
+    const BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Aopener%7Copen_url", c.body), kCredentials);
+    if (c.refused) {
+      const auto* response = std::get_if<HttpResponse>(&decision);
+      ASSERT_NE(response, nullptr) << c.body.substr(0, 40);
+      EXPECT_EQ(body_text(*response), "the JSON text nests deeper than 512 levels");
+    } else {
+      EXPECT_TRUE(std::holds_alternative<Invocation>(decision)) << c.body.substr(0, 40);
+    }
   }
 }
 
@@ -56,8 +166,8 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
   HttpRequest script_callback = post("/print_raw", "{}");
   script_callback.headers[1].second = "alert(1)";
   const std::vector<Case> cases = {
-      {{"GET", "/print_raw", {}, {}}, 405, "only POST requests reach commands"},
-      {{"PUT", "/print_raw", {}, {}}, 405, "only POST requests reach commands"},
+      {with_origin({"GET", "/print_raw", {}, {}}), 405, "only POST requests reach commands"},
+      {with_origin({"PUT", "/print_raw", {}, {}}), 405, "only POST requests reach commands"},
       {post("/print_raw", "{not json"), 500, "the request body is not valid JSON"},
       {post("/print_raw", "{}", "text/plain"), 500, "unsupported Content-Type: text/plain"},
       {post("/", "{}"), 500, "the request names no command"},
@@ -65,7 +175,7 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
       {script_callback, 500, "missing or malformed Zumeli-Callback header"},
   };
   for (const Case& c : cases) {
-    BridgeDecision decision = webview::read_bridge_request(c.request, kKey);
+    BridgeDecision decision = webview::read_bridge_request(c.request, kCredentials);
     auto* response = std::get_if<HttpResponse>(&decision);
     ASSERT_NE(response, nullptr) << c.body;
     EXPECT_EQ(response->status, c.status) << c.body;
@@ -73,10 +183,11 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
     EXPECT_EQ(body_text(*response), c.body);
   }
 
-  BridgeDecision preflight = webview::read_bridge_request({"OPTIONS", "/print_raw", {}, {}}, kKey);
+  BridgeDecision preflight = webview::read_bridge_request(with_origin({"OPTIONS", "/print_raw", {}, {}}), kCredentials);
   auto* response = std::get_if<HttpResponse>(&preflight);
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(response->status, 200);
+  EXPECT_EQ(find_header(response->headers, "Access-Control-Allow-Origin"), "zumeli://localhost");
   EXPECT_EQ(find_header(response->headers, "Access-Control-Allow-Methods"), "POST, OPTIONS");
   EXPECT_NE(find_header(response->headers, "Access-Control-Allow-Headers")->find("Zumeli-Invoke-Key"), std::string::npos);
 }

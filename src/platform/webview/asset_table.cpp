@@ -6,6 +6,7 @@
 #include <brotli/decode.h>
 
 #include "platform/utf8_lossy.h"
+#include "platform/webview/app_origin.h"
 
 namespace zumeli::webview {
 namespace {
@@ -136,7 +137,7 @@ HttpResponse serve_asset(const AssetTable& table, std::string_view request_path)
       body.assign(text.begin(), text.end());
     }
     response.headers.emplace_back("Content-Type", content_type_for(candidate, body));
-    response.headers.emplace_back("Access-Control-Allow-Origin", "*");
+    response.headers.emplace_back("Access-Control-Allow-Origin", std::string(kAppOrigin));
     response.body = std::move(body);
     return response;
   }

@@ -3,21 +3,49 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/webview/json_nesting.h"
+#include "platform/webview/app_origin.h"
+
 namespace zumeli::webview {
 namespace {
 
 HeaderList cors_headers() {
-  return {{"Access-Control-Allow-Origin", "*"}, {"Access-Control-Expose-Headers", std::string(kOutcomeHeader)}};
+  return {{"Access-Control-Allow-Origin", std::string(kAppOrigin)},
+          {"Access-Control-Expose-Headers", std::string(kOutcomeHeader)}};
 }
 
 HttpResponse unreadable(std::string_view reason) { return plain_text_response(500, reason, cors_headers()); }
 
-// The media type without parameters such as "; charset=utf-8".
-std::string_view media_type(std::string_view content_type) {
+// The media type without parameters such as "; charset=utf-8", in lower case:
+// media types compare without regard to case.
+std::string media_type(std::string_view content_type) {
   const auto end = content_type.find(';');
   std::string_view type = content_type.substr(0, end);
-  while (!type.empty() && type.back() == ' ') type.remove_suffix(1);
-  return type;
+  while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
+  while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
+  std::string lower(type);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+std::string too_large_text() {
+  return "the request body is larger than the " + std::to_string(kMostRequestBody / (1024 * 1024)) + " MiB limit";
+}
+
+// A declared length beyond the limit is refused without reading anything; an
+// unreadable one is left to the bounded read.
+bool declares_too_long_body(const HeaderList& headers) {
+  const auto declared = find_header(headers, "Content-Length");
+  if (!declared || declared->empty()) return false;
+  std::uint64_t length = 0;
+  for (char c : *declared) {
+    if (c < '0' || c > '9') return false;
+    if (length > kMostRequestBody) return true;
+    length = length * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return length > kMostRequestBody;
 }
 
 // Callback ids are whole numbers the page drew; anything else would be run as script.
@@ -31,7 +59,19 @@ bool is_callback_id(std::string_view id) {
 
 }  // namespace
 
-BridgeDecision read_bridge_request(const HttpRequest& request, std::string_view invoke_key) {
+BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials) {
+  return read_bridge_request(
+      request,
+      [&](std::size_t limit) -> std::optional<std::vector<std::uint8_t>> {
+        if (request.body.size() > limit) return std::nullopt;
+        return request.body;
+      },
+      credentials);
+}
+
+BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader& read_body,
+                                   const BridgeCredentials& credentials) {
+  if (find_header(request.headers, "Origin") != credentials.origin) return Dropped{};
   if (request.method == "OPTIONS") {
     HttpResponse response;
     response.headers = cors_headers();
@@ -44,7 +84,7 @@ BridgeDecision read_bridge_request(const HttpRequest& request, std::string_view 
   if (request.method != "POST") {
     return plain_text_response(405, "only POST requests reach commands", cors_headers());
   }
-  if (find_header(request.headers, kInvokeKeyHeader) != invoke_key) return Dropped{};
+  if (find_header(request.headers, kInvokeKeyHeader) != credentials.invoke_key) return Dropped{};
 
   Invocation invocation;
   std::string_view path = request.path;
@@ -62,16 +102,22 @@ BridgeDecision read_bridge_request(const HttpRequest& request, std::string_view 
   invocation.error_callback = *error_callback;
 
   const std::string content_type = find_header(request.headers, "Content-Type").value_or("");
-  if (media_type(content_type) == "application/octet-stream") {
-    invocation.payload = request.body;
-    return invocation;
-  }
-  if (media_type(content_type) != "application/json") {
+  const std::string type = media_type(content_type);
+  if (type != "application/octet-stream" && type != "application/json") {
     return unreadable("unsupported Content-Type: " + content_type);
   }
-  nlohmann::json arguments = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, false);
-  if (arguments.is_discarded()) return unreadable("the request body is not valid JSON");
-  invocation.payload = std::move(arguments);
+  if (declares_too_long_body(request.headers)) return plain_text_response(413, too_large_text(), cors_headers());
+  std::optional<std::vector<std::uint8_t>> body = read_body(kMostRequestBody);
+  if (!body) return plain_text_response(413, too_large_text(), cors_headers());
+  if (type == "application/octet-stream") {
+    invocation.payload = std::move(*body);
+    return invocation;
+  }
+  BoundedJson arguments =
+      parse_bounded_json(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()));
+  if (arguments.too_deep) return unreadable(too_deep_text());
+  if (arguments.value.is_discarded()) return unreadable("the request body is not valid JSON");
+  invocation.payload = std::move(arguments.value);
   return invocation;
 }
 
@@ -90,7 +136,9 @@ HttpResponse bridge_answer(const Answer& answer) {
 }
 
 MessageDecision read_script_message(std::string_view message, std::string_view invoke_key) {
-  const nlohmann::json value = nlohmann::json::parse(message, nullptr, false);
+  // The arguments sit one level inside the message.
+  BoundedJson parsed = parse_bounded_json(message, kMostJsonNesting + 1);
+  nlohmann::json& value = parsed.value;
   if (value.is_discarded() || !value.is_object()) return UnreadableMessage{"the message is not a JSON object"};
   const auto text_member = [&](const char* key) -> const std::string* {
     auto found = value.find(key);
@@ -108,8 +156,9 @@ MessageDecision read_script_message(std::string_view message, std::string_view i
     return UnreadableMessage{"the message has no callback ids"};
   }
   Invocation invocation{*command, nlohmann::json(), *callback, *error_callback};
+  if (parsed.too_deep) return RefusedMessage{std::move(invocation), too_deep_text()};
   const auto payload = value.find("payload");
-  const nlohmann::json arguments = payload == value.end() ? nlohmann::json::object() : *payload;
+  nlohmann::json arguments = payload == value.end() ? nlohmann::json::object() : std::move(*payload);
   const auto bytes_flag = value.find("bytes");
   if (bytes_flag != value.end() && bytes_flag->is_boolean() && bytes_flag->get<bool>()) {
     std::vector<std::uint8_t> bytes;
@@ -122,7 +171,7 @@ MessageDecision read_script_message(std::string_view message, std::string_view i
     }
     invocation.payload = std::move(bytes);
   } else {
-    invocation.payload = arguments;
+    invocation.payload = std::move(arguments);
   }
   return invocation;
 }

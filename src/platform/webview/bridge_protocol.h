@@ -8,6 +8,9 @@
 // or a raw byte payload (application/octet-stream); headers carry the invoke
 // key and the ids of the page's resolve and reject callbacks.
 
+#include <cstddef>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,9 +41,26 @@ struct Dropped {};
 
 using BridgeDecision = std::variant<HttpResponse, Dropped, Invocation>;
 
-// Answers what can be answered at once (OPTIONS, other methods, unreadable
-// requests) and hands on the rest.
-BridgeDecision read_bridge_request(const HttpRequest& request, std::string_view invoke_key);
+// Larger than any label job; a body beyond it is refused before it is read whole.
+inline constexpr std::size_t kMostRequestBody = std::size_t{64} * 1024 * 1024;
+
+// The body of the request, or nothing when it is longer than `limit` bytes.
+using BodyReader = std::function<std::optional<std::vector<std::uint8_t>>(std::size_t limit)>;
+
+// Who may call: requests from another origin than `origin`, or without this
+// launch's key, are dropped unanswered and their body is never read.
+struct BridgeCredentials {
+  std::string_view invoke_key;
+  std::string_view origin;
+};
+
+// Answers what can be answered at once (OPTIONS, other methods, unreadable or
+// oversized requests) and hands on the rest. `head` carries no body; `read_body`
+// is called at most once, after the caller has been admitted.
+BridgeDecision read_bridge_request(const HttpRequest& head, const BodyReader& read_body,
+                                   const BridgeCredentials& credentials);
+// The same with the body already in `request`.
+BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials);
 
 // JSON text of `value`; invalid UTF-8 inside it is replaced rather than refused.
 std::string json_text(const nlohmann::json& value);
@@ -54,7 +74,12 @@ HttpResponse bridge_answer(const Answer& answer);
 struct UnreadableMessage {
   std::string reason;
 };
-using MessageDecision = std::variant<Invocation, Dropped, UnreadableMessage>;
+// A message with the right key and callbacks that is answered `reason` at once.
+struct RefusedMessage {
+  Invocation invocation;
+  std::string reason;
+};
+using MessageDecision = std::variant<Invocation, Dropped, UnreadableMessage, RefusedMessage>;
 MessageDecision read_script_message(std::string_view message, std::string_view invoke_key);
 std::string settle_script(const Invocation& invocation, const Answer& answer);
 

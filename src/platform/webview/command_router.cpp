@@ -6,6 +6,8 @@ std::string acl_refusal(std::string_view full_command) {
   return "Command " + std::string(full_command) + " not allowed by ACL";
 }
 
+std::string not_found_refusal(std::string_view name) { return "Command " + std::string(name) + " not found"; }
+
 std::optional<PluginCommandName> parse_plugin_command(std::string_view full_name) {
   constexpr std::string_view kPrefix = "plugin:";
   if (!full_name.starts_with(kPrefix)) return std::nullopt;
@@ -40,7 +42,7 @@ void CommandRouter::route(std::string_view window, Request request) const {
   const Responder respond = request.respond;
   const std::string name = request.command;
   if (handler_ && handler_(std::move(request))) return;
-  respond(Answer::failure("Command " + name + " not found"));
+  respond(Answer::failure(not_found_refusal(name)));
 }
 
 }  // namespace zumeli::webview

@@ -50,9 +50,9 @@ class EventModule final : public Plugin {
     if (command == "listen") {
       auto handler = member_argument(request, "handler");
       if (!handler) return Answer::failure(handler.error());
-      if (!is_whole_number(*handler)) return Answer::failure("the listener's handler must be a callback id");
+      if (!is_whole_number(**handler)) return Answer::failure("the listener's handler must be a callback id");
       const std::uint64_t id = ++last_listener_id_;
-      listeners_[*event].push_back({id, handler->get<std::uint64_t>()});
+      listeners_[*event].push_back({id, (*handler)->get<std::uint64_t>()});
       return json_answer(id);
     }
     if (command == "unlisten") {
@@ -60,7 +60,7 @@ class EventModule final : public Plugin {
       if (!event_id) return Answer::failure(event_id.error());
       auto& listeners = listeners_[*event];
       std::erase_if(listeners, [&](const Listener& listener) {
-        return is_whole_number(*event_id) && listener.id == event_id->get<std::uint64_t>();
+        return is_whole_number(**event_id) && listener.id == (*event_id)->get<std::uint64_t>();
       });
       return json_answer(nullptr);
     }
@@ -69,11 +69,11 @@ class EventModule final : public Plugin {
     if (command == "emit_to") {
       auto target = member_argument(request, "target");
       if (!target) return Answer::failure(target.error());
-      if (!targets_this_window(*target)) return json_answer(nullptr);
+      if (!targets_this_window(**target)) return json_answer(nullptr);
     } else if (command != "emit") {
       return Answer::failure("Command " + request.command + " is not available on this platform");
     }
-    deliver(*event, payload->value_or(nullptr));
+    deliver(*event, *payload != nullptr ? **payload : kNoPayload);
     return json_answer(nullptr);
   }
 
@@ -89,13 +89,17 @@ class EventModule final : public Plugin {
   void deliver(const std::string& event, const nlohmann::json& payload) {
     const auto found = listeners_.find(event);
     if (found == listeners_.end()) return;
+    // The payload is written out once, not copied into a message tree per listener.
+    const std::string payload_text = payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const std::string event_text = nlohmann::json(event).dump();
     for (const Listener& listener : found->second) {
-      const nlohmann::json message = {{"event", event}, {"id", listener.id}, {"payload", payload}};
-      run_script_("window.__ZUMELI__ && window.__ZUMELI__.settle(" + std::to_string(listener.handler) + ", " +
-                  message.dump() + ");");
+      run_script_("window.__ZUMELI__ && window.__ZUMELI__.settle(" + std::to_string(listener.handler) +
+                  ", {\"event\":" + event_text + ",\"id\":" + std::to_string(listener.id) +
+                  ",\"payload\":" + payload_text + "});");
     }
   }
 
+  inline static const nlohmann::json kNoPayload = nullptr;
   ScriptRunner run_script_;
   std::string window_label_;
   std::uint64_t last_listener_id_ = 0;

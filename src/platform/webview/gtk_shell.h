@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,9 @@
 #include <webkit2/webkit2.h>
 
 #include "platform/webview/command_router.h"
+#include "platform/webview/command_worker.h"
+#include "platform/webview/glib_owned.h"
+#include "platform/webview/instance_lock.h"
 #include "platform/webview/shell.h"
 
 namespace zumeli::webview {
@@ -26,10 +30,11 @@ class GtkShell final : public Application, public AppHandle {
 
   Result<std::filesystem::path> resource_path(std::string_view relative) const override;
 
-  GtkWindow* window() const { return window_; }
-  WebKitWebView* view() const { return view_; }
+  GtkWindow* window() const { return window_.get(); }
+  WebKitWebView* view() const { return view_.get(); }
   const WindowConfig& window_config() const { return context_.windows.front(); }
   const Context& context() const { return context_; }
+  const LaunchOptions& options() const { return options_; }
   void run_script(const std::string& script) const;
   void close_window();
 
@@ -39,23 +44,39 @@ class GtkShell final : public Application, public AppHandle {
   static void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
   static WebKitWebView* on_automation_create_web_view(WebKitAutomationSession*, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                   gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+  static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
+  static gboolean on_key_press(GtkWidget* window, GdkEventKey* event, gpointer);
 
-  WebKitUserContentManager* make_user_content();
+  // False, after a line on standard error, when another instance runs on this data folder.
+  Result<bool> claim_data_folder(const std::filesystem::path& folder);
+  Owned<WebKitUserContentManager> make_user_content();
   void make_window();
+  void load_start_page() const;
   void route(Request request) const;
   void hold_unanswered(WebKitURISchemeRequest* request);
+  void hand_to_opener(const std::string& address) const;
+  bool shows_own_page() const;
 
   Context context_;
   std::string invoke_key_;
   std::string bridge_script_;
   std::vector<std::unique_ptr<Plugin>> plugins_;  // registered ones, then the built-in groups
+  CommandWorker worker_;  // the application's commands, off the main thread
   CommandRouter router_;
   LaunchOptions options_;
-  WebKitWebContext* web_context_ = nullptr;
-  WebKitWebView* view_ = nullptr;
-  GtkWindow* window_ = nullptr;
-  // Requests with a wrong key stay unfinished: finishing them in any way would answer the page.
-  std::deque<WebKitURISchemeRequest*> unanswered_;
+  std::optional<InstanceLock> instance_lock_;
+  Owned<GApplication> instance_name_;  // the data folder's name on the session bus, when there is one
+  std::optional<int> early_exit_;      // another instance runs on this data folder
+  Owned<WebKitWebContext> web_context_;
+  Owned<WebKitWebView> view_;
+  Owned<GtkWindow> window_;
+  // Requests with a wrong key or origin stay unfinished: finishing them in any
+  // way would answer the page. Their bodies are never read.
+  std::deque<Owned<WebKitURISchemeRequest>> unanswered_;
 };
 
 GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators);

@@ -132,11 +132,10 @@ class WindowModule final : public Plugin {
   static bool prefers_dark() {
     GtkSettings* settings = gtk_settings_get_default();
     gboolean dark = FALSE;
-    gchar* theme = nullptr;
-    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme, nullptr);
-    const bool dark_theme = theme != nullptr && g_str_has_suffix(theme, "-dark");
-    g_free(theme);
-    return dark || dark_theme;
+    gchar* theme_name = nullptr;
+    g_object_get(settings, "gtk-application-prefer-dark-theme", &dark, "gtk-theme-name", &theme_name, nullptr);
+    const OwnedText theme(theme_name);
+    return dark || (theme && g_str_has_suffix(theme.get(), "-dark"));
   }
 
   const GtkShell& shell_;
@@ -162,7 +161,7 @@ class WebviewModule final : public Plugin {
       gtk_widget_translate_coordinates(view, GTK_WIDGET(shell_.window()), 0, 0, &x, &y);
       return json_answer(position_json(x, y, scale));
     }
-    if (command == "internal_toggle_devtools") {
+    if (command == "internal_toggle_devtools" && shell_.options().developer_tools) {
       WebKitSettings* settings = webkit_web_view_get_settings(shell_.view());
       webkit_settings_set_enable_developer_extras(settings, TRUE);
       WebKitWebInspector* inspector = webkit_web_view_get_inspector(shell_.view());

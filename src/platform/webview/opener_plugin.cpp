@@ -55,7 +55,7 @@ class OpenerPlugin final : public Plugin {
     if (!url) return Answer::failure(url.error());
     auto with = optional_argument(request, "with");
     if (!with) return Answer::failure(with.error());
-    if (with->has_value()) return Answer::failure("opening with a chosen program is not supported on this platform");
+    if (*with != nullptr) return Answer::failure("opening with a chosen program is not supported on this platform");
     bool allowed = false;
     for (const std::string& pattern : url_patterns_) allowed = allowed || matches_scope_pattern(pattern, *url);
     if (!allowed) return Answer::failure("Not allowed to open url " + *url + ": outside the opener's scope");
@@ -69,7 +69,7 @@ class OpenerPlugin final : public Plugin {
     auto paths = optional_argument(request, "paths");
     if (!paths) return Answer::failure(paths.error());
     std::vector<std::string> items;
-    if (paths->has_value() && (*paths)->is_array()) {
+    if (*paths != nullptr && (*paths)->is_array()) {
       for (const auto& item : **paths) {
         if (item.is_string()) items.push_back(item.get<std::string>());
       }

@@ -58,7 +58,7 @@ class PathModule final : public Plugin {
       std::string base = path.filename().string();
       auto suffix = optional_argument(request, "ext");
       if (!suffix) return Answer::failure(suffix.error());
-      if (suffix->has_value() && (*suffix)->is_string()) {
+      if (*suffix != nullptr && (*suffix)->is_string()) {
         const std::string ending = (*suffix)->get<std::string>();
         if (base.size() > ending.size() && base.ends_with(ending)) base.resize(base.size() - ending.size());
       }
@@ -71,8 +71,8 @@ class PathModule final : public Plugin {
     auto paths = member_argument(request, "paths");
     if (!paths) return std::move(paths).take_error();
     std::vector<std::string> parts;
-    if (!paths->is_array()) return make_error("invalid args `paths` for command `" + request.command + "`: expected a sequence");
-    for (const auto& part : *paths) {
+    if (!(*paths)->is_array()) return make_error("invalid args `paths` for command `" + request.command + "`: expected a sequence");
+    for (const auto& part : **paths) {
       if (!part.is_string()) return make_error("invalid args `paths` for command `" + request.command + "`: expected strings");
       parts.push_back(part.get<std::string>());
     }
@@ -90,7 +90,7 @@ class PathModule final : public Plugin {
     auto sub_path = optional_argument(request, "path");
     if (!sub_path) return Answer::failure(sub_path.error());
     fs::path resolved = *directory;
-    if (sub_path->has_value() && (*sub_path)->is_string()) resolved /= (*sub_path)->get<std::string>();
+    if (*sub_path != nullptr && (*sub_path)->is_string()) resolved /= (*sub_path)->get<std::string>();
     return json_answer(resolved.lexically_normal().string());
   }
 

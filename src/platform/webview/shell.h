@@ -93,6 +93,8 @@ struct Context {
 
 // "Command {name} not allowed by ACL", the refusal of an ungranted plug-in command.
 std::string acl_refusal(std::string_view full_command);
+// "Command {name} not found", the answer to a name that nothing handles.
+std::string not_found_refusal(std::string_view name);
 
 class Plugin {
  public:
@@ -109,7 +111,8 @@ class Plugin {
 using CommandHandler = std::function<bool(Request)>;
 
 struct LaunchOptions {
-  bool automation = false;  // allow a WebDriver to control the window
+  bool automation = false;       // allow a WebDriver to control the window
+  bool developer_tools = false;  // the Web Inspector toggle; test builds only
 };
 
 class Application;

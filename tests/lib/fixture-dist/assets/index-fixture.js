@@ -1,0 +1,2 @@
+const symbols = () => import('./symbols-fixture.js');
+export { symbols };

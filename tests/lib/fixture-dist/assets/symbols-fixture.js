@@ -1,0 +1,1 @@
+export const draw = (text) => text.length;

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/webview/instance_lock.h"
+
+namespace zumeli {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(InstanceLock, OneHolderPerDataFolderUntilItLetsGo) {
+  const fs::path root = fs::temp_directory_path() / ("zumeli-lock-" + std::to_string(::getpid()));
+  const fs::path folder = root / "com.zumeli.print.desktop";  // made by the lock
+  {
+    auto first = webview::lock_data_folder(folder);
+    ASSERT_TRUE(first.ok()) << first.error();
+    ASSERT_TRUE(first->has_value());
+    EXPECT_TRUE(fs::exists(folder / "instance.lock"));
+
+    auto second = webview::lock_data_folder(folder);
+    ASSERT_TRUE(second.ok()) << second.error();
+    EXPECT_FALSE(second->has_value());
+
+    auto elsewhere = webview::lock_data_folder(root / "other");
+    ASSERT_TRUE(elsewhere.ok());
+    EXPECT_TRUE(elsewhere->has_value());
+  }
+  auto after_release = webview::lock_data_folder(folder);
+  ASSERT_TRUE(after_release.ok());
+  EXPECT_TRUE(after_release->has_value());
+
+  // A data folder that cannot be made is an error, not a second instance.
+  auto blocked = webview::lock_data_folder(folder / "instance.lock" / "below-a-file");
+  EXPECT_FALSE(blocked.ok());
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace zumeli
