@@ -25,7 +25,7 @@ describe('main window', () => {
   });
 
   test('shows the page from the embedded table', async () => {
-    assert.equal(await session.url(), 'zumeli://localhost/index.html');
+    assert.equal(await session.url(), 'zumeli://localhost/');
     const mounted = await waitFor(() => session.execute('return document.getElementById("root").childElementCount > 0;'));
     assert.equal(mounted, true);
     const served = await session.executeAsync(`
@@ -170,6 +170,6 @@ describe('link opener', () => {
     assert.deepEqual(opened.sort(), [
       'https://www.zumeli.com/control', 'https://www.zumeli.com/opened', 'mailto:support@zumeli.com']);
     // Only the same-window link, left to the page, moved it (to its fragment).
-    assert.equal(await session.url(), 'zumeli://localhost/index.html#same-window');
+    assert.equal(await session.url(), 'zumeli://localhost/#same-window');
   });
 });
