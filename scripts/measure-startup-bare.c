@@ -1,6 +1,8 @@
 /* The comparison point for measure-startup: a bare WebKitGTK window loading an
- * empty page, controllable by WebKitWebDriver like the application. */
+ * empty page (or the HTML in BARE_WINDOW_HTML), controllable by WebKitWebDriver
+ * like the application. */
 #include <gtk/gtk.h>
+#include <stdlib.h>
 #include <string.h>
 #include <webkit2/webkit2.h>
 
@@ -33,7 +35,8 @@ int main(int argc, char **argv) {
   gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   g_signal_connect_swapped(view, "close", G_CALLBACK(gtk_widget_destroy), window);
-  webkit_web_view_load_html(view, "<!doctype html><title>empty</title>", "about:blank");
+  const char *page = getenv("BARE_WINDOW_HTML");
+  webkit_web_view_load_html(view, page ? page : "<!doctype html><title>empty</title>", "about:blank");
   gtk_widget_show_all(window);
   gtk_main();
   return 0;

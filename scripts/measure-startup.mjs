@@ -57,9 +57,9 @@ const DASHBOARD_DRAWN =
   'return !!document.querySelector("aside nav") && /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");';
 const PAGE_LOADED = 'return true;';
 
-async function measure(binary, readyScript) {
+async function measure(binary, readyScript, environment) {
   const dataHome = temporaryDataHome();
-  const driver = await startDriver({ XDG_DATA_HOME: dataHome });
+  const driver = await startDriver({ XDG_DATA_HOME: dataHome, ...environment });
   try {
     const started = Date.now();
     const session = await newSession(driver, binary);
@@ -75,18 +75,24 @@ async function measure(binary, readyScript) {
   }
 }
 
-async function median(binary, readyScript) {
+async function median(binary, readyScript, environment = {}) {
   const results = [];
-  for (let i = 0; i < Number(runs); i++) results.push(await measure(binary, readyScript));
+  for (let i = 0; i < Number(runs); i++) results.push(await measure(binary, readyScript, environment));
   const middle = (values) => values.sort((a, b) => a - b)[Math.floor(values.length / 2)];
   return { paintMs: middle(results.map((r) => r.paintMs)), rssMiB: middle(results.map((r) => r.rssMiB)) };
 }
 
 const app = await median(appBinary, DASHBOARD_DRAWN);
 const bare = await median(bareBinary, PAGE_LOADED);
+// The first text a fresh web process lays out sets up its fonts, which the empty page never does.
+const bareText = await median(bareBinary, PAGE_LOADED, {
+  BARE_WINDOW_HTML: '<!doctype html><title>text</title><p style="font-family: sans-serif">Good morning ⚡ • ⚠️</p>',
+});
 const row = (name, r) => `${name.padEnd(22)} ${String(r.paintMs).padStart(6)} ms  ${r.rssMiB.toFixed(1).padStart(7)} MiB`;
 console.log(`median of ${runs} launches      first paint   resident memory`);
 console.log(row('Zumeli Print', app));
 console.log(row('bare WebKitGTK window', bare));
+console.log(row('  with one line of text', bareText));
 console.log(`ratio (app / bare)     ${(app.paintMs / bare.paintMs).toFixed(2).padStart(6)} x   ${(app.rssMiB / bare.rssMiB).toFixed(2).padStart(7)} x`);
+console.log(`ratio (app / text)     ${(app.paintMs / bareText.paintMs).toFixed(2).padStart(6)} x   ${(app.rssMiB / bareText.rssMiB).toFixed(2).padStart(7)} x`);
 console.log('targets                  1.30 x      1.20 x');
