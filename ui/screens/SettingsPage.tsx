@@ -1,6 +1,7 @@
 import type { ChangeEvent } from 'react';
 import {
   Bluetooth,
+  ChevronDown,
   ChevronRight,
   CircleCheck,
   CircleQuestionMark,
@@ -125,18 +126,21 @@ export function SettingsPage() {
           label="Bluetooth SPP Baud Rate"
           description="Default transmission speed for wireless serial thermal printers"
         >
-          <select
-            className={styles.select}
-            aria-label="Bluetooth SPP Baud Rate"
-            value={shownBaudRate}
-            onChange={(event) => changeBaudRate(event.target.value)}
-          >
-            {BAUD_RATE_OPTIONS.map((option) => (
-              <option key={option.rate} value={option.rate}>
-                {option.label}
-              </option>
-            ))}
-          </select>
+          <span className={styles.selectWrap}>
+            <select
+              className={styles.select}
+              aria-label="Bluetooth SPP Baud Rate"
+              value={shownBaudRate}
+              onChange={(event) => changeBaudRate(event.target.value)}
+            >
+              {BAUD_RATE_OPTIONS.map((option) => (
+                <option key={option.rate} value={option.rate}>
+                  {option.label}
+                </option>
+              ))}
+            </select>
+            <ChevronDown size={14} className={styles.selectChevron} aria-hidden />
+          </span>
           <button type="button" className={`${styles.rowButton} ${styles.secondaryText}`} onClick={() => void printer().openBluetoothSettings()}>
             Pairing Settings
           </button>
