@@ -11,6 +11,7 @@ import { EmptyListCard } from './EmptyListCard';
 import { HistoryEntryRow } from './HistoryEntryRow';
 import { HistoryStats } from './HistoryStats';
 import { LocalMessage } from './LocalMessage';
+import { PillGroup } from './PillGroup';
 import { ScreenHeader } from './ScreenHeader';
 import { ScreenPage } from './ScreenPage';
 import { SearchBox } from './SearchBox';
@@ -119,19 +120,13 @@ export function HistoryPage() {
       />
 
       <div className={styles.filterRow}>
-        <div className={styles.tabs} role="group" aria-label="Filter by status">
-          {STATUS_TABS.map((tab) => (
-            <button
-              key={tab.id}
-              type="button"
-              className={tab.id === statusFilter ? `${styles.tab} ${styles.activeTab}` : styles.tab}
-              aria-pressed={tab.id === statusFilter}
-              onClick={() => setStatusFilter(tab.id)}
-            >
-              {tab.label} ({counts[tab.id]})
-            </button>
-          ))}
-        </div>
+        <PillGroup
+          label="Filter by status"
+          options={STATUS_TABS.map((tab) => ({ value: tab.id, label: `${tab.label} (${counts[tab.id]})` }))}
+          value={statusFilter}
+          onChange={setStatusFilter}
+          size="sm"
+        />
         <SearchBox value={search} onChange={setSearch} placeholder="Search history by name..." width={260} />
       </div>
 

@@ -26,6 +26,7 @@ import { useSavedLabelsStore } from '../stores/savedLabelsStore';
 import { useSettingsStore, type PaperWidth } from '../stores/settingsStore';
 import { LocalMessage } from './LocalMessage';
 import { NetworkPrinterForm } from './NetworkPrinterForm';
+import { PillGroup } from './PillGroup';
 import { ScreenHeader } from './ScreenHeader';
 import { ScreenPage } from './ScreenPage';
 import { SettingsRow, SettingsSection, SettingsSwitch } from './SettingsCard';
@@ -162,19 +163,13 @@ export function SettingsPage() {
           label="Default Paper Width"
           description="Default canvas width when creating new thermal labels"
         >
-          <div className={styles.pills} role="group" aria-label="Default Paper Width">
-            {PAPER_WIDTHS.map((width) => (
-              <button
-                key={width.value}
-                type="button"
-                className={settings.paperWidth === width.value ? `${styles.pill} ${styles.activePill}` : styles.pill}
-                aria-pressed={settings.paperWidth === width.value}
-                onClick={() => settings.updateSettings({ paperWidth: width.value })}
-              >
-                {width.label}
-              </button>
-            ))}
-          </div>
+          <PillGroup
+            label="Default Paper Width"
+            options={PAPER_WIDTHS}
+            value={settings.paperWidth}
+            onChange={(paperWidth) => settings.updateSettings({ paperWidth })}
+            size="xs"
+          />
         </SettingsRow>
         <SettingsRow
           icon={<Scissors size={18} />}
