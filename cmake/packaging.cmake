@@ -62,6 +62,8 @@ string(JSON CPACK_DEBIAN_PACKAGE_HOMEPAGE GET "${product_json}" webAddress)
 # programs the application starts by name are listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "cups-client, xdg-utils")
+# The page shows a few emoji (the stuck-queue warning, catalog labels).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-color-emoji")
 include(CPack)
 
 add_subdirectory(tests/package)

@@ -56,6 +56,7 @@ describe('package', () => {
       /^cups-client$/, /^xdg-utils$/]) {
       assert.ok(depends.some((name) => needed.test(name)), `${needed} in ${depends.join(', ')}`);
     }
+    assert.equal(run('dpkg-deb', ['-f', deb, 'Recommends']).trim(), 'fonts-noto-color-emoji');
     assert.deepEqual(run('dpkg-deb', ['-f', deb, 'Package', 'Version', 'Architecture']).trim().split('\n'),
       ['Package: zumeli-print', 'Version: 1.0.0', 'Architecture: amd64']);
   });
