@@ -22,9 +22,29 @@ const LABEL_NAME = 'Basil Crate Tag';
 
 const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
 
+/**
+ * Clicks `id`, trying again a few times while it is not interactable: a
+ * short-lived message that comes or goes moves the content under the pointer.
+ */
+async function click(app, id) {
+  for (let attempt = 1; ; attempt += 1) {
+    try {
+      return await app.clickElement(id);
+    } catch (failure) {
+      if (attempt >= 10 || !String(failure.message).includes('element not interactable')) throw failure;
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+}
+
+/** Clicks the deepest `tag` element showing `text`, waiting for it first. */
+async function clickText(app, text, tag = '*') {
+  await click(app, await app.waitForText(text, { tag }));
+}
+
 /** Moves by the sidebar entry, as a user does, and waits for the screen's heading. */
 async function openScreen(app, entry, heading) {
-  await app.clickText(entry, { tag: 'aside//span' });
+  await clickText(app, entry, 'aside//span');
   await app.waitForText(heading, { tag: 'h1' });
 }
 
@@ -109,7 +129,7 @@ describe('history, library and settings journey', () => {
     assert.equal(reprints.length, 1, 'only the real print carries its document');
     await shoot(app, 'app-history');
 
-    await app.clickElement(reprints[0]);
+    await click(app, reprints[0]);
     await app.waitForText(`Reprinted "${template.size.name}" successfully!`, { attempts: 150 });
     assert.ok(await printer.waitForJobs(2), 'the reprint never reached the printer');
     assert.ok(printer.jobs[1].equals(printer.jobs[0]), `reprint\n${printer.jobs[1]}\nfirst print\n${printer.jobs[0]}`);
@@ -118,7 +138,7 @@ describe('history, library and settings journey', () => {
     assert.deepEqual([newest.status, newest.copies, newest.printerName], ['success', 2, queueName]);
 
     const [edit] = await app.findAllByText('Edit', 'button');
-    await app.clickElement(edit);
+    await click(app, edit);
     await app.waitUntil('return location.pathname === "/designer";');
     const loaded = await app.value('const d = h.designerStore.getState(); return { size: d.labelSize, elements: d.elements };');
     assert.deepEqual(loaded.size, template.size);
@@ -142,13 +162,13 @@ describe('history, library and settings journey', () => {
     await app.waitUntil('return document.querySelectorAll("main article").length === 1;', [], { what: 'one card for basil' });
     await shoot(app, 'app-library');
 
-    await app.clickElement(await inCard(app, LABEL_NAME, 'button[title="Duplicate"]'));
+    await click(app, await inCard(app, LABEL_NAME, 'button[title="Duplicate"]'));
     await app.waitForText(`Duplicated "${LABEL_NAME}"`);
     const copyName = `${LABEL_NAME} (Copy)`;
     const names = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
     assert.deepEqual(names.slice(0, 2), [copyName, LABEL_NAME]);
 
-    await app.clickElement(await inCard(app, LABEL_NAME, 'button[title="Export JSON"]'));
+    await click(app, await inCard(app, LABEL_NAME, 'button[title="Export JSON"]'));
     await app.waitForText(`Exported "${LABEL_NAME}"`);
     const { text } = await downloaded(app, 'basil-crate-tag-label.json');
     // the page's own text of the record: scripts' answers do not keep member order
@@ -159,9 +179,9 @@ describe('history, library and settings journey', () => {
     assert.equal(text, record);
 
     // a cancelled question keeps the copy; an accepted one deletes it
-    await app.clickElement(await inCard(app, copyName, 'button[title="Delete"]'));
+    await click(app, await inCard(app, copyName, 'button[title="Delete"]'));
     await answerConfirmation(app, `Delete saved label "${copyName}"?`, false);
-    await app.clickElement(await inCard(app, copyName, 'button[title="Delete"]'));
+    await click(app, await inCard(app, copyName, 'button[title="Delete"]'));
     await answerConfirmation(app, `Delete saved label "${copyName}"?`);
     await app.waitForText(`Deleted "${copyName}"`);
     const left = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
@@ -172,14 +192,14 @@ describe('history, library and settings journey', () => {
     await openScreen(app, 'Settings', 'Settings');
     await typeInto(app, 'input[aria-label="Printer IP address"]', '127.0.0.1');
     await typeInto(app, 'input[aria-label="Port"]', String(networkPrinter.port));
-    await app.clickText('Connect', { tag: 'button' });
+    await clickText(app, 'Connect', 'button');
     await app.waitForText(`Successfully reached printer at 127.0.0.1:${networkPrinter.port}!`, { attempts: 100 });
     await app.waitForText(`Network Printer (127.0.0.1:${networkPrinter.port})`, { tag: 'aside//span' });
 
-    await app.clickElement(await app.waitForText('19200 baud', { tag: 'option' }));
+    await click(app, await app.waitForText('19200 baud', { tag: 'option' }));
     await app.waitForText('Baud rate set to 19200');
-    await app.clickText('80mm', { tag: 'button' });
-    await app.clickElement((await app.findAll('button[role="switch"][aria-label="Auto-Cut Paper"]'))[0]);
+    await clickText(app, '80mm', 'button');
+    await click(app, (await app.findAll('button[role="switch"][aria-label="Auto-Cut Paper"]'))[0]);
     await app.waitUntil('return window.zumeliHarness.settingsStore.getState().autoCut === true;');
     restored.settings = await settingsOf(app);
     assert.deepEqual(
@@ -190,14 +210,14 @@ describe('history, library and settings journey', () => {
     restored.jobCount = await app.value('return h.jobHistoryStore.getState().jobs.length;');
     await shoot(app, 'app-settings');
 
-    await app.clickText('Export Backup', { tag: 'button' });
+    await clickText(app, 'Export Backup', 'button');
     await app.waitForText('Backup file downloaded successfully!');
     const { file, text } = await downloaded(app, `zumeli-print-backup-${new Date().toISOString().slice(0, 10)}.json`);
     const backup = JSON.parse(text);
     assert.deepEqual(JSON.parse(backup.settings), restored.settings);
     assert.deepEqual(JSON.parse(backup.customLabels), restored.labels);
 
-    await app.clickText('Reset Defaults', { tag: 'button' });
+    await clickText(app, 'Reset Defaults', 'button');
     await answerConfirmation(app, 'Reset all settings to default values?');
     await app.waitForText('Settings reset to factory defaults.');
     const reset = await settingsOf(app);
