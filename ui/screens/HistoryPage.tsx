@@ -61,24 +61,27 @@ export function HistoryPage() {
     await printer.fetchQueue();
   };
 
-  const reprint = useCallback(async (job: PrintJobRecord) => {
-    const printer = usePrinterStore.getState();
-    if (!printer.connectedDevice) {
-      showMessage('Please connect a thermal printer first.');
-      return;
-    }
-    if (!job.document) return;
-    setReprintingId(job.id);
-    const { density, speed, autoCut } = useSettingsStore.getState();
-    try {
-      await printer.printDocument(job.document, { copies: job.copies || 1, density, speed, autoCut });
-      showMessage(`Reprinted "${job.title}" successfully!`);
-    } catch (failure) {
-      showMessage(`Reprint failed: ${errorText(failure)}`);
-    } finally {
-      setReprintingId(null);
-    }
-  }, [showMessage]);
+  const reprint = useCallback(
+    async (job: PrintJobRecord) => {
+      const printer = usePrinterStore.getState();
+      if (!printer.connectedDevice) {
+        showMessage('Please connect a thermal printer first.');
+        return;
+      }
+      if (!job.document) return;
+      setReprintingId(job.id);
+      const { density, speed, autoCut } = useSettingsStore.getState();
+      try {
+        await printer.printDocument(job.document, { copies: job.copies || 1, density, speed, autoCut });
+        showMessage(`Reprinted "${job.title}" successfully!`);
+      } catch (failure) {
+        showMessage(`Reprint failed: ${errorText(failure)}`);
+      } finally {
+        setReprintingId(null);
+      }
+    },
+    [showMessage],
+  );
 
   const edit = useCallback(
     (job: PrintJobRecord) => {
@@ -97,16 +100,16 @@ export function HistoryPage() {
         title="Print History & Queue"
         subtitle="Audit log of dispatched labels, thermal print status, and system spooler monitor"
       >
-          <Button variant="secondary" size="sm" onClick={() => void usePrinterStore.getState().fetchQueue()}>
-            <RefreshCw size={13} />
-            Refresh Queue
+        <Button variant="secondary" size="sm" onClick={() => void usePrinterStore.getState().fetchQueue()}>
+          <RefreshCw size={13} />
+          Refresh Queue
+        </Button>
+        {total > 0 && (
+          <Button variant="secondary" size="sm" onClick={clearHistory}>
+            <Trash size={13} />
+            Clear History
           </Button>
-          {total > 0 && (
-            <Button variant="secondary" size="sm" onClick={clearHistory}>
-              <Trash size={13} />
-              Clear History
-            </Button>
-          )}
+        )}
       </ScreenHeader>
 
       <LocalMessage message={message} className={styles.message} />

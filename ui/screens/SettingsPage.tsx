@@ -142,7 +142,11 @@ export function SettingsPage() {
             </select>
             <ChevronDown size={14} className={styles.selectChevron} aria-hidden />
           </span>
-          <button type="button" className={`${styles.rowButton} ${styles.secondaryText}`} onClick={() => void printer().openBluetoothSettings()}>
+          <button
+            type="button"
+            className={`${styles.rowButton} ${styles.secondaryText}`}
+            onClick={() => void printer().openBluetoothSettings()}
+          >
             Pairing Settings
           </button>
         </SettingsRow>
@@ -151,7 +155,11 @@ export function SettingsPage() {
           label="Direct USB Printer Driver"
           description="Install native Windows/macOS high-speed print driver"
         >
-          <button type="button" className={`${styles.rowButton} ${styles.primaryText}`} onClick={() => void printer().installPrinterDriver()}>
+          <button
+            type="button"
+            className={`${styles.rowButton} ${styles.primaryText}`}
+            onClick={() => void printer().installPrinterDriver()}
+          >
             Run Installer
           </button>
         </SettingsRow>
@@ -176,7 +184,11 @@ export function SettingsPage() {
           label="Auto-Cut Paper"
           description="Send cutter command automatically after printing receipt/continuous rolls"
         >
-          <SettingsSwitch label="Auto-Cut Paper" checked={settings.autoCut === true} onChange={(autoCut) => settings.updateSettings({ autoCut })} />
+          <SettingsSwitch
+            label="Auto-Cut Paper"
+            checked={settings.autoCut === true}
+            onChange={(autoCut) => settings.updateSettings({ autoCut })}
+          />
         </SettingsRow>
         <SettingsRow
           icon={<Wrench size={18} />}
