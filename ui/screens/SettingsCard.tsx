@@ -1,4 +1,4 @@
-import type { KeyboardEvent, ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import styles from './SettingsCard.module.css';
 
 /** A titled group of settings rows on one card. */
@@ -22,22 +22,22 @@ export interface SettingsRowProps {
   tooltip?: string;
 }
 
-/** One setting: icon box, label and description at the left, its control at the right. */
+/**
+ * One setting: icon box, label and description at the left, its control at
+ * the right. A clickable row answers a click anywhere on it; its heading is
+ * the button that keyboards reach, so the row's own buttons stay apart.
+ */
 export function SettingsRow({ icon, label, description, children, onClick, tooltip }: SettingsRowProps) {
-  const clickable = onClick !== undefined;
-  const onKeyDown = (event: KeyboardEvent) => {
-    if (event.target === event.currentTarget && (event.key === 'Enter' || event.key === ' ')) {
-      event.preventDefault();
-      onClick?.();
-    }
-  };
+  const heading = <RowHeading icon={icon} label={label} description={description} />;
   return (
-    <div
-      className={clickable ? `${styles.row} ${styles.clickable}` : styles.row}
-      title={tooltip}
-      {...(clickable ? { role: 'button', tabIndex: 0, onClick, onKeyDown, 'aria-label': label } : {})}
-    >
-      <RowHeading icon={icon} label={label} description={description} />
+    <div className={onClick ? `${styles.row} ${styles.clickable}` : styles.row} title={tooltip} onClick={onClick}>
+      {onClick ? (
+        <button type="button" className={styles.rowTrigger} aria-label={label}>
+          {heading}
+        </button>
+      ) : (
+        heading
+      )}
       {children && <div className={styles.control}>{children}</div>}
     </div>
   );

@@ -252,6 +252,16 @@ describe('SettingsPage: diagnostics', () => {
     expect(toast()).toBe(expected);
   });
 
+  it('feeds from the keyboard too, through the row\'s heading', async () => {
+    host.answer('feed_label', null);
+    const { user } = await start({ device: USB });
+    button('Diagnostics & Calibration').focus();
+    await user.keyboard('{Enter}');
+    await act(settle);
+    expect(host.commands().filter((c) => c === 'feed_label')).toHaveLength(1);
+    expect(toast()).toBe('Sensor calibrated & 1 label fed!');
+  });
+
   it('disables Test Print while the printer is busy', async () => {
     await start({ device: USB });
     act(() => current.stores.printer.setState({ isPrinting: true }));
