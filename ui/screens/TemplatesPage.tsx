@@ -1,6 +1,6 @@
-import { useState, type ReactNode } from 'react';
+import { useCallback, useState, type ReactNode } from 'react';
 import { useNavigate } from '@tanstack/react-router';
-import { ArrowRight, Bookmark, Copy, Download, PenTool, Plus, Sparkles, Trash } from 'lucide-react';
+import { ArrowRight, Bookmark, Plus, Sparkles } from 'lucide-react';
 import { downloadJsonFile } from '../designer/downloadJsonFile';
 import { LABEL_TEMPLATES, filterTemplates } from '../model/labelTemplates';
 import type { LabelTemplate, SavedLabel } from '../model/labelTypes';
@@ -12,6 +12,7 @@ import { CategoryPills } from './CategoryPills';
 import { EmptyListCard } from './EmptyListCard';
 import { LibraryCard } from './LibraryCard';
 import { LocalMessage } from './LocalMessage';
+import { SavedLabelCard } from './SavedLabelCard';
 import { ScreenHeader } from './ScreenHeader';
 import { ScreenPage } from './ScreenPage';
 import { SearchBox } from './SearchBox';
@@ -36,33 +37,45 @@ export function TemplatesPage() {
   const [message, showMessage] = useTimedMessage(LIBRARY_MESSAGE_MS);
   const savedLabels = useSavedLabelsStore((state) => state.savedLabels);
 
-  const toDesigner = () => void navigate({ to: '/designer' });
+  const toDesigner = useCallback(() => void navigate({ to: '/designer' }), [navigate]);
 
-  const editLabel = (label: SavedLabel) => {
-    openLabelInDesigner(label.size, label.elements, useDesignerStore);
-    toDesigner();
-  };
+  const editLabel = useCallback(
+    (label: SavedLabel) => {
+      openLabelInDesigner(label.size, label.elements, useDesignerStore);
+      toDesigner();
+    },
+    [toDesigner],
+  );
 
   const openTemplate = (template: LabelTemplate) => {
     useDesignerStore.getState().loadTemplate(template);
     toDesigner();
   };
 
-  const exportLabel = (label: SavedLabel) => {
-    downloadJsonFile(savedLabelFileName(label.name), JSON.stringify(label, null, 2));
-    showMessage(`Exported "${label.name}"`);
-  };
+  const exportLabel = useCallback(
+    (label: SavedLabel) => {
+      downloadJsonFile(savedLabelFileName(label.name), JSON.stringify(label, null, 2));
+      showMessage(`Exported "${label.name}"`);
+    },
+    [showMessage],
+  );
 
-  const duplicateLabel = (label: SavedLabel) => {
-    useSavedLabelsStore.getState().duplicateLabel(label.id);
-    showMessage(`Duplicated "${label.name}"`);
-  };
+  const duplicateLabel = useCallback(
+    (label: SavedLabel) => {
+      useSavedLabelsStore.getState().duplicateLabel(label.id);
+      showMessage(`Duplicated "${label.name}"`);
+    },
+    [showMessage],
+  );
 
-  const deleteLabel = (label: SavedLabel) => {
-    if (!window.confirm(`Delete saved label "${label.name}"?`)) return;
-    useSavedLabelsStore.getState().deleteLabel(label.id);
-    showMessage(`Deleted "${label.name}"`);
-  };
+  const deleteLabel = useCallback(
+    (label: SavedLabel) => {
+      if (!window.confirm(`Delete saved label "${label.name}"?`)) return;
+      useSavedLabelsStore.getState().deleteLabel(label.id);
+      showMessage(`Deleted "${label.name}"`);
+    },
+    [showMessage],
+  );
 
   const listedLabels = tab === 'saved' ? filterSavedLabels(savedLabels, search) : [];
   const listedTemplates = tab === 'presets' ? filterTemplates(LABEL_TEMPLATES, category, search) : [];
@@ -123,28 +136,14 @@ export function TemplatesPage() {
       {listedLabels.length > 0 && (
         <div className={styles.grid} data-testid="saved-grid">
           {listedLabels.map((label) => (
-            <LibraryCard
+            <SavedLabelCard
               key={label.id}
-              name={label.name}
-              description={label.description}
-              size={label.size}
-              elements={label.elements}
-              thumbnailMaxW={180}
-            >
-              <IconAction title="Export JSON" onClick={() => exportLabel(label)}>
-                <Download size={14} />
-              </IconAction>
-              <IconAction title="Duplicate" onClick={() => duplicateLabel(label)}>
-                <Copy size={14} />
-              </IconAction>
-              <IconAction title="Delete" onClick={() => deleteLabel(label)}>
-                <Trash size={14} />
-              </IconAction>
-              <Button variant="secondary" size="sm" className={styles.edit} onClick={() => editLabel(label)}>
-                <PenTool size={12} />
-                Edit
-              </Button>
-            </LibraryCard>
+              label={label}
+              onExport={exportLabel}
+              onDuplicate={duplicateLabel}
+              onDelete={deleteLabel}
+              onEdit={editLabel}
+            />
           ))}
         </div>
       )}
@@ -196,14 +195,6 @@ function TabButton({
       {icon}
       {children}
       <span className={styles.badge}>{count}</span>
-    </button>
-  );
-}
-
-function IconAction({ title, onClick, children }: { title: string; onClick: () => void; children: ReactNode }) {
-  return (
-    <button type="button" className={styles.iconAction} title={title} aria-label={title} onClick={onClick}>
-      {children}
     </button>
   );
 }
