@@ -20,7 +20,12 @@ const SIZES = [
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const LABEL_NAME = 'Basil Crate Tag';
 
-const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
+/** Screenshots at both sizes; then waits until the page has its 1200 px layout back, so no click lands mid-reflow. */
+async function shoot(app, name) {
+  await app.screenshots(SHOTS, name, SIZES);
+  await app.waitUntil('return window.innerWidth === 1200;', [], { what: 'the window back at 1200 px' });
+  await app.value('await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));');
+}
 
 /**
  * Clicks `id`, trying again a few times while it is not interactable: a

@@ -8,6 +8,8 @@ import styles from './HistoryEntryRow.module.css';
 export interface HistoryEntryRowProps {
   job: PrintJobRecord;
   isReprinting: boolean;
+  /** a row below the first screenful */
+  paintWhenInView: boolean;
   onReprint: (job: PrintJobRecord) => void;
   onEdit: (job: PrintJobRecord) => void;
   onDelete: (id: string) => void;
@@ -22,10 +24,17 @@ function sizeText(size: PrintJobRecord['size'] | undefined): string {
  * One print attempt: copies, title with its outcome, when/where/what, and its
  * actions. Rows the list keeps are not drawn again while the user types a search.
  */
-export const HistoryEntryRow = memo(function HistoryEntryRow({ job, isReprinting, onReprint, onEdit, onDelete }: HistoryEntryRowProps) {
+export const HistoryEntryRow = memo(function HistoryEntryRow({
+  job,
+  isReprinting,
+  paintWhenInView,
+  onReprint,
+  onEdit,
+  onDelete,
+}: HistoryEntryRowProps) {
   const printed = job.status === 'success';
   return (
-    <li className={styles.row} data-testid="history-entry">
+    <li className={paintWhenInView ? `${styles.row} ${styles.paintWhenInView}` : styles.row} data-testid="history-entry">
       <div className={styles.quantity}>
         <span>{job.copies}x</span>
         <span className={styles.qtyLabel}>QTY</span>

@@ -21,6 +21,9 @@ import styles from './HistoryPage.module.css';
 
 export const HISTORY_MESSAGE_MS = 4000;
 
+/** More rows than the tallest window shows at once. */
+const FIRST_SCREENFUL = 12;
+
 const deleteJob = (id: string) => useJobHistoryStore.getState().deleteJob(id);
 
 const STATUS_TABS: readonly { id: HistoryStatusFilter; label: string }[] = [
@@ -144,10 +147,11 @@ export function HistoryPage() {
         />
       ) : (
         <ul className={styles.list} aria-label="Print history">
-          {listed.map((job) => (
+          {listed.map((job, index) => (
             <HistoryEntryRow
               key={job.id}
               job={job}
+              paintWhenInView={index >= FIRST_SCREENFUL}
               isReprinting={reprintingId === job.id}
               onReprint={startReprint}
               onEdit={edit}

@@ -11,14 +11,25 @@ export interface LibraryCardProps {
   size: LabelSize;
   elements: readonly LabelElement[];
   thumbnailMaxW: number;
+  /** a card below the first screenful, laid out and painted only once it comes into view */
+  paintWhenInView?: boolean;
   /** the footer's right-hand actions */
   children: ReactNode;
 }
 
 /** A card of the library's grids: preview, name with its size badge, description, element count and actions. */
-export function LibraryCard({ name, description, size, elements, thumbnailMaxW, children }: LibraryCardProps) {
+export function LibraryCard({
+  name,
+  description,
+  size,
+  elements,
+  thumbnailMaxW,
+  paintWhenInView = false,
+  children,
+}: LibraryCardProps) {
+  const className = paintWhenInView ? `${styles.card} ${styles.paintWhenInView}` : styles.card;
   return (
-    <article className={styles.card} aria-label={name}>
+    <article className={className} aria-label={name}>
       <div className={styles.preview}>
         <LibraryThumbnail width={size.width} height={size.height} elements={elements} maxW={thumbnailMaxW} maxH={90} />
       </div>

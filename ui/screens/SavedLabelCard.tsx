@@ -22,7 +22,8 @@ export const SavedLabelCard = memo(function SavedLabelCard({
   onDuplicate,
   onDelete,
   onEdit,
-}: SavedLabelActions & { label: SavedLabel }) {
+  paintWhenInView,
+}: SavedLabelActions & { label: SavedLabel; paintWhenInView: boolean }) {
   return (
     <LibraryCard
       name={label.name}
@@ -30,6 +31,7 @@ export const SavedLabelCard = memo(function SavedLabelCard({
       size={label.size}
       elements={label.elements}
       thumbnailMaxW={180}
+      paintWhenInView={paintWhenInView}
     >
       <IconAction title="Export JSON" onClick={() => onExport(label)}>
         <Download size={14} />

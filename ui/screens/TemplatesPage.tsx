@@ -22,6 +22,9 @@ import styles from './TemplatesPage.module.css';
 
 export const LIBRARY_MESSAGE_MS = 3500;
 
+/** More cards than the widest window shows at once. */
+const FIRST_SCREENFUL = 12;
+
 type LibraryTab = 'saved' | 'presets';
 
 /** The catalog filter as the library labels it. */
@@ -135,10 +138,11 @@ export function TemplatesPage() {
 
       {listedLabels.length > 0 && (
         <div className={styles.grid} data-testid="saved-grid">
-          {listedLabels.map((label) => (
+          {listedLabels.map((label, index) => (
             <SavedLabelCard
               key={label.id}
               label={label}
+              paintWhenInView={index >= FIRST_SCREENFUL}
               onExport={exportLabel}
               onDuplicate={duplicateLabel}
               onDelete={deleteLabel}
