@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { ArrowRight, Layers, Search } from 'lucide-react';
 import { LABEL_TEMPLATES, filterTemplates, sizeBadge } from '../model/labelTemplates';
 import type { LabelTemplate } from '../model/labelTypes';
@@ -8,11 +8,29 @@ import { CategoryPills } from './CategoryPills';
 import { TemplateThumbnail } from './TemplateThumbnail';
 import styles from './TemplateCatalog.module.css';
 
+/** True from the frame after the first one painted with this component on. */
+function usePaintedOnce(): boolean {
+  const [painted, setPainted] = useState(false);
+  useEffect(() => {
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => setPainted(true));
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
+  }, []);
+  return painted;
+}
+
 /** The whole catalog with its category pills and search; the filter starts afresh on every visit. */
 export function TemplateCatalog({ onOpenTemplate }: { onOpenTemplate: (template: LabelTemplate) => void }) {
   const [category, setCategory] = useState<TemplateCategoryId>('all');
   const [search, setSearch] = useState('');
   const listed = filterTemplates(LABEL_TEMPLATES, category, search);
+  // The catalog starts at the fold: its pictures wait for the screen's first paint.
+  const drawn = usePaintedOnce();
 
   return (
     <section id="catalog-section" className={styles.section}>
@@ -32,7 +50,7 @@ export function TemplateCatalog({ onOpenTemplate }: { onOpenTemplate: (template:
       <div className={styles.grid} data-testid="catalog-grid">
         {listed.map((template) => (
           <article key={template.id} className={styles.card}>
-            <TemplateThumbnail template={template} maxW={210} maxH={94} />
+            <TemplateThumbnail template={template} maxW={210} maxH={94} drawn={drawn} />
             <div className={styles.nameRow}>
               <h3 className={styles.name}>{template.name}</h3>
               <span className={styles.sizeBadge}>{sizeBadge(template.size)}</span>

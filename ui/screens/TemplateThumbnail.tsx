@@ -3,12 +3,14 @@ import { thumbnailFontMm } from '../designer/printerFonts';
 import { barcodeBars, outlineStroke, qrPattern, thumbnailPixelSize } from './templateThumbnailShapes';
 import styles from './TemplateThumbnail.module.css';
 
-const TEXT_FONT = "-apple-system, BlinkMacSystemFont, 'Segoe UI', Roboto, sans-serif";
+const TEXT_FONT = "sans-serif";
 
 export interface TemplateThumbnailProps {
   template: LabelTemplate;
   maxW?: number;
   maxH?: number;
+  /** false leaves the label blank at its full size, so drawing it later moves nothing */
+  drawn?: boolean;
 }
 
 function ThumbnailElement({ element }: { element: LabelElement }) {
@@ -94,7 +96,7 @@ function ThumbnailElement({ element }: { element: LabelElement }) {
 }
 
 /** A catalog template drawn as an SVG in the label's own millimetres. */
-export function TemplateThumbnail({ template, maxW = 200, maxH = 94 }: TemplateThumbnailProps) {
+export function TemplateThumbnail({ template, maxW = 200, maxH = 94, drawn = true }: TemplateThumbnailProps) {
   const { width, height } = template.size;
   const pixels = thumbnailPixelSize(template.size, maxW, maxH);
   return (
@@ -107,9 +109,7 @@ export function TemplateThumbnail({ template, maxW = 200, maxH = 94 }: TemplateT
         aria-label={template.name}
       >
         <rect x={0} y={0} width={width} height={height} fill="#fff" />
-        {template.elements.map((element) => (
-          <ThumbnailElement key={element.id} element={element} />
-        ))}
+        {drawn && template.elements.map((element) => <ThumbnailElement key={element.id} element={element} />)}
       </svg>
     </div>
   );
