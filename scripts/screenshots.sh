@@ -12,4 +12,4 @@ app=$build/tests/e2e/zumeli-print-desktop-e2e-app
 # for the run under the lock the CUPS tests share.
 export ZUMELI_E2E_APP
 ZUMELI_E2E_APP=$(realpath "$app")
-flock /tmp/zumeli-test-cups.lock xvfb-run -a -s "-screen 0 1280x1024x24" node scripts/screenshots.mjs "$out" ${3:+"$3"}
+flock -o /tmp/zumeli-test-cups.lock xvfb-run -a -s "-screen 0 1280x1024x24" node scripts/screenshots.mjs "$out" ${3:+"$3"}
