@@ -1,6 +1,6 @@
 import type { LabelElement } from '../model/labelTypes';
-import { thumbnailFontMm } from '../designer/printerFonts';
 import { thumbnailPixelSize } from './templateThumbnailShapes';
+import { ThumbnailOutline, ThumbnailText } from './ThumbnailShapes';
 import styles from './LibraryThumbnail.module.css';
 
 export interface LibraryThumbnailProps {
@@ -23,19 +23,7 @@ function strokeWidth(thickness: number | undefined): number {
 function ElementShape({ element }: { element: LabelElement }) {
   switch (element.type) {
     case 'text':
-      return (
-        <text
-          x={element.x}
-          y={element.y}
-          dominantBaseline="hanging"
-          fontSize={thumbnailFontMm(element.fontSize)}
-          fontWeight={element.bold ? 700 : 400}
-          fontFamily="sans-serif"
-          fill="#000"
-        >
-          {element.content}
-        </text>
-      );
+      return <ThumbnailText element={element} fontFamily="sans-serif" rotated={false} />;
     case 'barcode':
       return (
         <rect
@@ -50,28 +38,8 @@ function ElementShape({ element }: { element: LabelElement }) {
     case 'qrcode':
       return <rect x={element.x} y={element.y} width={element.size} height={element.size} fill="#000" />;
     case 'line':
-      return (
-        <line
-          x1={element.x}
-          y1={element.y}
-          x2={element.x + element.width}
-          y2={element.y}
-          stroke="#000"
-          strokeWidth={strokeWidth(element.thickness)}
-        />
-      );
     case 'box':
-      return (
-        <rect
-          x={element.x}
-          y={element.y}
-          width={element.width}
-          height={element.height}
-          fill="none"
-          stroke="#000"
-          strokeWidth={strokeWidth(element.thickness)}
-        />
-      );
+      return <ThumbnailOutline element={element} strokeWidth={strokeWidth(element.thickness)} />;
     default:
       return null;
   }

@@ -1,6 +1,6 @@
 import type { LabelElement, LabelTemplate } from '../model/labelTypes';
-import { thumbnailFontMm } from '../designer/printerFonts';
 import { barcodeBars, outlineStroke, qrPattern, thumbnailPixelSize } from './templateThumbnailShapes';
+import { ThumbnailOutline, ThumbnailText } from './ThumbnailShapes';
 import styles from './TemplateThumbnail.module.css';
 
 const TEXT_FONT = "sans-serif";
@@ -16,20 +16,7 @@ export interface TemplateThumbnailProps {
 function ThumbnailElement({ element }: { element: LabelElement }) {
   switch (element.type) {
     case 'text':
-      return (
-        <text
-          x={element.x}
-          y={element.y}
-          dominantBaseline="hanging"
-          fontSize={thumbnailFontMm(element.fontSize)}
-          fontWeight={element.bold ? 700 : 400}
-          fontFamily={TEXT_FONT}
-          fill="#000"
-          transform={element.rotation ? `rotate(${element.rotation} ${element.x} ${element.y})` : undefined}
-        >
-          {element.content}
-        </text>
-      );
+      return <ThumbnailText element={element} fontFamily={TEXT_FONT} rotated />;
     case 'barcode':
       return (
         <g>
@@ -68,28 +55,8 @@ function ThumbnailElement({ element }: { element: LabelElement }) {
       );
     }
     case 'line':
-      return (
-        <line
-          x1={element.x}
-          y1={element.y}
-          x2={element.x + element.width}
-          y2={element.y}
-          stroke="#000"
-          strokeWidth={outlineStroke(element.thickness)}
-        />
-      );
     case 'box':
-      return (
-        <rect
-          x={element.x}
-          y={element.y}
-          width={element.width}
-          height={element.height}
-          fill="none"
-          stroke="#000"
-          strokeWidth={outlineStroke(element.thickness)}
-        />
-      );
+      return <ThumbnailOutline element={element} strokeWidth={outlineStroke(element.thickness)} />;
     default:
       return null;
   }
