@@ -5,7 +5,7 @@ import { errorText } from '../stores/bridge';
 import { usePrinterStore } from '../stores/printerStore';
 import { useSettingsStore } from '../stores/settingsStore';
 import { Button } from '../widgets/Button';
-import { Modal } from '../widgets/Modal';
+import { closeOnDismiss, Modal } from '../widgets/Modal';
 import { LabelPreview } from './LabelPreview';
 import { SelectField } from './SelectField';
 import {
@@ -116,9 +116,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
   return (
     <Modal
       open={open}
-      onOpenChange={(next) => {
-        if (!next) onClose();
-      }}
+      onOpenChange={closeOnDismiss(onClose)}
       title="Print Label"
       description="Preview and configure label output before sending to your thermal printer."
       maxWidth="780px"

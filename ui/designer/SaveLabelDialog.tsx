@@ -1,7 +1,7 @@
 import { useId } from 'react';
 import type { LabelSize } from '../model/labelTypes';
 import { Button } from '../widgets/Button';
-import { Modal } from '../widgets/Modal';
+import { closeOnDismiss, Modal } from '../widgets/Modal';
 import { TextInput } from '../widgets/TextInput';
 import { LABEL_CATEGORIES } from './saveLabel';
 import { SelectField } from './SelectField';
@@ -31,7 +31,7 @@ export function SaveLabelDialog({ open, onClose, fields, onFieldsChange, onSave,
   return (
     <Modal
       open={open}
-      onOpenChange={(isOpen) => !isOpen && onClose()}
+      onOpenChange={closeOnDismiss(onClose)}
       title="Save Label to Library"
       description="Save your current layout and elements so you can reuse or reprint it anytime."
       maxWidth={460}

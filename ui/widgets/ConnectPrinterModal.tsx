@@ -21,7 +21,7 @@ import {
 import { usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from './Button';
-import { Modal } from './Modal';
+import { closeOnDismiss, Modal } from './Modal';
 import {
   BAUD_RATES,
   KIND_BADGES,
@@ -326,9 +326,7 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
   return (
     <Modal
       open={open}
-      onOpenChange={(next) => {
-        if (!next) onClose();
-      }}
+      onOpenChange={closeOnDismiss(onClose)}
       title="Connect Thermal Printer"
       description="Connect to your thermal label or receipt printer via USB Cable or Bluetooth Wireless."
       maxWidth="680px"

@@ -17,6 +17,13 @@ export interface ModalProps {
   maxWidth?: string | number;
 }
 
+/** An `onOpenChange` for a dialog that only the page opens: dismissing it calls `onClose`. */
+export function closeOnDismiss(onClose: () => void): (open: boolean) => void {
+  return (open) => {
+    if (!open) onClose();
+  };
+}
+
 /** The frame of every dialog: a heading with a close button, a scrolling body and an optional footer. */
 export function Modal({ open, onOpenChange, title, description, children, footer, trigger, maxWidth }: ModalProps) {
   const width = typeof maxWidth === 'number' ? `${maxWidth}px` : maxWidth;

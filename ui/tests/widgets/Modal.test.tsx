@@ -3,7 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Button } from '../../widgets/Button';
-import { Modal, type ModalProps } from '../../widgets/Modal';
+import { closeOnDismiss, Modal, type ModalProps } from '../../widgets/Modal';
 
 afterEach(cleanup);
 
@@ -82,5 +82,40 @@ describe('Modal', () => {
   ])('limits its width with %s', (_case, maxWidth, limit) => {
     const { dialog } = renderModal({ maxWidth });
     expect(dialog.style.getPropertyValue('--modal-max-width')).toBe(limit);
+  });
+});
+
+describe('closeOnDismiss', () => {
+  it('closes a page-opened dialog once on Escape and never on the open request of its trigger', async () => {
+    const onClose = vi.fn();
+    function Caller() {
+      const [open, setOpen] = useState(false);
+      return (
+        <>
+          <Button onClick={() => setOpen(true)}>Open from page</Button>
+          <Modal
+            open={open}
+            onOpenChange={closeOnDismiss(() => {
+              onClose();
+              setOpen(false);
+            })}
+            title="Print"
+            trigger={<Button variant="secondary">Open print</Button>}
+          >
+            <p>Body text</p>
+          </Modal>
+        </>
+      );
+    }
+    render(<Caller />);
+    // the trigger asks to open: that request is no dismissal, so nothing opens or closes
+    await userEvent.click(screen.getByRole('button', { name: 'Open print' }));
+    expect(onClose).not.toHaveBeenCalled();
+    expect(screen.queryByRole('dialog')).toBeNull();
+    await userEvent.click(screen.getByRole('button', { name: 'Open from page' }));
+    expect(screen.getByRole('dialog')).toBeTruthy();
+    await userEvent.keyboard('{Escape}');
+    expect(onClose).toHaveBeenCalledTimes(1);
+    expect(screen.queryByRole('dialog')).toBeNull();
   });
 });
