@@ -7,11 +7,13 @@ import type { LabelElement, LabelSize } from '../../model/labelTypes';
 import { PRODUCT_WEB_ADDRESS } from '../../model/product';
 import { createDesignerStore } from '../../stores/designerStore';
 
-const current = vi.hoisted(() => ({ store: undefined as unknown as ReturnType<typeof createDesignerStore> }));
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.store),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { store: undefined as unknown as ReturnType<typeof createDesignerStore> };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    designer: () => current.store,
+  });
+  return current;
+});
 
 /** Every symbol render waits until the test settles it. */
 const renders = vi.hoisted(() => ({ barcode: vi.fn(), qr: vi.fn() }));

@@ -10,27 +10,19 @@ import { createDesignerStore } from '../../stores/designerStore';
 import { catchDownloads } from '../support/downloads';
 import { freshStores } from '../support/freshStores';
 
-const current = vi.hoisted(() => ({
-  stores: undefined as unknown as ReturnType<typeof freshStores>,
-  designer: undefined as unknown as ReturnType<typeof createDesignerStore>,
-}));
-
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.designer),
-}));
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/settingsStore', async (original) => ({
-  ...(await original<object>()),
-  useSettingsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.settings),
-}));
-vi.mock('../../stores/savedLabelsStore', async (original) => ({
-  ...(await original<object>()),
-  useSavedLabelsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.labels),
-}));
+const current = await vi.hoisted(async () => {
+  const current = {
+    stores: undefined as unknown as ReturnType<typeof freshStores>,
+    designer: undefined as unknown as ReturnType<typeof createDesignerStore>,
+  };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    designer: () => current.designer,
+    printer: () => current.stores.printer,
+    settings: () => current.stores.settings,
+    labels: () => current.stores.labels,
+  });
+  return current;
+});
 
 const designer = () => current.designer.getState();
 const DEFAULT_SIZE: LabelSize = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };

@@ -6,19 +6,17 @@ import { createDesignerStore } from '../../stores/designerStore';
 import { makeTcpPrinter } from '../../stores/printerStore';
 import { freshStores } from '../support/freshStores';
 
-const current = vi.hoisted(() => ({
-  stores: undefined as unknown as ReturnType<typeof freshStores>,
-  designer: undefined as unknown as ReturnType<typeof createDesignerStore>,
-}));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.designer),
-}));
+const current = await vi.hoisted(async () => {
+  const current = {
+    stores: undefined as unknown as ReturnType<typeof freshStores>,
+    designer: undefined as unknown as ReturnType<typeof createDesignerStore>,
+  };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+    designer: () => current.designer,
+  });
+  return current;
+});
 
 const designer = () => current.designer.getState();
 

@@ -6,12 +6,13 @@ import { paletteElement } from '../../designer/paletteDefaults';
 import type { LabelElement, LabelElementType } from '../../model/labelTypes';
 import { createDesignerStore, type NewLabelElement } from '../../stores/designerStore';
 
-const current = vi.hoisted(() => ({ designer: undefined as unknown as ReturnType<typeof createDesignerStore> }));
-
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.designer),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { designer: undefined as unknown as ReturnType<typeof createDesignerStore> };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    designer: () => current.designer,
+  });
+  return current;
+});
 
 const designer = () => current.designer.getState();
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };

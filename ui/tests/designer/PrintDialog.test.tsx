@@ -7,16 +7,14 @@ import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as ReturnType<typeof freshStores> }));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/settingsStore', async (original) => ({
-  ...(await original<object>()),
-  useSettingsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.settings),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as ReturnType<typeof freshStores> };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+    settings: () => current.stores.settings,
+  });
+  return current;
+});
 
 const DEVICE: PrinterDevice = {
   id: 'tcp-127.0.0.1-9',

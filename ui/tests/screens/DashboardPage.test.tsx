@@ -4,36 +4,22 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { LABEL_TEMPLATES } from '../../model/labelTemplates';
 import { getGreeting } from '../../screens/greeting';
 import type { PrinterDevice } from '../../stores/types';
-import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
+import { deferred } from '../support/deferred';
+import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { connectedAtLoad, device, freshAppStores, renderAppAt, type AppStores } from '../shell/appUnderTest';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as AppStores }));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/jobHistoryStore', async (original) => ({
-  ...(await original<object>()),
-  useJobHistoryStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.history),
-}));
-vi.mock('../../stores/savedLabelsStore', async (original) => ({
-  ...(await original<object>()),
-  useSavedLabelsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.labels),
-}));
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.designer),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as AppStores };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+    history: () => current.stores.history,
+    labels: () => current.stores.labels,
+    designer: () => current.stores.designer,
+  });
+  return current;
+});
 
 let host: FakeHost;
-
-/** A host answer that stays pending until the test lets it go. */
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
-}
 
 async function openDashboard() {
   current.stores = freshAppStores();
@@ -48,11 +34,7 @@ const count = (command: string) => host.commands().filter((c) => c === command).
 
 beforeEach(() => {
   localStorage.clear();
-  host = installFakeHost({
-    list_printer_devices: [],
-    probe_printer_connection: { reachable: true, jobCount: 0, statusText: '', error: null },
-    get_printer_queue: [],
-  });
+  host = installFakeHost(IDLE_HOST_ANSWERS);
 });
 
 afterEach(() => {

@@ -7,27 +7,20 @@ import { formatRelativeTime } from '../../screens/relativeTime';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
 import type { PrinterDevice } from '../../stores/types';
 import { device } from '../shell/appUnderTest';
-import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
+import { deferred } from '../support/deferred';
+import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as ScreenStores }));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/jobHistoryStore', async (original) => ({
-  ...(await original<object>()),
-  useJobHistoryStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.history),
-}));
-vi.mock('../../stores/settingsStore', async (original) => ({
-  ...(await original<object>()),
-  useSettingsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.settings),
-}));
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.designer),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as ScreenStores };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+    history: () => current.stores.history,
+    settings: () => current.stores.settings,
+    designer: () => current.stores.designer,
+  });
+  return current;
+});
 
 const HISTORY_KEY = 'zumeli_print_job_history';
 const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
@@ -72,21 +65,9 @@ const titles = () => screen.queryAllByTestId('history-entry').map((row) => row.q
 const rowOf = (title: string) => screen.getByText(title).closest('li')!;
 const status = () => screen.queryByRole('status')?.textContent ?? null;
 
-/** A host answer that stays pending until the test lets it go. */
-function deferred() {
-  let resolve!: (value: unknown) => void;
-  let reject!: (text: string) => void;
-  const promise = new Promise((res, rej) => ((resolve = res), (reject = rej)));
-  return { promise, resolve, reject };
-}
-
 beforeEach(() => {
   localStorage.clear();
-  host = installFakeHost({
-    probe_printer_connection: { reachable: true, jobCount: 0, statusText: '', error: null },
-    get_printer_queue: [],
-    list_printer_devices: [],
-  });
+  host = installFakeHost(IDLE_HOST_ANSWERS);
 });
 
 afterEach(() => {

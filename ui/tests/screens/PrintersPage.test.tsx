@@ -2,31 +2,21 @@ import { act, cleanup, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PrinterDevice } from '../../stores/types';
-import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
+import { deferred } from '../support/deferred';
+import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { connectedAtLoad, device, freshAppStores, renderAppAt, type AppStores } from '../shell/appUnderTest';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as AppStores }));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/jobHistoryStore', async (original) => ({
-  ...(await original<object>()),
-  useJobHistoryStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.history),
-}));
-vi.mock('../../stores/savedLabelsStore', async (original) => ({
-  ...(await original<object>()),
-  useSavedLabelsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.labels),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as AppStores };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+    history: () => current.stores.history,
+    labels: () => current.stores.labels,
+  });
+  return current;
+});
 
 let host: FakeHost;
-
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
-}
 
 const DESK = device('spooler-Desk', { name: 'Desk Label Printer', printerName: 'Desk', detail: 'USB001', isRecommended: true });
 const NET = device('tcp-10.0.0.5-9100', { name: 'Network Printer', deviceType: 'tcp', printerName: null, jobCount: null, detail: 'TCP/IP Network Port 9100 • Raw Socket' });
@@ -47,11 +37,7 @@ const banner = () => screen.queryByRole('status')?.textContent ?? null;
 
 beforeEach(() => {
   localStorage.clear();
-  host = installFakeHost({
-    list_printer_devices: [DESK, NET, BT],
-    probe_printer_connection: { reachable: true, jobCount: 0, statusText: '', error: null },
-    get_printer_queue: [],
-  });
+  host = installFakeHost({ ...IDLE_HOST_ANSWERS, list_printer_devices: [DESK, NET, BT] });
 });
 
 afterEach(() => {

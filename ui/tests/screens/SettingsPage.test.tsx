@@ -11,20 +11,15 @@ import { catchDownloads } from '../support/downloads';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as ScreenStores }));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/settingsStore', async (original) => ({
-  ...(await original<object>()),
-  useSettingsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.settings),
-}));
-vi.mock('../../stores/savedLabelsStore', async (original) => ({
-  ...(await original<object>()),
-  useSavedLabelsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.labels),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as ScreenStores };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+    settings: () => current.stores.settings,
+    labels: () => current.stores.labels,
+  });
+  return current;
+});
 
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const LABELS_KEY = 'zumeli_saved_custom_labels';

@@ -7,16 +7,14 @@ import { LIBRARY_MESSAGE_MS, TemplatesPage } from '../../screens/TemplatesPage';
 import { catchDownloads } from '../support/downloads';
 import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as ScreenStores }));
-
-vi.mock('../../stores/savedLabelsStore', async (original) => ({
-  ...(await original<object>()),
-  useSavedLabelsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.labels),
-}));
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.designer),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as ScreenStores };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    labels: () => current.stores.labels,
+    designer: () => current.stores.designer,
+  });
+  return current;
+});
 
 const LABELS_KEY = 'zumeli_saved_custom_labels';
 

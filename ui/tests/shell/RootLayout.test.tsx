@@ -3,27 +3,19 @@ import { act, cleanup, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { PRODUCT_WEB_ADDRESS } from '../../model/product';
-import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
+import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { connectedAtLoad, device, freshAppStores, renderAppAt, type AppStores } from './appUnderTest';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as AppStores }));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
-vi.mock('../../stores/jobHistoryStore', async (original) => ({
-  ...(await original<object>()),
-  useJobHistoryStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.history),
-}));
-vi.mock('../../stores/savedLabelsStore', async (original) => ({
-  ...(await original<object>()),
-  useSavedLabelsStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.labels),
-}));
-vi.mock('../../stores/designerStore', async (original) => ({
-  ...(await original<object>()),
-  useDesignerStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.designer),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as AppStores };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+    history: () => current.stores.history,
+    labels: () => current.stores.labels,
+    designer: () => current.stores.designer,
+  });
+  return current;
+});
 
 let host: FakeHost;
 
@@ -40,11 +32,7 @@ async function start(path = '/') {
 
 beforeEach(() => {
   localStorage.clear();
-  host = installFakeHost({
-    list_printer_devices: [],
-    probe_printer_connection: { reachable: true, jobCount: 0, statusText: '', error: null },
-    get_printer_queue: [],
-  });
+  host = installFakeHost(IDLE_HOST_ANSWERS);
 });
 
 afterEach(() => {

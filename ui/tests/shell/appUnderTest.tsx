@@ -1,10 +1,13 @@
 // The whole page (the real route table and layout) on a memory history, with
 // a fresh set of stores for each test. A test file routes the page's default
-// stores to `current.stores` with vi.mock and forwardingHook (see
-// tests/support/forwardingStore.ts), as the mocks block below shows:
+// stores to `current.stores` with forwardStoreHooks (see
+// tests/support/forwardingStore.ts), called from vi.hoisted:
 //
-//   const current = vi.hoisted(() => ({ stores: undefined as unknown as AppStores }));
-//   vi.mock('../../stores/printerStore', ...forwardingHook(() => current.stores.printer))
+//   const current = await vi.hoisted(async () => {
+//     const current = { stores: undefined as unknown as AppStores };
+//     (await import('../support/forwardingStore')).forwardStoreHooks({ printer: () => current.stores.printer });
+//     return current;
+//   });
 import { act, render, waitFor } from '@testing-library/react';
 import { expect, vi } from 'vitest';
 import { RouterProvider, createMemoryHistory, createRouter } from '@tanstack/react-router';

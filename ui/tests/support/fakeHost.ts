@@ -39,6 +39,13 @@ export function installFakeHost(answers: Record<string, HostAnswer> = {}): FakeH
   return host;
 }
 
+/** A host with no printers to list, whose probes find a printer ready with an empty queue. */
+export const IDLE_HOST_ANSWERS: Record<string, HostAnswer> = {
+  list_printer_devices: [],
+  probe_printer_connection: { reachable: true, jobCount: 0, statusText: '', error: null },
+  get_printer_queue: [],
+};
+
 export function removeFakeHost(): void {
   delete window.__ZUMELI__;
 }

@@ -4,15 +4,17 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PrinterDevice, ProbeResult, QueueJob } from '../../stores/types';
 import { ConnectPrinterModal } from '../../widgets/ConnectPrinterModal';
 import { connectedAtLoad, device } from '../shell/appUnderTest';
+import { deferred } from '../support/deferred';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
 
-const current = vi.hoisted(() => ({ stores: undefined as unknown as ReturnType<typeof freshStores> }));
-
-vi.mock('../../stores/printerStore', async (original) => ({
-  ...(await original<object>()),
-  usePrinterStore: (await import('../support/forwardingStore')).forwardingHook(() => current.stores.printer),
-}));
+const current = await vi.hoisted(async () => {
+  const current = { stores: undefined as unknown as ReturnType<typeof freshStores> };
+  (await import('../support/forwardingStore')).forwardStoreHooks({
+    printer: () => current.stores.printer,
+  });
+  return current;
+});
 
 const BAUD_KEY = 'zumeli_printer_baud_rate';
 
@@ -32,12 +34,6 @@ const JOBS: QueueJob[] = [
 let host: FakeHost;
 
 /** A host answer that stays pending until the test lets it go. */
-function deferred<T>() {
-  let resolve!: (value: T) => void;
-  const promise = new Promise<T>((r) => (resolve = r));
-  return { promise, resolve };
-}
-
 async function renderDialog(open = true) {
   current.stores = freshStores();
   const onClose = vi.fn();
