@@ -8,8 +8,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
-import { closedPort, renderedProgram } from './printing.mjs';
+import { startApp, startLoopbackPrinter } from './app.mjs';
+import { assertPrintedOnce } from './printing.mjs';
+import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
@@ -73,8 +74,7 @@ describe('designer journey', () => {
   before(async () => {
     printer = await startLoopbackPrinter();
     // jobs wait in a disabled queue, as stuck jobs do
-    queue = addRawQueue(queueName, await closedPort());
-    queue.holdJobs(['Stuck One', 'Stuck Two']);
+    queue = await addStuckQueue(queueName, ['Stuck One', 'Stuck Two']);
     app = await startApp();
   });
 
@@ -137,13 +137,7 @@ describe('designer journey', () => {
     assert.ok(await printer.waitForJobs(1), 'the printer received the label');
 
     const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
-    const expected = renderedProgram({
-      target: { type: 'tcp', ip: '127.0.0.1', port: printer.port },
-      document,
-      options: { copies: 3, density: 15, speed: 4, paperType: 'black', autoCut: true },
-    });
-    assert.equal(printer.jobs.length, 1);
-    assert.ok(printer.jobs[0].equals(expected), `received\n${printer.jobs[0]}\nrendered\n${expected}`);
+    assertPrintedOnce(printer, document, { copies: 3, density: 15, speed: 4, paperType: 'black', autoCut: true });
     const [entry] = await app.value('return h.jobHistoryStore.getState().jobs;');
     assert.deepEqual(
       [entry.status, entry.copies, entry.printerName, entry.elementsCount, entry.document],
@@ -185,22 +179,23 @@ describe('designer journey', () => {
 
   test('connects a CUPS queue with stuck jobs in the connect dialog, flushes them and disconnects', async () => {
     await app.clickText('Change', { tag: 'button' });
-    const cardSelector = `[role=dialog] [data-device-id="spooler-${queueName}"]`;
-    const cardText = await app.waitUntil('return document.querySelector(arguments[0])?.innerText ?? null;', [cardSelector], {
-      what: 'the queue in the dialog',
-    });
-    assert.match(cardText, /2 stuck job\(s\)/);
-    await app.clickElement((await app.findAll(cardSelector))[0]);
-    await app.waitForText('⚠️ Stuck Print Queue (2 jobs blocking printer)');
+    await chooseStuckQueue(app, queueName, 2);
     await shoot(app, 'designer-connect');
-    await app.clickText('Flush All Stuck Jobs');
-    await app.waitForText('Ready to Print', { attempts: 100 });
-    assert.equal(queue.waitingJobs().trim(), '');
+    await flushStuckJobs(app, queue);
     await app.clickText('Done', { tag: 'button' });
     await app.waitForText(`● ${queueName}`);
 
-    // the dialog offers no disconnect; the printers screen does
-    await app.value(`await h.router.navigate({ to: '/printers' });`);
+    // the dialog offers no disconnect; the printers screen does, once the scan it
+    // starts on opening is over (with nothing connected, a scan connects again)
+    await app.value(
+      `const scanned = new Promise((resolve) => {
+         const stop = h.printerStore.subscribe((state, before) => {
+           if (before.isScanning && !state.isScanning) (stop(), resolve());
+         });
+       });
+       await h.router.navigate({ to: '/printers' });
+       await scanned;`,
+    );
     await app.clickText('Disconnect', { tag: 'button' });
     await app.value(`await h.router.navigate({ to: '/designer' });`);
     await app.waitForText('● Offline');

@@ -5,8 +5,9 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { addRawQueue, startApp, startLoopbackPrinter } from './app.mjs';
-import { closedPort, renderedProgram } from './printing.mjs';
+import { startApp, startLoopbackPrinter } from './app.mjs';
+import { assertPrintedOnce, closedPort } from './printing.mjs';
+import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-dialog-shots');
 const SIZES = [
@@ -25,8 +26,7 @@ describe('connect-printer dialog on a real CUPS queue', () => {
 
   before(async () => {
     // jobs wait in a disabled queue, as stuck jobs do
-    queue = addRawQueue(queueName, await closedPort());
-    queue.holdJobs(['Stuck One', 'Stuck Two']);
+    queue = await addStuckQueue(queueName, ['Stuck One', 'Stuck Two']);
     app = await startApp();
   });
 
@@ -38,15 +38,8 @@ describe('connect-printer dialog on a real CUPS queue', () => {
   test('shows the stuck jobs of the connected queue and flushes them', async () => {
     // the sidebar's printer card opens the layout's dialog, whatever the start-up scan connected
     await app.clickElement((await app.findAll('button[title="Click to configure thermal printer connection"]'))[0]);
-    const cardSelector = `[role=dialog] [data-device-id="spooler-${queueName}"]`;
-    const cardText = await app.waitUntil('return document.querySelector(arguments[0])?.innerText ?? null;', [cardSelector], {
-      what: 'the queue in the dialog',
-    });
-    assert.match(cardText, /2 stuck job\(s\)/);
-    const [cardId] = await app.findAll(cardSelector);
-    await app.clickElement(cardId);
+    await chooseStuckQueue(app, queueName, 2);
     await app.waitForText('2 Stuck in Spooler');
-    await app.waitForText('⚠️ Stuck Print Queue (2 jobs blocking printer)');
     const rows = await app.waitUntil(
       `const rows = [...document.querySelectorAll('[role=dialog] li')].map((li) => li.innerText);
        return rows.length === 2 ? rows : null;`,
@@ -56,9 +49,7 @@ describe('connect-printer dialog on a real CUPS queue', () => {
     for (const row of rows) assert.match(row, new RegExp(`^Job #\\d+: Job ${queueName}-\\d+\\s+\\S+`));
     await shoot(app, 'connect-stuck');
 
-    await app.clickText('Flush All Stuck Jobs');
-    await app.waitForText('Ready to Print', { attempts: 100 });
-    assert.equal(queue.waitingJobs().trim(), '');
+    await flushStuckJobs(app, queue);
     assert.doesNotMatch(await dialogText(app), /Stuck Print Queue|stuck job\(s\)|Stuck in Spooler/);
     await shoot(app, 'connect-flushed');
   });
@@ -114,13 +105,7 @@ describe('print dialog in the designer', () => {
     const document = await app.value(
       `const { labelSize, elements } = h.designerStore.getState(); return { size: labelSize, elements };`,
     );
-    const expected = renderedProgram({
-      target: { type: 'tcp', ip: '127.0.0.1', port: printer.port },
-      document,
-      options: { copies: 4, density: 10, speed: 4, paperType: 'gap', autoCut: false },
-    });
-    assert.equal(printer.jobs.length, 1);
-    assert.ok(printer.jobs[0].equals(expected), `received\n${printer.jobs[0]}\nrendered\n${expected}`);
+    assertPrintedOnce(printer, document, { copies: 4, density: 10, speed: 4, paperType: 'gap', autoCut: false });
 
     const history = await app.value('return h.jobHistoryStore.getState().jobs.map((j) => [j.status, j.copies, j.printerName]);');
     assert.deepEqual(history.slice(0, 2), [

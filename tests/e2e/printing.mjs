@@ -13,6 +13,13 @@ export function renderedProgram(args) {
   return result.stdout;
 }
 
+/** Asserts that the loopback `printer` received one job: the back end's rendering of `document` with `options` for it. */
+export function assertPrintedOnce(printer, document, options) {
+  const expected = renderedProgram({ target: { type: 'tcp', ip: '127.0.0.1', port: printer.port }, document, options });
+  assert.equal(printer.jobs.length, 1);
+  assert.ok(printer.jobs[0].equals(expected), `received\n${printer.jobs[0]}\nrendered\n${expected}`);
+}
+
 /** A loopback port that nothing listens on (taken and given back at once). */
 export async function closedPort() {
   const server = net.createServer();

@@ -6,7 +6,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { invoke, newSession, startDriver, waitFor } from '../e2e/webdriver.mjs';
+import { invoke, newSession, recordingOpener, startDriver, waitFor } from '../e2e/webdriver.mjs';
 
 const buildDir = process.env.ZUMELI_BUILD_DIR;
 const packageFile = 'zumeli-print_1.0.0_amd64.deb';
@@ -95,17 +95,13 @@ describe('package', () => {
 describe('installed program', () => {
   let driver;
   let session;
-  let openedLog;
+  let opener;
 
   before(async () => {
-    // A stand-in for the desktop's opener that only notes what it was given.
-    const fakeBin = path.join(scratch, 'bin');
-    openedLog = path.join(scratch, 'opened.log');
-    fs.mkdirSync(fakeBin);
-    fs.writeFileSync(path.join(fakeBin, 'xdg-open'), `#!/bin/sh\necho "$1" >> '${openedLog}'\n`, { mode: 0o755 });
+    opener = recordingOpener(scratch);
     const dataHome = path.join(scratch, 'data');
     fs.mkdirSync(dataHome);
-    driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: `${fakeBin}:${process.env.PATH}` });
+    driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: opener.path });
     session = await newSession(driver, path.join(root, 'usr/bin/zumeli-print-desktop'));
     await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
   });
@@ -133,7 +129,7 @@ describe('installed program', () => {
     const image = path.join(root, 'usr/share/zumeli-print/printer-driver-mac.dmg');
     fs.writeFileSync(image, 'image');
     assert.deepEqual(await invoke(session, 'install_printer_driver', {}), { ok: true, value: null });
-    const opened = await waitFor(() => fs.existsSync(openedLog) && fs.readFileSync(openedLog, 'utf8'));
-    assert.equal(opened, `${image}\n`);
+    const opened = await waitFor(() => opener.opened().length > 0 && opener.opened());
+    assert.deepEqual(opened, [image]);
   });
 });
