@@ -7,14 +7,9 @@ import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
 
-const current = await vi.hoisted(async () => {
-  const current = { stores: undefined as unknown as ReturnType<typeof freshStores> };
-  (await import('../support/forwardingStore')).forwardStoreHooks({
-    printer: () => current.stores.printer,
-    settings: () => current.stores.settings,
-  });
-  return current;
-});
+const current = await vi.hoisted(async () =>
+  (await import('../support/forwardingStore')).routedStores<ReturnType<typeof freshStores>>(['printer', 'settings']),
+);
 
 const DEVICE: PrinterDevice = {
   id: 'tcp-127.0.0.1-9',

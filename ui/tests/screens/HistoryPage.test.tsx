@@ -11,16 +11,9 @@ import { deferred } from '../support/deferred';
 import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
 
-const current = await vi.hoisted(async () => {
-  const current = { stores: undefined as unknown as ScreenStores };
-  (await import('../support/forwardingStore')).forwardStoreHooks({
-    printer: () => current.stores.printer,
-    history: () => current.stores.history,
-    settings: () => current.stores.settings,
-    designer: () => current.stores.designer,
-  });
-  return current;
-});
+const current = await vi.hoisted(async () =>
+  (await import('../support/forwardingStore')).routedStores<ScreenStores>(['printer', 'history', 'settings', 'designer']),
+);
 
 const HISTORY_KEY = 'zumeli_print_job_history';
 const LAST_DEVICE_KEY = 'zumeli_printer_last_device';

@@ -6,15 +6,9 @@ import { deferred } from '../support/deferred';
 import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { connectedAtLoad, device, freshAppStores, renderAppAt, type AppStores } from '../shell/appUnderTest';
 
-const current = await vi.hoisted(async () => {
-  const current = { stores: undefined as unknown as AppStores };
-  (await import('../support/forwardingStore')).forwardStoreHooks({
-    printer: () => current.stores.printer,
-    history: () => current.stores.history,
-    labels: () => current.stores.labels,
-  });
-  return current;
-});
+const current = await vi.hoisted(async () =>
+  (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history', 'labels']),
+);
 
 let host: FakeHost;
 

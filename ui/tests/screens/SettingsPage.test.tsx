@@ -11,15 +11,9 @@ import { catchDownloads } from '../support/downloads';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
 
-const current = await vi.hoisted(async () => {
-  const current = { stores: undefined as unknown as ScreenStores };
-  (await import('../support/forwardingStore')).forwardStoreHooks({
-    printer: () => current.stores.printer,
-    settings: () => current.stores.settings,
-    labels: () => current.stores.labels,
-  });
-  return current;
-});
+const current = await vi.hoisted(async () =>
+  (await import('../support/forwardingStore')).routedStores<ScreenStores>(['printer', 'settings', 'labels']),
+);
 
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const LABELS_KEY = 'zumeli_saved_custom_labels';

@@ -7,14 +7,9 @@ import { LIBRARY_MESSAGE_MS, TemplatesPage } from '../../screens/TemplatesPage';
 import { catchDownloads } from '../support/downloads';
 import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
 
-const current = await vi.hoisted(async () => {
-  const current = { stores: undefined as unknown as ScreenStores };
-  (await import('../support/forwardingStore')).forwardStoreHooks({
-    labels: () => current.stores.labels,
-    designer: () => current.stores.designer,
-  });
-  return current;
-});
+const current = await vi.hoisted(async () =>
+  (await import('../support/forwardingStore')).routedStores<ScreenStores>(['labels', 'designer']),
+);
 
 const LABELS_KEY = 'zumeli_saved_custom_labels';
 

@@ -1,6 +1,6 @@
 // One screen on a memory history, with a stand-in designer route so a test
 // sees where the screen moved to; the page's default stores are routed to
-// fresh ones in each test file (forwardStoreHooks in tests/support/forwardingStore.ts).
+// fresh ones in each test file (routedStores in tests/support/forwardingStore.ts).
 import { act, render } from '@testing-library/react';
 import { Outlet, RouterProvider, createMemoryHistory, createRootRoute, createRoute, createRouter } from '@tanstack/react-router';
 import { vi } from 'vitest';

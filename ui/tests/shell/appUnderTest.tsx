@@ -1,13 +1,11 @@
 // The whole page (the real route table and layout) on a memory history, with
 // a fresh set of stores for each test. A test file routes the page's default
-// stores to `current.stores` with forwardStoreHooks (see
+// stores to `current.stores` with routedStores (see
 // tests/support/forwardingStore.ts), called from vi.hoisted:
 //
-//   const current = await vi.hoisted(async () => {
-//     const current = { stores: undefined as unknown as AppStores };
-//     (await import('../support/forwardingStore')).forwardStoreHooks({ printer: () => current.stores.printer });
-//     return current;
-//   });
+//   const current = await vi.hoisted(async () =>
+//     (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history']),
+//   );
 import { act, render, waitFor } from '@testing-library/react';
 import { expect, vi } from 'vitest';
 import { RouterProvider, createMemoryHistory, createRouter } from '@tanstack/react-router';

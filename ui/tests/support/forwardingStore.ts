@@ -58,3 +58,22 @@ export function forwardStoreHooks(stores: ForwardedStores) {
     vi.doMock(path, async (original) => ({ ...(await original<object>()), [hook]: forwardingHook(current) }));
   }
 }
+
+type StoreName = keyof ForwardedStores;
+
+/**
+ * A holder whose `stores` the named default store hooks answer from: a test
+ * sets `stores` to a fresh set. Call it from vi.hoisted, as forwardStoreHooks:
+ *
+ *   const current = await vi.hoisted(async () =>
+ *     (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history']),
+ *   );
+ */
+export function routedStores<S extends { [name in StoreName]?: unknown }>(names: ReadonlyArray<StoreName & keyof S>): { stores: S } {
+  const current = { stores: undefined as unknown as S };
+  const stores: ForwardedStores = {};
+  for (const name of names) (stores as Record<StoreName, () => unknown>)[name] = () => current.stores[name];
+  forwardStoreHooks(stores);
+  return current;
+}
+

@@ -8,13 +8,9 @@ import { deferred } from '../support/deferred';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
 
-const current = await vi.hoisted(async () => {
-  const current = { stores: undefined as unknown as ReturnType<typeof freshStores> };
-  (await import('../support/forwardingStore')).forwardStoreHooks({
-    printer: () => current.stores.printer,
-  });
-  return current;
-});
+const current = await vi.hoisted(async () =>
+  (await import('../support/forwardingStore')).routedStores<ReturnType<typeof freshStores>>(['printer']),
+);
 
 const BAUD_KEY = 'zumeli_printer_baud_rate';
 
