@@ -1,14 +1,9 @@
-import { ArrowDown, Bluetooth, Play, Printer, Wifi } from 'lucide-react';
+import { ArrowDown, Bluetooth, Play, Printer } from 'lucide-react';
 import { usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from '../widgets/Button';
+import { PrinterDeviceIcon } from './printerDeviceIcon';
 import styles from './DashboardPrinterCard.module.css';
-
-function DeviceIcon({ device }: { device: PrinterDevice | null }) {
-  if (device?.deviceType === 'spooler') return <Printer size={22} />;
-  if (device?.deviceType === 'tcp') return <Wifi size={22} />;
-  return <Bluetooth size={22} />;
-}
 
 export function connectionBadge(device: PrinterDevice, baudRate: number): string {
   if (device.deviceType === 'spooler') return 'Direct System Driver';
@@ -37,7 +32,7 @@ export function DashboardPrinterCard({ onOpenConnect }: { onOpenConnect: () => v
     <section className={styles.card} aria-label="Printer status">
       <div className={styles.identity}>
         <div className={styles.iconBox}>
-          <DeviceIcon device={device} />
+          {device ? <PrinterDeviceIcon device={device} size={22} /> : <Bluetooth size={22} />}
         </div>
         <div className={styles.text}>
           <div className={styles.nameRow}>
