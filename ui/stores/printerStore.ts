@@ -193,6 +193,8 @@ export function createPrinterStore({
           setTimeout(() => set({ isScanning: false, discoveredDevices: [...WEB_PREVIEW_DEVICES] }), WEB_PREVIEW_SCAN_MS);
           return;
         }
+        // A printer the user disconnects while the scan runs stays disconnected.
+        const connectedAtStart = get().connectedDevice !== null;
         try {
           const devices = await invoke<PrinterDevice[]>('list_printer_devices');
           set({
@@ -201,7 +203,7 @@ export function createPrinterStore({
           });
           const connected = get().connectedDevice;
           if (!connected) {
-            if (devices.length > 0) get().connectToDevice(pickAutoConnect(devices));
+            if (devices.length > 0 && !connectedAtStart) get().connectToDevice(pickAutoConnect(devices));
           } else {
             // A fresh record (job count, status) for the same device; the stored copy stays as connected.
             const fresh = devices.find((d) => d.id === connected.id);

@@ -185,6 +185,18 @@ describe('scanDevices', () => {
     expect(store.getState().connectedDevice).toEqual(QUEUE);
   });
 
+  it('leaves a printer disconnected during the scan disconnected', async () => {
+    host.answer('list_printer_devices', () => {
+      store.getState().disconnect();
+      return [device('other', { isRecommended: true }), QUEUE];
+    });
+    const { store } = loadConnectedTo(QUEUE);
+    await store.getState().scanDevices();
+    await settle();
+    expect(store.getState().connectedDevice).toBeNull();
+    expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
+  });
+
   it('keeps the earlier list when the scan fails', async () => {
     host.answer('list_printer_devices', [QUEUE]);
     const { store } = loadConnectedTo(QUEUE);
