@@ -1,5 +1,6 @@
 // The designer's keys. "Ctrl" is the control key or the command key; keys
-// typed into a form field or editable text keep their usual meaning there.
+// typed into a form field or editable text keep their usual meaning there, and
+// keys pressed in an open dialog never change the label hidden behind it.
 import type { DesignerStore } from '../stores/designerStore';
 import { roundToTenth } from '../model/rounding';
 
@@ -25,11 +26,15 @@ function isTypingTarget(target: EventTarget | null): boolean {
   );
 }
 
+function isInDialog(target: EventTarget | null): boolean {
+  return target instanceof Element && target.closest('[role="dialog"], [role="alertdialog"]') !== null;
+}
+
 type ShortcutEvent = Pick<KeyboardEvent, 'key' | 'ctrlKey' | 'metaKey' | 'shiftKey' | 'target'>;
 
 /** Runs the shortcut the key names, if any; true when one acted. */
 export function runDesignerShortcut(event: ShortcutEvent, designer: DesignerStore): boolean {
-  if (isTypingTarget(event.target)) return false;
+  if (isTypingTarget(event.target) || isInDialog(event.target)) return false;
   const ctrl = event.ctrlKey || event.metaKey;
   const letter = event.key.toLowerCase();
   const selected = designer.elements.find((element) => element.id === designer.selectedElementId);

@@ -99,21 +99,30 @@ describe('command keys', () => {
     expect(count()).toBe(2);
   });
 
+  /** `child` placed in `container`; the key comes from the child. */
+  const inside = (container: HTMLElement, child: HTMLElement) => container.appendChild(child);
+  const editableRegion = () => {
+    const region = document.createElement('div');
+    region.setAttribute('contenteditable', 'true');
+    return region;
+  };
+  const openDialog = () => {
+    const dialog = document.createElement('div');
+    dialog.setAttribute('role', 'dialog');
+    return dialog;
+  };
   const fieldCases: [string, () => HTMLElement][] = [
     ['a text input', () => document.createElement('input')],
     ['a number input', () => Object.assign(document.createElement('input'), { type: 'number' })],
     ['a check box', () => Object.assign(document.createElement('input'), { type: 'checkbox' })],
     ['a text area', () => document.createElement('textarea')],
     ['a drop-down', () => document.createElement('select')],
-    ['text inside an editable region', () => {
-      const region = document.createElement('div');
-      region.setAttribute('contenteditable', 'true');
-      return region;
-    }],
+    ['text inside an editable region', () => inside(editableRegion(), document.createElement('span'))],
+    ['a button of an open dialog', () => inside(openDialog(), document.createElement('button'))],
   ];
-  it.each(fieldCases)('no key acts from %s', (_name, makeField) => {
-    const field = makeField();
-    const target = field.tagName === 'DIV' ? field.appendChild(document.createElement('span')) : field;
+  it.each(fieldCases)('no key acts from %s', (_name, makeTarget) => {
+    const target = makeTarget();
+    const field = target.parentElement ?? target;
     document.body.appendChild(field);
     try {
       for (const [key, mods] of [['z', { ctrl: true }], ['y', { ctrl: true }], ['d', { ctrl: true }], ['Delete', {}], ['Backspace', {}], ['ArrowRight', { shift: true }]] as const) {
