@@ -91,6 +91,33 @@ test('a reload on each of the six routes shows the same screen', async () => {
   });
 });
 
+test('a screen opened from the sidebar starts at its top, wherever the last one was scrolled', async () => {
+  await withApp({}, async (app) => {
+    // Both screens are taller than the window, so a kept scroll offset would show.
+    const moves = [
+      ['Dashboard', '/', 'Settings', '/settings'],
+      ['Settings', '/settings', 'Dashboard', '/'],
+    ];
+    for (const [fromEntry, fromPath, toEntry, toPath] of moves) {
+      await app.clickText(fromEntry, { tag: 'aside//a//span' });
+      await app.waitUntil('return location.pathname === arguments[0] && !!document.querySelector("main h1");', [fromPath]);
+      const scrolled = await app.waitUntil(
+        'const m = document.querySelector("main"); m.scrollTop = m.scrollHeight; return m.scrollTop > 200 ? m.scrollTop : null;',
+        [],
+        { what: `${fromPath} scrolled down` },
+      );
+      assert.ok(scrolled > 200);
+      await app.clickText(toEntry, { tag: 'aside//a//span' });
+      await app.waitUntil('return location.pathname === arguments[0] && !!document.querySelector("main h1");', [toPath]);
+      const top = await app.session.execute(
+        'const m = document.querySelector("main"); return { offset: m.scrollTop, room: m.scrollHeight - m.clientHeight };',
+      );
+      assert.ok(top.room > 200, `${toPath} is too short to show a kept offset`);
+      assert.equal(top.offset, 0, `${toPath} opened scrolled`);
+    }
+  });
+});
+
 test('a screen that cannot render shows the error view while the sidebar keeps working', async () => {
   await withApp({}, async (app) => {
     await app.clickText('Printers & Hardware', { tag: 'aside//a//span' });

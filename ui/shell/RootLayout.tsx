@@ -1,5 +1,5 @@
-import { useState } from 'react';
-import { Outlet } from '@tanstack/react-router';
+import { useLayoutEffect, useRef, useState } from 'react';
+import { Outlet, useRouterState } from '@tanstack/react-router';
 import { ExternalLink } from 'lucide-react';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
 import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
@@ -13,6 +13,13 @@ const WEB_SITE_HOST = new URL(PRODUCT_WEB_ADDRESS).hostname;
 
 export function RootLayout() {
   const [connectOpen, setConnectOpen] = useState(false);
+  const mainRef = useRef<HTMLElement>(null);
+  const pathname = useRouterState({ select: (state) => state.location.pathname });
+  // The router resets only the window's scroll, and the page never scrolls: without this a
+  // screen would open at the offset the previous one was left at.
+  useLayoutEffect(() => {
+    if (mainRef.current) mainRef.current.scrollTop = 0;
+  }, [pathname]);
   return (
     <div className={styles.frame}>
       <aside className={styles.sidebar}>
@@ -35,7 +42,7 @@ export function RootLayout() {
           </a>
         </div>
       </aside>
-      <main className={styles.main}>
+      <main ref={mainRef} className={styles.main}>
         <ViewErrorBoundary>
           <Outlet />
         </ViewErrorBoundary>
