@@ -18,7 +18,7 @@ const SIZES = [
   [1200, 800],
   [960, 640],
 ];
-const KEY = { control: '\uE009', shift: '\uE008', right: '\uE014', down: '\uE015', end: '\uE010' };
+const KEY = { control: '\uE009', shift: '\uE008', right: '\uE014', down: '\uE015', end: '\uE010', backspace: '\uE003' };
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 /** The form control a label names (by its `for`), in the page or the open dialog. */
@@ -125,6 +125,15 @@ describe('designer journey', () => {
 
     await app.clickText('Print Preview', { tag: 'button' });
     await app.waitForText('Print Label');
+    // keys pressed in the dialog stay out of the label behind it
+    assert.equal(await designer(app, 'd.selectedElementId === d.elements[2].id'), true);
+    await press(app, [KEY.backspace]);
+    await press(app, [KEY.right], [KEY.shift]);
+    assert.deepEqual(await designer(app, 'd.elements.map((e) => [e.type, e.x, e.y])'), [
+      ['text', 4, 4],
+      ['barcode', 4, 16],
+      ['qrcode', 6, 8],
+    ]);
     await retype(app, 'Copies', '3');
     await app.clickElement(await field(app, 'Darkness (Density)'));
     await press(app, [KEY.end]);
