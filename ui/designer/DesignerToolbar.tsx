@@ -35,6 +35,11 @@ export interface DesignerToolbarProps {
 
 const ZOOM_STEP = 0.2;
 
+/** The zoom one step away, kept to whole percents so repeated steps do not drift past the limits (0.8 − 0.2 is not 0.6 in binary). */
+function steppedZoom(zoom: number, direction: 1 | -1): number {
+  return Math.round((zoom + direction * ZOOM_STEP) * 100) / 100;
+}
+
 const ALIGN_BUTTONS: readonly { mode: AlignMode; tooltip: string; Icon: LucideIcon }[] = [
   { mode: 'left', tooltip: 'Align Left', Icon: TextAlignStart },
   { mode: 'center-h', tooltip: 'Center Horizontally', Icon: TextAlignCenter },
@@ -127,9 +132,9 @@ export function DesignerToolbar({ onSave, onExport, onImport, onPrintPreview }: 
       </div>
       <div className={`${styles.group} ${styles.end}`}>
         <div className={styles.group}>
-          <Tool tooltip="Zoom Out" Icon={ZoomOut} disabled={zoom <= 0.6} onClick={() => designer.setZoom(zoom - ZOOM_STEP)} />
+          <Tool tooltip="Zoom Out" Icon={ZoomOut} disabled={zoom <= 0.6} onClick={() => designer.setZoom(steppedZoom(zoom, -1))} />
           <span className={styles.zoom}>{Math.round(zoom * 100)}%</span>
-          <Tool tooltip="Zoom In" Icon={ZoomIn} disabled={zoom >= 2.4} onClick={() => designer.setZoom(zoom + ZOOM_STEP)} />
+          <Tool tooltip="Zoom In" Icon={ZoomIn} disabled={zoom >= 2.4} onClick={() => designer.setZoom(steppedZoom(zoom, 1))} />
           <Tool tooltip="Reset to 100%" Icon={Maximize2} onClick={() => designer.setZoom(1)} />
         </div>
         <div className={styles.group}>

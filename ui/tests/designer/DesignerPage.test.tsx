@@ -121,6 +121,17 @@ describe('toolbar', () => {
     expect(tool(name).disabled).toBe(disabled);
   });
 
+  it.each([
+    ['Zoom Out', 0.6, '60%'],
+    ['Zoom In', 2.4, '240%'],
+  ])('%s pressed from 100 percent until it turns disabled stops at %d, shown as %s', async (name, last, shown) => {
+    const user = renderPage();
+    for (let press = 0; press < 10 && !tool(name).disabled; press++) await user.click(tool(name));
+    expect(tool(name).disabled).toBe(true);
+    expect(designer().zoom).toBe(last);
+    expect(within(screen.getByRole('toolbar')).getByText(shown)).toBeTruthy();
+  });
+
   it('shows the orientation and the grid and snap toggles as they are', async () => {
     const user = renderPage();
     const grid = screen.getByTitle('Toggle Millimeter Drafting Grid');
