@@ -62,15 +62,21 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
   const [message, setMessage] = useState<Message | null>(null);
 
   // The owner's default count is where every opening starts; the other fields keep their values.
+  // A success already shown is over once the user closes the dialog.
   const [wasOpen, setWasOpen] = useState(open);
   if (open !== wasOpen) {
     setWasOpen(open);
     if (open) setCopies(readCopies(defaultCopies));
+    else if (message?.kind === 'success') setMessage(null);
   }
 
   const fieldId = useId();
   const closeTimer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
   useEffect(() => () => clearTimeout(closeTimer.current), []);
+  // The pending self-close belongs to the opening that printed; it must not close the next one.
+  useEffect(() => {
+    if (!open) clearTimeout(closeTimer.current);
+  }, [open]);
 
   const printNow = async () => {
     if (!connectedDevice) {

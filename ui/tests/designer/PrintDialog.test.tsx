@@ -178,6 +178,22 @@ describe('PrintDialog: printing', () => {
     expect(screen.queryByRole('status')).toBeNull();
   });
 
+  it('closed by the user after a success and opened again, stays open without the old success message', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    connected();
+    host.answer('print_document', null);
+    const { onClose, rerender } = renderDialog();
+    await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
+    await act(settle);
+    expect(screen.getByRole('status').textContent).toBe('Label printed successfully! (1 copies)');
+    rerender({ open: false });
+    act(() => vi.advanceTimersByTime(500));
+    rerender({ open: true });
+    expect(screen.queryByRole('status')).toBeNull();
+    act(() => vi.advanceTimersByTime(CLOSE_AFTER_SUCCESS_MS * 2));
+    expect(onClose).not.toHaveBeenCalled();
+  });
+
   it('shows a host error after "Failed to print: ", stays open, and can print again', async () => {
     vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
     connected();
