@@ -151,5 +151,20 @@ test('a screen that cannot render shows the error view while the sidebar keeps w
       return { clipped: line.scrollWidth > line.clientWidth, oneLine: line.getBoundingClientRect().height < 2 * parseFloat(style.fontSize),
                ellipsis: style.textOverflow, status: line.nextElementSibling.textContent };`);
     assert.deepEqual(name, { clipped: true, oneLine: true, ellipsis: 'ellipsis', status: 'TCP Network • Ready' });
+
+    // On the dashboard's status card, in a small window, a queue name too long for the card stays beside
+    // its status dot, cut to the card.
+    await app.value(`h.printerStore.setState({ connectedDevice: { id: 'long', name: 'Thermal_Label_Printer_on_the_Second_Floor_Shipping_Desk_Number_Four_Beside_The_Loading_Bay', detail: '', deviceType: 'spooler' } });`);
+    await app.setWindowSize(960, 640);
+    const row = await app.waitUntil(`
+      if (window.innerWidth !== 960) return null;
+      const name = [...document.querySelectorAll('main section[aria-label="Printer status"] span')].find((span) => span.textContent.startsWith('Thermal_Label_Printer_on'));
+      if (!name) return null;
+      const dot = name.previousElementSibling.getBoundingClientRect();
+      const box = name.getBoundingClientRect();
+      const card = name.closest('section').getBoundingClientRect();
+      return { besideDot: box.top < dot.bottom && dot.top < box.bottom, insideCard: box.right <= card.right, cut: name.scrollWidth > name.clientWidth };`);
+    await app.setWindowSize(1200, 800);
+    assert.deepEqual(row, { besideDot: true, insideCard: true, cut: true });
   });
 });
