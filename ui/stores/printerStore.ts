@@ -197,8 +197,13 @@ export function createPrinterStore({
         const connectedAtStart = get().connectedDevice !== null;
         try {
           const devices = await invoke<PrinterDevice[]>('list_printer_devices');
+          // The host knows only queues and ports: network printers the user
+          // entered stay listed, in front, as they were added.
+          const networkPrinters = get().discoveredDevices.filter(
+            (known) => known.deviceType === 'tcp' && !devices.some((found) => found.id === known.id),
+          );
           set({
-            discoveredDevices: devices,
+            discoveredDevices: [...networkPrinters, ...devices],
             lastError: devices.length === 0 ? 'No printer or COM ports found. Make sure Bluetooth or USB is active.' : null,
           });
           const connected = get().connectedDevice;

@@ -197,6 +197,16 @@ describe('scanDevices', () => {
     expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
   });
 
+  it('keeps the network printers the user entered in front of a new scan', async () => {
+    host.answer('list_printer_devices', [QUEUE]);
+    const { store } = load();
+    await store.getState().addTcpPrinter('127.0.0.1', 9100);
+    await store.getState().scanDevices();
+    await settle();
+    expect(store.getState().discoveredDevices.map((d) => d.deviceType)).toEqual(['tcp', 'spooler']);
+    expect(store.getState().connectedDevice?.deviceType).toBe('tcp');
+  });
+
   it('keeps the earlier list when the scan fails', async () => {
     host.answer('list_printer_devices', [QUEUE]);
     const { store } = loadConnectedTo(QUEUE);
