@@ -153,6 +153,29 @@ describe('history, library and settings journey', () => {
     );
   });
 
+  test('a queue name too long for its history row breaks inside the row, clear of its buttons', async () => {
+    const longName = 'Thermal_Label_Printer_on_the_Second_Floor_Shipping_Desk_Number_Four_Beside_The_Loading_Bay';
+    await app.value(
+      `const [newest] = h.jobHistoryStore.getState().jobs;
+       h.jobHistoryStore.getState().addJob({ ...newest, printerName: arguments[0] });`,
+      [longName],
+    );
+    await openScreen(app, 'Print History', 'Print History & Queue');
+    await app.setWindowSize(960, 640);
+    const placed = await app.waitUntil(
+      `if (window.innerWidth !== 960) return null;
+       const item = [...document.querySelectorAll('[data-testid=history-entry] span')].find((span) => span.textContent === arguments[0]);
+       if (!item) return null;
+       const row = item.closest('li');
+       const buttons = [...row.querySelectorAll('button')].map((button) => button.getBoundingClientRect().left);
+       return { clearOfButtons: item.getBoundingClientRect().right <= Math.min(...buttons) };`,
+      [longName],
+      { what: 'the long queue name in the history' },
+    );
+    await app.setWindowSize(1200, 800);
+    assert.deepEqual(placed, { clearOfButtons: true });
+  });
+
   test('finds a saved label in the library, duplicates, exports and deletes it', async () => {
     await app.value(
       `const d = h.designerStore.getState();
