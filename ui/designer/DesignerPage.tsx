@@ -8,7 +8,7 @@ import { DesignerSidebar } from './DesignerSidebar';
 import { DesignerToolbar } from './DesignerToolbar';
 import { runDesignerShortcut } from './designerShortcuts';
 import { downloadJsonFile } from './downloadJsonFile';
-import { ElementInspector } from './ElementInspector';
+import { ElementInspector } from './SelectionPanel';
 import { labelExportFileName, labelExportJson, readLabelFile } from './labelExport';
 import { PrintDialog } from './PrintDialog';
 import { SaveLabelDialog, type SaveLabelFields } from './SaveLabelDialog';

@@ -3,7 +3,7 @@ import { useState } from 'react';
 import { useDesignerStore } from '../stores/designerStore';
 import { ElementProperties } from './ElementProperties';
 import { LayerList } from './LayerList';
-import styles from './ElementInspector.module.css';
+import styles from './SelectionPanel.module.css';
 
 type InspectorTab = 'properties' | 'layers';
 
