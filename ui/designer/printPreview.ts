@@ -2,6 +2,7 @@
 // user picked, so every member is read defensively: an element is drawn from
 // what it has, and one that cannot be placed is left out.
 import { DEFAULT_LABEL_SIZE } from '../model/labelSizePresets';
+import { isPlainObject } from '../stores/storage';
 import { previewFontPx } from './printerFonts';
 
 /** Screen pixels per millimetre at which CSS draws a true-size millimetre. */
@@ -28,12 +29,6 @@ function textOf(value: unknown): string {
   return typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
 }
 
-function recordOf(value: unknown): Record<string, unknown> | null {
-  return typeof value === 'object' && value !== null && !Array.isArray(value)
-    ? (value as Record<string, unknown>)
-    : null;
-}
-
 export interface PreviewSheet {
   /** label size in millimetres, with unusable dimensions taken from the default label */
   widthMm: number;
@@ -49,7 +44,7 @@ export interface PreviewSheet {
 }
 
 export function previewSheet(size: unknown): PreviewSheet {
-  const record = recordOf(size) ?? {};
+  const record = isPlainObject(size) ? size : {};
   const widthMm = positiveOr(record.width, DEFAULT_LABEL_SIZE.width);
   const heightMm = positiveOr(record.height, DEFAULT_LABEL_SIZE.height);
   const pxPerMm = Math.min(MAX_SHEET_WIDTH_PX / widthMm, MAX_SHEET_HEIGHT_PX / heightMm, MAX_PX_PER_MM);
@@ -124,8 +119,8 @@ export function previewBlocks(elements: unknown, sheet: PreviewSheet): PreviewBl
   const P = sheet.pxPerMm;
   const blocks: PreviewBlock[] = [];
   elements.forEach((value, index) => {
-    const el = recordOf(value);
-    if (!el) return;
+    if (!isPlainObject(value)) return;
+    const el = value;
     const x = finiteOr(el.x, Number.NaN);
     const y = finiteOr(el.y, Number.NaN);
     if (!Number.isFinite(x) || !Number.isFinite(y)) return;
