@@ -48,9 +48,14 @@ const WEB_PREVIEW_SCAN_MS = 300;
  */
 export type SerialPortFallback = 'first-word' | 'whole-name';
 
+/** The CUPS queue of a record: its queue name, else its name. */
+export function queueNameOf(device: PrinterDevice): string {
+  return device.printerName || device.name;
+}
+
 export function toPrintTarget(device: PrinterDevice, baudRate: number, fallback: SerialPortFallback): PrintTarget {
   if (device.deviceType === 'spooler') {
-    return { type: 'spooler', printerName: device.printerName || device.name };
+    return { type: 'spooler', printerName: queueNameOf(device) };
   }
   if (device.deviceType === 'tcp') {
     return { type: 'tcp', ip: device.ip || device.portName || DEFAULT_TCP_IP, port: device.port ?? DEFAULT_TCP_PORT };
@@ -171,7 +176,7 @@ export function createPrinterStore({
     /** The connected CUPS queue's name, or the one given. */
     const queueName = (given?: string): string | undefined => {
       const device = get().connectedDevice;
-      return given || device?.printerName || device?.name || undefined;
+      return given || (device && queueNameOf(device)) || undefined;
     };
 
     return {
@@ -258,7 +263,7 @@ export function createPrinterStore({
         set({ connectedDevice: device, lastError: null, diagnostic: null });
         writeStoredJson(LAST_DEVICE_KEY, device);
         void get().probeDevice(device);
-        if (device.deviceType === 'spooler') void get().fetchQueue(device.printerName || device.name);
+        if (device.deviceType === 'spooler') void get().fetchQueue(queueNameOf(device));
       },
 
       addTcpPrinter: async (ip, port = DEFAULT_TCP_PORT, name) => {

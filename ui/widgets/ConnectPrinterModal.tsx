@@ -18,7 +18,7 @@ import {
   Wifi,
   Zap,
 } from 'lucide-react';
-import { usePrinterStore } from '../stores/printerStore';
+import { queueNameOf, usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from './Button';
 import { closeOnDismiss, Modal } from './Modal';
@@ -33,7 +33,6 @@ import {
   healthState,
   healthTone,
   otherPrintersToggleText,
-  queueNameOf,
   splitDevices,
   stuckJobCount,
   type DeviceKind,

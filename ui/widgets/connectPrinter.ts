@@ -43,11 +43,6 @@ export const KIND_BADGES: Readonly<Record<DeviceKind, string>> = {
   bluetooth: 'Bluetooth SPP',
 };
 
-/** The CUPS queue of a record: its queue name, else its name. */
-export function queueNameOf(device: PrinterDevice): string {
-  return device.printerName || device.name;
-}
-
 export function stuckJobCount(device: PrinterDevice): number {
   return typeof device.jobCount === 'number' && device.jobCount > 0 ? device.jobCount : 0;
 }
