@@ -6,16 +6,17 @@ import { getGreeting } from '../../screens/greeting';
 import type { PrinterDevice } from '../../stores/types';
 import { deferred } from '../support/deferred';
 import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
-import { connectedAtLoad, device, freshAppStores, renderAppAt, type AppStores } from '../shell/appUnderTest';
+import { connectedAtLoad, device, renderAppAt } from '../shell/appUnderTest';
+import { freshPageStores, type PageStores } from '../support/freshStores';
 
 const current = await vi.hoisted(async () =>
-  (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history', 'labels', 'designer']),
+  (await import('../support/forwardingStore')).routedStores<PageStores>(['printer', 'history', 'labels', 'designer']),
 );
 
 let host: FakeHost;
 
 async function openDashboard() {
-  current.stores = freshAppStores();
+  current.stores = freshPageStores();
   return renderAppAt('/');
 }
 

@@ -7,12 +7,13 @@ import { formatRelativeTime } from '../../screens/relativeTime';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
 import type { PrinterDevice } from '../../stores/types';
 import { device } from '../shell/appUnderTest';
+import { freshPageStores, type PageStores } from '../support/freshStores';
 import { deferred } from '../support/deferred';
 import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
-import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
+import { renderScreen } from './screenUnderTest';
 
 const current = await vi.hoisted(async () =>
-  (await import('../support/forwardingStore')).routedStores<ScreenStores>(['printer', 'history', 'settings', 'designer']),
+  (await import('../support/forwardingStore')).routedStores<PageStores>(['printer', 'history', 'settings', 'designer']),
 );
 
 const HISTORY_KEY = 'zumeli_print_job_history';
@@ -50,7 +51,7 @@ let host: FakeHost;
 async function start({ jobs, connected = null }: { jobs?: PrintJobRecord[]; connected?: PrinterDevice | null } = {}) {
   if (jobs) localStorage.setItem(HISTORY_KEY, JSON.stringify(jobs));
   if (connected) localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(connected));
-  current.stores = freshScreenStores();
+  current.stores = freshPageStores();
   return renderScreen('/history', HistoryPage);
 }
 

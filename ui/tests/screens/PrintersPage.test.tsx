@@ -4,10 +4,11 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PrinterDevice } from '../../stores/types';
 import { deferred } from '../support/deferred';
 import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
-import { connectedAtLoad, device, freshAppStores, renderAppAt, type AppStores } from '../shell/appUnderTest';
+import { connectedAtLoad, device, renderAppAt } from '../shell/appUnderTest';
+import { freshPageStores, type PageStores } from '../support/freshStores';
 
 const current = await vi.hoisted(async () =>
-  (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history', 'labels']),
+  (await import('../support/forwardingStore')).routedStores<PageStores>(['printer', 'history', 'labels']),
 );
 
 let host: FakeHost;
@@ -17,7 +18,7 @@ const NET = device('tcp-10.0.0.5-9100', { name: 'Network Printer', deviceType: '
 const BT = device('serial-bt', { name: 'BT Printer', deviceType: 'serial', portName: '/dev/rfcomm0', printerName: null, detail: 'Bluetooth SPP Link' });
 
 async function openPrinters() {
-  current.stores = freshAppStores();
+  current.stores = freshPageStores();
   return renderAppAt('/printers');
 }
 

@@ -7,12 +7,13 @@ import { SETTINGS_TOAST_MS, SettingsPage } from '../../screens/SettingsPage';
 import { DEFAULT_SETTINGS, settingsOf } from '../../stores/settingsStore';
 import type { PrinterDevice } from '../../stores/types';
 import { device } from '../shell/appUnderTest';
+import { freshPageStores, type PageStores } from '../support/freshStores';
 import { catchDownloads } from '../support/downloads';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
-import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
+import { renderScreen } from './screenUnderTest';
 
 const current = await vi.hoisted(async () =>
-  (await import('../support/forwardingStore')).routedStores<ScreenStores>(['printer', 'settings', 'labels']),
+  (await import('../support/forwardingStore')).routedStores<PageStores>(['printer', 'settings', 'labels']),
 );
 
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';
@@ -42,7 +43,7 @@ async function start(stored: { settings?: object; labels?: SavedLabel[]; device?
   if (stored.labels) localStorage.setItem(LABELS_KEY, JSON.stringify(stored.labels));
   if (stored.device) localStorage.setItem(LAST_DEVICE_KEY, JSON.stringify(stored.device));
   if (stored.baud) localStorage.setItem(BAUD_KEY, stored.baud);
-  current.stores = freshScreenStores();
+  current.stores = freshPageStores();
   const view = await renderScreen('/settings', SettingsPage);
   return { ...view, user: userEvent.setup() };
 }

@@ -5,10 +5,11 @@ import { LABEL_TEMPLATES } from '../../model/labelTemplates';
 import type { SavedLabel } from '../../model/labelTypes';
 import { LIBRARY_MESSAGE_MS, TemplatesPage } from '../../screens/TemplatesPage';
 import { catchDownloads } from '../support/downloads';
-import { freshScreenStores, renderScreen, type ScreenStores } from './screenUnderTest';
+import { renderScreen } from './screenUnderTest';
+import { freshPageStores, type PageStores } from '../support/freshStores';
 
 const current = await vi.hoisted(async () =>
-  (await import('../support/forwardingStore')).routedStores<ScreenStores>(['labels', 'designer']),
+  (await import('../support/forwardingStore')).routedStores<PageStores>(['labels', 'designer']),
 );
 
 const LABELS_KEY = 'zumeli_saved_custom_labels';
@@ -32,7 +33,7 @@ function saved(id: string, name: string, overrides: Partial<SavedLabel> = {}): S
 /** Starts the screen with `labels` stored (the demo labels when undefined). */
 async function start(labels?: SavedLabel[]) {
   if (labels) localStorage.setItem(LABELS_KEY, JSON.stringify(labels));
-  current.stores = freshScreenStores();
+  current.stores = freshPageStores();
   return renderScreen('/templates', TemplatesPage);
 }
 

@@ -4,15 +4,7 @@
 import { act, render } from '@testing-library/react';
 import { Outlet, RouterProvider, createMemoryHistory, createRootRoute, createRoute, createRouter } from '@tanstack/react-router';
 import { vi } from 'vitest';
-import { createDesignerStore } from '../../stores/designerStore';
 import { settle } from '../support/fakeHost';
-import { freshStores } from '../support/freshStores';
-
-export function freshScreenStores() {
-  return { ...freshStores(), designer: createDesignerStore() };
-}
-
-export type ScreenStores = ReturnType<typeof freshScreenStores>;
 
 export async function renderScreen(path: string, Screen: () => React.JSX.Element) {
   const root = createRootRoute({ component: Outlet });

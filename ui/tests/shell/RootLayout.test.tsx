@@ -4,10 +4,11 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { PRODUCT_WEB_ADDRESS } from '../../model/product';
 import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
-import { connectedAtLoad, device, freshAppStores, renderAppAt, type AppStores } from './appUnderTest';
+import { connectedAtLoad, device, renderAppAt } from './appUnderTest';
+import { freshPageStores, type PageStores } from '../support/freshStores';
 
 const current = await vi.hoisted(async () =>
-  (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history', 'labels', 'designer']),
+  (await import('../support/forwardingStore')).routedStores<PageStores>(['printer', 'history', 'labels', 'designer']),
 );
 
 let host: FakeHost;
@@ -19,7 +20,7 @@ const entry = (label: string) => within(sidebar()).getByText(label).closest('a')
 const badgeOf = (label: string) => entry(label).querySelector('span:last-child:not(:first-of-type)')?.textContent ?? null;
 
 async function start(path = '/') {
-  current.stores = freshAppStores();
+  current.stores = freshPageStores();
   return renderAppAt(path);
 }
 

@@ -4,22 +4,14 @@
 // tests/support/forwardingStore.ts), called from vi.hoisted:
 //
 //   const current = await vi.hoisted(async () =>
-//     (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history']),
+//     (await import('../support/forwardingStore')).routedStores<PageStores>(['printer', 'history']),
 //   );
 import { act, render, waitFor } from '@testing-library/react';
 import { expect, vi } from 'vitest';
 import { RouterProvider, createMemoryHistory, createRouter } from '@tanstack/react-router';
 import { routeTree } from '../../shell/router';
-import { createDesignerStore } from '../../stores/designerStore';
 import type { PrinterDevice } from '../../stores/types';
 import { settle } from '../support/fakeHost';
-import { freshStores } from '../support/freshStores';
-
-export function freshAppStores() {
-  return { ...freshStores(), designer: createDesignerStore() };
-}
-
-export type AppStores = ReturnType<typeof freshAppStores>;
 
 /** Renders the page at `path` and lets its start-up work (scans, probes) finish. */
 export async function renderAppAt(path: string) {

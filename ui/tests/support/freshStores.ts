@@ -1,4 +1,5 @@
 import { afterEach, beforeEach, vi } from 'vitest';
+import { createDesignerStore } from '../../stores/designerStore';
 import { createJobHistoryStore } from '../../stores/jobHistoryStore';
 import { createPrinterStore } from '../../stores/printerStore';
 import { createSavedLabelsStore } from '../../stores/savedLabelsStore';
@@ -14,6 +15,13 @@ export function freshStores() {
   const printer = createPrinterStore({ settingsStore: settings, jobHistoryStore: history });
   return { history, settings, labels, printer };
 }
+
+/** The stores a whole screen or page reads: the fresh set and a designer. */
+export function freshPageStores() {
+  return { ...freshStores(), designer: createDesignerStore() };
+}
+
+export type PageStores = ReturnType<typeof freshPageStores>;
 
 /** Makes every local-storage write fail, as a full storage does. */
 export function refuseStorageWrites() {
