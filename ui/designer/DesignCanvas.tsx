@@ -1,5 +1,5 @@
 import type Konva from 'konva';
-import { useCallback, useEffect, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Layer, Rect, Shape, Stage, Transformer } from 'react-konva';
 import type { LabelElement } from '../model/labelTypes';
 import { useDesignerStore } from '../stores/designerStore';
@@ -69,6 +69,8 @@ export function DesignCanvas() {
   const scale = pixelsPerMm(zoom);
   const stageWidth = Math.round(labelSize.width * scale);
   const stageHeight = Math.round(labelSize.height * scale);
+  // The layer redraws on every drag step; the dots change only with the size.
+  const gridDots = useMemo(() => gridDotCentresMm(labelSize), [labelSize]);
 
   useEffect(() => {
     let mounted = true;
@@ -156,7 +158,7 @@ export function DesignCanvas() {
                   listening={false}
                   sceneFunc={(context) => {
                     context.fillStyle = GRID_DOT;
-                    for (const dot of gridDotCentresMm(labelSize)) {
+                    for (const dot of gridDots) {
                       context.fillRect(
                         dot.x * scale - GRID_DOT_PX / 2,
                         dot.y * scale - GRID_DOT_PX / 2,
