@@ -3,7 +3,7 @@ import { useNavigate } from '@tanstack/react-router';
 import { ArrowRight, Bookmark, Plus, Sparkles } from 'lucide-react';
 import { downloadJsonFile } from '../designer/downloadJsonFile';
 import { LABEL_TEMPLATES, filterTemplates } from '../model/labelTemplates';
-import type { LabelTemplate, SavedLabel } from '../model/labelTypes';
+import type { SavedLabel } from '../model/labelTypes';
 import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
@@ -17,6 +17,7 @@ import { ScreenHeader } from './ScreenHeader';
 import { ScreenPage } from './ScreenPage';
 import { SearchBox } from './SearchBox';
 import { filterSavedLabels, savedLabelFileName } from './libraryFiles';
+import { useOpenInDesigner } from './useOpenInDesigner';
 import { useTimedMessage } from './useTimedMessage';
 import styles from './TemplatesPage.module.css';
 
@@ -39,6 +40,7 @@ export function TemplatesPage() {
   const [search, setSearch] = useState('');
   const [message, showMessage] = useTimedMessage(LIBRARY_MESSAGE_MS);
   const savedLabels = useSavedLabelsStore((state) => state.savedLabels);
+  const { openTemplate } = useOpenInDesigner();
 
   const toDesigner = useCallback(() => void navigate({ to: '/designer' }), [navigate]);
 
@@ -49,11 +51,6 @@ export function TemplatesPage() {
     },
     [toDesigner],
   );
-
-  const openTemplate = (template: LabelTemplate) => {
-    useDesignerStore.getState().loadTemplate(template);
-    toDesigner();
-  };
 
   const exportLabel = useCallback(
     (label: SavedLabel) => {
