@@ -16,18 +16,14 @@ HeaderList cors_headers() {
 
 HttpResponse unreadable(std::string_view reason) { return plain_text_response(500, reason, cors_headers()); }
 
-// The media type without parameters such as "; charset=utf-8", in lower case:
-// media types compare without regard to case.
-std::string media_type(std::string_view content_type) {
+// The media type without parameters such as "; charset=utf-8"; media types
+// compare without regard to case.
+std::string_view media_type(std::string_view content_type) {
   const auto end = content_type.find(';');
   std::string_view type = content_type.substr(0, end);
   while (!type.empty() && (type.back() == ' ' || type.back() == '\t')) type.remove_suffix(1);
   while (!type.empty() && (type.front() == ' ' || type.front() == '\t')) type.remove_prefix(1);
-  std::string lower(type);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
+  return type;
 }
 
 std::string too_large_text() {
@@ -102,14 +98,15 @@ BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader&
   invocation.error_callback = *error_callback;
 
   const std::string content_type = find_header(request.headers, "Content-Type").value_or("");
-  const std::string type = media_type(content_type);
-  if (type != "application/octet-stream" && type != "application/json") {
+  const std::string_view type = media_type(content_type);
+  const bool is_bytes = equal_ignoring_case(type, "application/octet-stream");
+  if (!is_bytes && !equal_ignoring_case(type, "application/json")) {
     return unreadable("unsupported Content-Type: " + content_type);
   }
   if (declares_too_long_body(request.headers)) return plain_text_response(413, too_large_text(), cors_headers());
   std::optional<std::vector<std::uint8_t>> body = read_body(kMostRequestBody);
   if (!body) return plain_text_response(413, too_large_text(), cors_headers());
-  if (type == "application/octet-stream") {
+  if (is_bytes) {
     invocation.payload = std::move(*body);
     return invocation;
   }

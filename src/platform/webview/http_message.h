@@ -27,6 +27,9 @@ struct HttpResponse {
   std::vector<std::uint8_t> body;
 };
 
+// Whether `a` and `b` are the same text without regard to ASCII case.
+bool equal_ignoring_case(std::string_view a, std::string_view b);
+
 // Header names compare without regard to ASCII case.
 std::optional<std::string> find_header(const HeaderList& headers, std::string_view name);
 

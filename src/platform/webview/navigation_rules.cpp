@@ -1,6 +1,9 @@
 #include "platform/webview/navigation_rules.h"
 
+#include <algorithm>
 #include <array>
+
+#include "platform/webview/http_message.h"
 
 namespace zumeli::webview {
 namespace {
@@ -14,17 +17,9 @@ bool starts_with_own_origin(std::string_view uri) {
 
 bool has_opener_scheme(std::string_view uri) {
   constexpr std::array<std::string_view, 4> kSchemes = {"http:", "https:", "mailto:", "tel:"};
-  for (std::string_view scheme : kSchemes) {
-    if (uri.size() >= scheme.size()) {
-      bool same = true;
-      for (std::size_t i = 0; i < scheme.size() && same; ++i) {
-        const char c = uri[i];
-        same = (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == scheme[i];
-      }
-      if (same) return true;
-    }
-  }
-  return false;
+  return std::any_of(kSchemes.begin(), kSchemes.end(), [&](std::string_view scheme) {
+    return equal_ignoring_case(uri.substr(0, scheme.size()), scheme);
+  });
 }
 
 }  // namespace
