@@ -1,0 +1,49 @@
+// Figures for the print dialog in headless Chromium, printed, never asserted:
+// time from opening the dialog on a label of 200 elements to the next painted
+// frame with every element in the preview (target < 200 ms).
+import { rm } from 'node:fs/promises';
+import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll, it } from 'vitest';
+import { buildTestPage, openTestPage } from '../tests/support/chromiumPage';
+
+const PAGE_DIR = fileURLToPath(new URL('./printDialog/', import.meta.url));
+const OPENINGS = 30;
+
+let outDir: string;
+
+beforeAll(async () => {
+  // Vitest runs with NODE_ENV "test", which would build React's development
+  // bundle; the figures are for the product's build.
+  const nodeEnv = process.env.NODE_ENV;
+  process.env.NODE_ENV = 'production';
+  try {
+    outDir = await buildTestPage(PAGE_DIR);
+  } finally {
+    process.env.NODE_ENV = nodeEnv;
+  }
+});
+
+afterAll(async () => {
+  if (outDir) await rm(outDir, { recursive: true, force: true });
+});
+
+const ms = (v: number) => `${v.toFixed(1)} ms`;
+
+it('opening the print dialog on a label of 200 elements', async () => {
+  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  try {
+    await page.waitForFunction(() => 'printDialogBench' in window);
+    const first = await page.evaluate(() => window.printDialogBench.open());
+    await page.evaluate(() => window.printDialogBench.close());
+    const times: number[] = [];
+    for (let i = 0; i < OPENINGS; i += 1) {
+      times.push(await page.evaluate(() => window.printDialogBench.open()));
+      await page.evaluate(() => window.printDialogBench.close());
+    }
+    const mean = times.reduce((a, b) => a + b, 0) / times.length;
+    console.log(`print dialog on 200 elements, first opening: ${ms(first)}`);
+    console.log(`print dialog on 200 elements, ${OPENINGS} openings: mean ${ms(mean)}, worst ${ms(Math.max(...times))} (target < 200 ms)`);
+  } finally {
+    await close();
+  }
+});
