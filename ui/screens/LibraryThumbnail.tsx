@@ -23,7 +23,7 @@ function strokeWidth(thickness: number | undefined): number {
 function ElementShape({ element }: { element: LabelElement }) {
   switch (element.type) {
     case 'text':
-      return <ThumbnailText element={element} fontFamily="sans-serif" rotated={false} />;
+      return <ThumbnailText element={element} rotated={false} />;
     case 'barcode':
       return (
         <rect

@@ -3,8 +3,6 @@ import { barcodeBars, outlineStroke, qrPattern, thumbnailPixelSize } from './tem
 import { ThumbnailOutline, ThumbnailText } from './ThumbnailShapes';
 import styles from './TemplateThumbnail.module.css';
 
-const TEXT_FONT = "sans-serif";
-
 export interface TemplateThumbnailProps {
   template: LabelTemplate;
   maxW?: number;
@@ -16,7 +14,7 @@ export interface TemplateThumbnailProps {
 function ThumbnailElement({ element }: { element: LabelElement }) {
   switch (element.type) {
     case 'text':
-      return <ThumbnailText element={element} fontFamily={TEXT_FONT} rotated />;
+      return <ThumbnailText element={element} rotated />;
     case 'barcode':
       return (
         <g>

@@ -2,7 +2,7 @@ import type { BoxElement, LineElement, TextElement } from '../model/labelTypes';
 import { thumbnailFontMm } from '../designer/printerFonts';
 
 /** A text element in a thumbnail, in its printer font's size; `rotated` turns it as the label does. */
-export function ThumbnailText({ element, fontFamily, rotated }: { element: TextElement; fontFamily: string; rotated: boolean }) {
+export function ThumbnailText({ element, rotated }: { element: TextElement; rotated: boolean }) {
   return (
     <text
       x={element.x}
@@ -10,7 +10,7 @@ export function ThumbnailText({ element, fontFamily, rotated }: { element: TextE
       dominantBaseline="hanging"
       fontSize={thumbnailFontMm(element.fontSize)}
       fontWeight={element.bold ? 700 : 400}
-      fontFamily={fontFamily}
+      fontFamily="sans-serif"
       fill="#000"
       transform={rotated && element.rotation ? `rotate(${element.rotation} ${element.x} ${element.y})` : undefined}
     >
