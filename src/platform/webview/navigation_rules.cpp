@@ -8,13 +8,6 @@
 namespace zumeli::webview {
 namespace {
 
-bool starts_with_own_origin(std::string_view uri) {
-  if (!uri.starts_with(kAppOrigin)) return false;
-  const std::string_view rest = uri.substr(kAppOrigin.size());
-  // "zumeli://localhost.example/" or "zumeli://localhost:1/" is another origin.
-  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
-}
-
 bool has_opener_scheme(std::string_view uri) {
   constexpr std::array<std::string_view, 4> kSchemes = {"http:", "https:", "mailto:", "tel:"};
   return std::any_of(kSchemes.begin(), kSchemes.end(), [&](std::string_view scheme) {
@@ -24,16 +17,21 @@ bool has_opener_scheme(std::string_view uri) {
 
 }  // namespace
 
-bool is_own_page(std::string_view uri) { return starts_with_own_origin(uri); }
+bool is_own_page(std::string_view uri) {
+  if (!uri.starts_with(kAppOrigin)) return false;
+  const std::string_view rest = uri.substr(kAppOrigin.size());
+  // "zumeli://localhost.example/" or "zumeli://localhost:1/" is another origin.
+  return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
+}
 
 NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind) {
   if (has_opener_scheme(uri)) {
     return kind == NavigationKind::kOther ? NavigationVerdict::kRefuse : NavigationVerdict::kHandToOpener;
   }
   if (kind == NavigationKind::kNewWindow) return NavigationVerdict::kRefuse;
-  if (starts_with_own_origin(uri)) return NavigationVerdict::kStay;
+  if (is_own_page(uri)) return NavigationVerdict::kStay;
   constexpr std::string_view kBlob = "blob:";
-  if (uri.starts_with(kBlob) && starts_with_own_origin(uri.substr(kBlob.size()))) return NavigationVerdict::kStay;
+  if (uri.starts_with(kBlob) && is_own_page(uri.substr(kBlob.size()))) return NavigationVerdict::kStay;
   return NavigationVerdict::kRefuse;
 }
 
