@@ -9,6 +9,7 @@ import { TextInput } from '../widgets/TextInput';
 import { NumberField } from './NumberField';
 import { numberOr } from './fieldNumbers';
 import { paletteElement } from './paletteDefaults';
+import { readCopies } from './printOptions';
 import { SelectField } from './SelectField';
 import styles from './DesignerSidebar.module.css';
 
@@ -32,11 +33,6 @@ const CUSTOM_SIZE_FIELDS = [
 ] as const;
 
 const SIZE_OPTIONS = LABEL_SIZE_PRESETS.map(({ name }) => ({ value: name, label: name }));
-
-/** The copies field's text as a count: a whole number, at least 1. */
-function copiesFromText(text: string): number {
-  return Math.max(1, Math.trunc(numberOr(text, 1)));
-}
 
 export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: DesignerSidebarProps) {
   const labelSize = useDesignerStore((s) => s.labelSize);
@@ -110,7 +106,7 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
           shown={String(copies)}
           min={1}
           max={99}
-          onText={(text) => setCopies(copiesFromText(text))}
+          onText={(text) => setCopies(readCopies(Number(text)))}
         />
         <div className={styles.status}>
           {connectedDevice ? (
