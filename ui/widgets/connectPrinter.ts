@@ -1,11 +1,11 @@
 // What the connect-printer dialog derives from the printer store's records.
+import { DEFAULT_BAUD_RATE } from '../stores/printerStore';
 import type { PrinterDevice, ProbeResult } from '../stores/types';
 
 export const BAUD_RATES = [9600, 19200, 38400, 57600, 115200] as const;
-export const DEFAULT_BAUD_RATE_CHOICE = 9600;
 
 export function baudRateLabel(rate: number): string {
-  return `${rate} baud ${rate === DEFAULT_BAUD_RATE_CHOICE ? '(Default)' : ''}`;
+  return `${rate} baud ${rate === DEFAULT_BAUD_RATE ? '(Default)' : ''}`;
 }
 
 /** Likely thermal printers first in their own list; system printers and the unlikely ones in the other. */
