@@ -1,4 +1,3 @@
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -100,15 +99,10 @@ TEST(TcpSend, PeerThatWentAwayGivesAnErrorNotASignal) {
 // A reader that takes its time, with pauses shorter than the limit, is waited for
 // however long the whole send takes; one that stops reading is given up on.
 TEST(TcpSend, TheStallLimitCountsFromTheLastByteThatMoved) {
-  const int listen_fd = [] {
-    std::uint16_t unused = 0;
-    return test::listen_on_loopback(test::LoopbackFamily::ipv4, 1, unused);
-  }();
+  std::uint16_t port = 0;
+  const int listen_fd = test::listen_on_loopback(test::LoopbackFamily::ipv4, 1, port);
   ASSERT_GE(listen_fd, 0);
-  sockaddr_in bound{};
-  socklen_t length = sizeof bound;
-  ASSERT_EQ(::getsockname(listen_fd, reinterpret_cast<sockaddr*>(&bound), &length), 0);
-  const Result<SocketAddress> address = SocketAddress::parse("127.0.0.1:" + std::to_string(ntohs(bound.sin_port)));
+  const Result<SocketAddress> address = SocketAddress::parse("127.0.0.1:" + std::to_string(port));
   Result<TcpConnection> connection = address->connect(milliseconds(5000));
   ASSERT_TRUE(connection.ok()) << connection.error();
 
