@@ -7,7 +7,8 @@ import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, it } from 'vitest';
 import type { LabelElement } from '../model/labelTypes';
 import type { designerPage } from '../tests/designer/page/main';
-import { buildTestPage, openTestPage } from '../tests/support/chromiumPage';
+import { openTestPage } from '../tests/support/chromiumPage';
+import { buildProductionTestPage } from './productionPage';
 
 type PageWindow = Window & {
   designerPage: typeof designerPage;
@@ -22,15 +23,7 @@ const ELEMENTS = 50;
 let outDir: string;
 
 beforeAll(async () => {
-  // Vitest runs with NODE_ENV "test", which would build React's development
-  // bundle; the figures are for the product's build.
-  const nodeEnv = process.env.NODE_ENV;
-  process.env.NODE_ENV = 'production';
-  try {
-    outDir = await buildTestPage(PAGE_DIR);
-  } finally {
-    process.env.NODE_ENV = nodeEnv;
-  }
+  outDir = await buildProductionTestPage(PAGE_DIR);
 });
 
 afterAll(async () => {

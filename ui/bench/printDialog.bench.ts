@@ -4,7 +4,8 @@
 import { rm } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, it } from 'vitest';
-import { buildTestPage, openTestPage } from '../tests/support/chromiumPage';
+import { openTestPage } from '../tests/support/chromiumPage';
+import { buildProductionTestPage } from './productionPage';
 
 const PAGE_DIR = fileURLToPath(new URL('./printDialog/', import.meta.url));
 const OPENINGS = 30;
@@ -12,15 +13,7 @@ const OPENINGS = 30;
 let outDir: string;
 
 beforeAll(async () => {
-  // Vitest runs with NODE_ENV "test", which would build React's development
-  // bundle; the figures are for the product's build.
-  const nodeEnv = process.env.NODE_ENV;
-  process.env.NODE_ENV = 'production';
-  try {
-    outDir = await buildTestPage(PAGE_DIR);
-  } finally {
-    process.env.NODE_ENV = nodeEnv;
-  }
+  outDir = await buildProductionTestPage(PAGE_DIR);
 });
 
 afterAll(async () => {
