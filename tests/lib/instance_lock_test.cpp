@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "platform/webview/instance_lock.h"
+#include "support/temp_directory.h"
 
 namespace zumeli {
 namespace {
@@ -11,7 +11,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(InstanceLock, OneHolderPerDataFolderUntilItLetsGo) {
-  const fs::path root = fs::temp_directory_path() / ("zumeli-lock-" + std::to_string(::getpid()));
+  const test::TempDirectory temp;
+  const fs::path& root = temp.path();
   const fs::path folder = root / "com.zumeli.print.desktop";  // made by the lock
   {
     auto first = webview::lock_data_folder(folder);
@@ -34,7 +35,6 @@ TEST(InstanceLock, OneHolderPerDataFolderUntilItLetsGo) {
   // A data folder that cannot be made is an error, not a second instance.
   auto blocked = webview::lock_data_folder(folder / "instance.lock" / "below-a-file");
   EXPECT_FALSE(blocked.ok());
-  fs::remove_all(root);
 }
 
 }  // namespace
