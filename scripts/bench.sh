@@ -21,9 +21,9 @@ if [ -f ui/bench/canvas.bench.ts ]; then
   echo "== design canvas (headless Chromium)"
   npm --prefix ui run --silent bench:canvas || status=1
 fi
-if [ -f ui/bench/printDialog.bench.mjs ]; then
+if [ -f ui/bench/printDialog.bench.ts ]; then
   echo "== print dialog (headless Chromium)"
-  node ui/bench/printDialog.bench.mjs || status=1
+  (cd ui && npx vitest run --config bench/vitest.config.ts bench/printDialog.bench.ts) || status=1
 fi
 if [ -f ui/bench/designerTyping.bench.ts ]; then
   echo "== designer typing (headless Chromium)"
