@@ -7,9 +7,8 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { newSession, startDriver, waitFor } from './webdriver.mjs';
+import { ELEMENT_KEY, newSession, startDriver, waitFor } from './webdriver.mjs';
 
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const READY = 'return document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main");';
 
 // A text as an XPath literal (texts with both quote kinds are split with concat).
@@ -74,7 +73,7 @@ export async function withApp(options, work) {
 
 function makeApp(driver, session, folders) {
   const elementsBy = async (xpath) =>
-    (await session.request('POST', '/elements', { using: 'xpath', value: xpath })).map((element) => element[ELEMENT]);
+    (await session.request('POST', '/elements', { using: 'xpath', value: xpath })).map((element) => element[ELEMENT_KEY]);
 
   const app = {
     session,
@@ -99,7 +98,7 @@ function makeApp(driver, session, folders) {
     /** Element ids of the deepest `tag` elements whose text is exactly `text`. */
     findAllByText: (text, tag = '*') => elementsBy(byTextXpath(text, tag)),
     findAll: (css) =>
-      session.request('POST', '/elements', { using: 'css selector', value: css }).then((found) => found.map((e) => e[ELEMENT])),
+      session.request('POST', '/elements', { using: 'css selector', value: css }).then((found) => found.map((e) => e[ELEMENT_KEY])),
 
     /** The first such element, waiting for it; throws when it never shows. */
     async waitForText(text, { tag = '*', attempts = 60, pauseMs = 100 } = {}) {

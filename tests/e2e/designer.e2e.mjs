@@ -11,7 +11,7 @@ import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
-import { waitFor } from './webdriver.mjs';
+import { ELEMENT_KEY, waitFor } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
 const SIZES = [
@@ -19,7 +19,6 @@ const SIZES = [
   [960, 640],
 ];
 const KEY = { control: '\uE009', shift: '\uE008', right: '\uE014', down: '\uE015', end: '\uE010', backspace: '\uE003' };
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 /** The form control a label names (by its `for`), in the page or the open dialog. */
 async function field(app, label) {
@@ -29,7 +28,7 @@ async function field(app, label) {
       using: 'xpath',
       value: `//*[@id = //label[normalize-space(.)=${literal}]/@for]`,
     });
-    return element?.[ELEMENT];
+    return element?.[ELEMENT_KEY];
   }, 50, 100);
   assert.ok(found, `no field labelled ${label}`);
   return found;

@@ -17,7 +17,6 @@ const SIZES = [
   [1200, 800],
   [960, 640],
 ];
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const LABEL_NAME = 'Basil Crate Tag';
 
 /** Screenshots at both sizes; then waits until the page has its 1200 px layout back, so no click lands mid-reflow. */

@@ -82,6 +82,9 @@ async function call(base, method, route, body) {
 }
 
 // Starts `binary` (the application unless told otherwise) under the driver.
+// The member naming an element in a WebDriver answer.
+export const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
 export async function newSession(driver, binary = process.env.ZUMELI_APP) {
   if (!binary) throw new Error('ZUMELI_APP must name the application binary');
   const value = await call(driver.base, 'POST', '/session', {
@@ -90,8 +93,7 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
     },
   });
   const route = `/session/${value.sessionId}`;
-  const elementKey = 'element-6066-11e4-a52e-4f735466cecf';
-  const find = async (css) => (await call(driver.base, 'POST', `${route}/element`, { using: 'css selector', value: css }))[elementKey];
+  const find = async (css) => (await call(driver.base, 'POST', `${route}/element`, { using: 'css selector', value: css }))[ELEMENT_KEY];
   return {
     id: value.sessionId,
     request: (method, path, body) => call(driver.base, method, route + path, body),
