@@ -5,13 +5,13 @@ import { Button } from '../widgets/Button';
 import { PrinterDeviceIcon } from './printerDeviceIcon';
 import styles from './DashboardPrinterCard.module.css';
 
-export function connectionBadge(device: PrinterDevice, baudRate: number): string {
+function connectionBadge(device: PrinterDevice, baudRate: number): string {
   if (device.deviceType === 'spooler') return 'Direct System Driver';
   if (device.deviceType === 'tcp') return 'TCP Socket';
   return `Bluetooth SPP (${baudRate} baud)`;
 }
 
-export function statusSubtitle(device: PrinterDevice | null): string {
+function statusSubtitle(device: PrinterDevice | null): string {
   if (!device) return 'Universal support for thermal label & receipt printers via USB or Bluetooth Wireless.';
   const stuck = device.jobCount ?? 0;
   if (stuck > 0) return `Print spooler is holding ${stuck} stuck job(s). Click 'Clear Queue' or configure ports.`;

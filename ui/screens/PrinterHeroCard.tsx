@@ -5,7 +5,7 @@ import { Button } from '../widgets/Button';
 import { PrinterDeviceIcon } from './printerDeviceIcon';
 import styles from './PrinterHeroCard.module.css';
 
-export function connectionPill(device: PrinterDevice, baudRate: number): string {
+function connectionPill(device: PrinterDevice, baudRate: number): string {
   if (device.deviceType === 'spooler') return 'Direct Driver';
   if (device.deviceType === 'tcp') return 'TCP Socket';
   return `Bluetooth (${baudRate} baud)`;

@@ -11,7 +11,7 @@ import { ScreenHeader } from './ScreenHeader';
 import { useTimedMessage } from './useTimedMessage';
 import styles from './PrintersPage.module.css';
 
-export const LOCAL_MESSAGE_MS = 3500;
+const LOCAL_MESSAGE_MS = 3500;
 
 export function PrintersPage() {
   const [connectOpen, setConnectOpen] = useState(false);

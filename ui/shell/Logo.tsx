@@ -9,7 +9,7 @@ interface LogoDimensions {
 }
 
 // Full-logo widths follow the picture's 567:128 aspect; the mark is square.
-export const LOGO_SIZES: Readonly<Record<LogoSize, LogoDimensions>> = {
+const LOGO_SIZES: Readonly<Record<LogoSize, LogoDimensions>> = {
   xs: { height: 16, fullWidth: 71 },
   sm: { height: 22, fullWidth: 97 },
   md: { height: 26, fullWidth: 115 },

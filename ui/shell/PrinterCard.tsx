@@ -2,7 +2,7 @@ import { usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import styles from './PrinterCard.module.css';
 
-export function connectionLine(device: PrinterDevice | null): string {
+function connectionLine(device: PrinterDevice | null): string {
   if (!device) return 'Click to connect';
   if (device.deviceType === 'spooler') return 'Direct Driver • Ready';
   if (device.deviceType === 'tcp') return 'TCP Network • Ready';

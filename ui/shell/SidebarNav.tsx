@@ -19,7 +19,7 @@ interface NavSection {
   entries: NavEntry[];
 }
 
-export const NAV_SECTIONS: readonly NavSection[] = [
+const NAV_SECTIONS: readonly NavSection[] = [
   {
     title: 'STUDIO',
     entries: [
@@ -39,7 +39,7 @@ export const NAV_SECTIONS: readonly NavSection[] = [
 ];
 
 /** An entry is active on its own path and below it, so "/" is active on the dashboard alone. */
-export function isEntryActive(pathname: string, entryPath: string): boolean {
+function isEntryActive(pathname: string, entryPath: string): boolean {
   return pathname === entryPath || pathname.startsWith(`${entryPath}/`);
 }
 
