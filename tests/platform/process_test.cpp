@@ -195,8 +195,11 @@ TEST(ChildDescriptors, ARunChildHasOnlyItsStandardStreams) {
   const InheritableDescriptor leaked;
   for (const bool with_input : {false, true}) {
     const std::uint8_t byte = 'x';
-    const RunOutcome run = with_input ? run_process("ls", {"-1", "/proc/self/fd"}, std::span(&byte, 1))
-                                      : run_process("ls", {"-1", "/proc/self/fd"});
+    // With input, the child reads it first: a child that exits before the
+    // byte is written would fail the run with a broken pipe.
+    const RunOutcome run =
+        with_input ? run_process("sh", {"-c", "head -c 1 >/dev/null; exec ls -1 /proc/self/fd"}, std::span(&byte, 1))
+                   : run_process("ls", {"-1", "/proc/self/fd"});
     ASSERT_TRUE(run.ok()) << run.failure->cause;
     EXPECT_EQ(descriptor_numbers(run.result.standard_output), kStandardStreamsAndLsOwn) << run.result.standard_output;
   }
