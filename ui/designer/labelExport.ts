@@ -1,4 +1,5 @@
 // The designer's label file: what the export writes and how an import is read.
+import { isLabelSide } from '../model/labelSizeBounds';
 import type { LabelElement, LabelElementType, LabelSize } from '../model/labelTypes';
 import { isPlainObject, parseJsonOrUndefined } from '../stores/storage';
 import { ELEMENT_KINDS, paletteElement } from './paletteDefaults';
@@ -35,21 +36,11 @@ export type LabelFileReading =
 
 const isFiniteNumber = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
 
-/**
- * The longest side a label file may give. Far longer sizes stall the canvas
- * for a minute or more (its grid and rulers grow with the size); no label
- * printer takes labels a metre long.
- */
-export const MAX_FILE_LABEL_SIDE_MM = 1000;
-
-const isDrawableSide = (value: unknown): value is number =>
-  isFiniteNumber(value) && value > 0 && value <= MAX_FILE_LABEL_SIDE_MM;
-
 /** A size the canvas and the preview can draw. */
 function readSize(value: unknown): LabelSize | null {
   if (!isPlainObject(value)) return null;
   const { name, width, height } = value;
-  if (!isDrawableSide(width) || !isDrawableSide(height)) return null;
+  if (!isLabelSide(width) || !isLabelSide(height)) return null;
   return { name: typeof name === 'string' ? name : 'Custom', width, height };
 }
 
