@@ -8,7 +8,7 @@ import { Button } from '../widgets/Button';
 import { TextInput } from '../widgets/TextInput';
 import { NumberField } from './NumberField';
 import { numberOr } from './fieldNumbers';
-import { paletteElement } from './paletteDefaults';
+import { paletteElement } from '../model/paletteDefaults';
 import { readCopies } from './printOptions';
 import { SelectField } from './SelectField';
 import styles from './DesignerSidebar.module.css';

@@ -2,7 +2,7 @@
 import { isLabelSide } from '../model/labelSizeBounds';
 import type { LabelElement, LabelElementType, LabelSize } from '../model/labelTypes';
 import { isPlainObject, parseJsonOrUndefined } from '../stores/storage';
-import { ELEMENT_KINDS, paletteElement } from './paletteDefaults';
+import { ELEMENT_KINDS, paletteElement } from '../model/paletteDefaults';
 
 export const UNNAMED_LABEL = 'Custom Label';
 

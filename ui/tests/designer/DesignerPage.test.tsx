@@ -4,7 +4,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { DesignerPage } from '../../designer/DesignerPage';
 import { labelExportJson } from '../../designer/labelExport';
-import { paletteElement } from '../../designer/paletteDefaults';
+import { paletteElement } from '../../model/paletteDefaults';
 import type { LabelElementType, LabelSize } from '../../model/labelTypes';
 import { createDesignerStore } from '../../stores/designerStore';
 import { catchDownloads } from '../support/downloads';

@@ -2,7 +2,7 @@ import { act, cleanup, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ElementInspector } from '../../designer/SelectionPanel';
-import { paletteElement } from '../../designer/paletteDefaults';
+import { paletteElement } from '../../model/paletteDefaults';
 import type { LabelElement, LabelElementType } from '../../model/labelTypes';
 import { createDesignerStore, type NewLabelElement } from '../../stores/designerStore';
 

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { labelExportFileName, labelExportJson, readLabelFile } from '../../designer/labelExport';
-import { paletteElement } from '../../designer/paletteDefaults';
+import { paletteElement } from '../../model/paletteDefaults';
 import type { LabelElement, LabelSize } from '../../model/labelTypes';
 
 const SIZE: LabelSize = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };

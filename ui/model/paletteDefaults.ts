@@ -1,9 +1,8 @@
-import type { LabelElementType, LabelSize } from '../model/labelTypes';
-import { PRODUCT_WEB_ADDRESS } from '../model/product';
-import type { NewLabelElement } from '../stores/designerStore';
+import type { ElementWithoutId, LabelElementType, LabelSize } from './labelTypes';
+import { PRODUCT_WEB_ADDRESS } from './product';
 
 /** The element each palette button adds to a label of the given size. */
-export function paletteElement(kind: LabelElementType, size: LabelSize): NewLabelElement {
+export function paletteElement(kind: LabelElementType, size: LabelSize): ElementWithoutId {
   const { width: W, height: H } = size;
   switch (kind) {
     case 'text':

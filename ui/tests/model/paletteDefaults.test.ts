@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { paletteElement } from '../../designer/paletteDefaults';
+import { paletteElement } from '../../model/paletteDefaults';
 import { createDesignerStore } from '../../stores/designerStore';
 import { PRODUCT_WEB_ADDRESS } from '../../model/product';
 import type { LabelElementType, LabelSize } from '../../model/labelTypes';
