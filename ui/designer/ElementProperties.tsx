@@ -1,11 +1,12 @@
 import { Trash } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { LabelElement, QRErrorCorrection } from '../model/labelTypes';
+import { normalizeRotation } from '../model/rotation';
 import { useDesignerStore, type LabelElementPatch } from '../stores/designerStore';
 import { Button } from '../widgets/Button';
 import { TextInput } from '../widgets/TextInput';
 import { BARCODE_TYPES } from './barcodeTypes';
-import { nonZeroOr, numberOr, shownNumber, wholeNonZeroOr } from './fieldNumbers';
+import { nonZeroOr, numberOr, shownNumber, wholeCountOr } from './fieldNumbers';
 import { NumberField } from './NumberField';
 import { PRINTER_FONTS } from './printerFonts';
 import { SelectField } from './SelectField';
@@ -92,7 +93,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             shown={shownNumber(element.thickness)}
             min={1}
             max={12}
-            onText={(text) => update({ thickness: wholeNonZeroOr(text, 1) })}
+            onText={(text) => update({ thickness: wholeCountOr(text, 1) })}
           />
         </>
       );
@@ -106,7 +107,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             shown={shownNumber(element.thickness)}
             min={1}
             max={12}
-            onText={(text) => update({ thickness: wholeNonZeroOr(text, 1) })}
+            onText={(text) => update({ thickness: wholeCountOr(text, 1) })}
           />
         </>
       );
@@ -140,7 +141,7 @@ export function ElementProperties({ element }: { element: LabelElement }) {
           min={0}
           max={270}
           step={90}
-          onText={(text) => update({ rotation: Math.trunc(numberOr(text, 0)) })}
+          onText={(text) => update({ rotation: normalizeRotation(numberOr(text, 0)) })}
         />
       </div>
       <div className={styles.order}>

@@ -1,4 +1,5 @@
 // How the designer's number fields read what was typed.
+import { withinHostRange } from '../model/hostWholeNumbers';
 
 /** The number typed, or `fallback` when the text is not a number. */
 export function numberOr(text: string, fallback: number): number {
@@ -11,9 +12,13 @@ export function nonZeroOr(text: string, fallback: number): number {
   return numberOr(text, 0) || fallback;
 }
 
-/** The whole number typed (fractions cut off), or `fallback` when that is 0 or not a number. */
-export function wholeNonZeroOr(text: string, fallback: number): number {
-  return Math.trunc(numberOr(text, 0)) || fallback;
+/**
+ * The whole number typed (fractions cut off), or `fallback` when that is 0 or
+ * not a number; at least 1 and no more than the host reads.
+ */
+export function wholeCountOr(text: string, fallback: number): number {
+  const whole = Math.trunc(numberOr(text, 0));
+  return whole ? withinHostRange(whole, 1) : fallback;
 }
 
 /** A stored number as a field shows it; a record loaded from elsewhere may lack it. */

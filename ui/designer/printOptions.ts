@@ -1,4 +1,5 @@
 // The print dialog's choices and how its copies field reads what is typed.
+import { withinHostRange } from '../model/hostWholeNumbers';
 
 export const PAPER_TYPES = [
   { value: 'gap', label: 'Die-Cut Gap Labels (Standard)' },
@@ -22,10 +23,10 @@ export const MIN_COPIES = 1;
 /** the bound of the spinner and the − / + buttons; typed counts may go above it */
 export const MAX_STEPPED_COPIES = 999;
 
-/** A copies count from typed text or a caller's number: a whole number, at least 1. */
+/** A copies count from typed text or a caller's number: a whole number, at least 1, at most the host reads. */
 export function readCopies(value: string | number | undefined): number {
   const n = typeof value === 'number' ? Math.trunc(value) : Number.parseInt(value ?? '', 10);
-  return Number.isFinite(n) ? Math.max(MIN_COPIES, n) : MIN_COPIES;
+  return Number.isFinite(n) ? withinHostRange(n, MIN_COPIES) : MIN_COPIES;
 }
 
 /** One step of the − / + buttons: − stops at 1, + stops at 999 (a larger typed count is kept). */

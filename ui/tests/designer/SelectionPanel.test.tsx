@@ -72,12 +72,17 @@ describe('properties tab', () => {
     ['line', 'Length (mm)', '52.0', '', { width: 10 }],
     ['line', 'Thickness (px)', '2', '3.9', { thickness: 3 }],
     ['line', 'Thickness (px)', '2', '0', { thickness: 1 }],
+    ['line', 'Thickness (px)', '2', '-3', { thickness: 1 }],
+    ['line', 'Thickness (px)', '2', '99999999999', { thickness: 4294967295 }],
     ['box', 'Width (mm)', '54.0', '20.25', { width: 20.25 }],
     ['box', 'Height (mm)', '36.0', 'x', { height: 10 }],
     ['box', 'Border (px)', '1', '12', { thickness: 12 }],
     ['box', 'Rotation (°)', '0', '45', { rotation: 45 }],
-    ['box', 'Rotation (°)', '0', '-90', { rotation: -90 }],
-    ['box', 'Rotation (°)', '0', '9.5', { rotation: 9 }],
+    ['box', 'Border (px)', '1', '-2.5', { thickness: 1 }],
+    ['box', 'Rotation (°)', '0', '-90', { rotation: 270 }],
+    ['box', 'Rotation (°)', '0', '450', { rotation: 90 }],
+    ['box', 'Rotation (°)', '0', '-360', { rotation: 0 }],
+    ['box', 'Rotation (°)', '0', '9.4', { rotation: 9 }],
   ] as const)('%s: %s showing %j, typed %j, stores %o', async (kind, label, before, typed, patch) => {
     add(kind);
     const user = renderInspector();
