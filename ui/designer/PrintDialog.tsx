@@ -61,13 +61,17 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
   const [paperType, setPaperType] = useState<PaperType>('gap');
   const [message, setMessage] = useState<Message | null>(null);
 
-  // The owner's default count is where every opening starts; the other fields keep their values.
+  // The count follows the owner's default only when that default changes; a count typed here survives reopening.
+  const [copiesDefault, setCopiesDefault] = useState(defaultCopies);
+  if (!Object.is(defaultCopies, copiesDefault)) {
+    setCopiesDefault(defaultCopies);
+    setCopies(readCopies(defaultCopies));
+  }
   // A success already shown is over once the user closes the dialog.
   const [wasOpen, setWasOpen] = useState(open);
   if (open !== wasOpen) {
     setWasOpen(open);
-    if (open) setCopies(readCopies(defaultCopies));
-    else if (message?.kind === 'success') setMessage(null);
+    if (!open && message?.kind === 'success') setMessage(null);
   }
 
   const fieldId = useId();

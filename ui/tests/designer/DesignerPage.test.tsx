@@ -341,16 +341,28 @@ describe('import', () => {
 });
 
 describe('print and connect dialogs', () => {
-  it('opens the print dialog from the toolbar and the sidebar, starting at the default copies each time', async () => {
+  it('opens the print dialog from the toolbar and the sidebar; its copies start at Default Copies and follow only its changes', async () => {
     add('text');
     const user = renderPage();
+    const dialogCopies = async () => {
+      const dialog = await screen.findByRole('dialog', { name: 'Print Label' });
+      return within(dialog).getByRole('spinbutton') as HTMLInputElement;
+    };
+    const close = async () => {
+      await user.keyboard('{Escape}');
+      await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    };
     await user.clear(screen.getByLabelText('Default Copies'));
     await user.type(screen.getByLabelText('Default Copies'), '4');
     await user.click(screen.getByRole('button', { name: 'Print Preview' }));
-    const dialog = await screen.findByRole('dialog', { name: 'Print Label' });
-    expect((within(dialog).getByRole('spinbutton') as HTMLInputElement).value).toBe('4');
-    await user.keyboard('{Escape}');
-    await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
+    expect((await dialogCopies()).value).toBe('4');
+    // The field never holds less than 1, so the typed 9 replaces the whole text.
+    await user.type(await dialogCopies(), '9', { initialSelectionStart: 0, initialSelectionEnd: 1 });
+    await close();
+
+    await user.click(screen.getByRole('button', { name: 'Print Preview' }));
+    expect((await dialogCopies()).value).toBe('9');
+    await close();
 
     await user.clear(screen.getByLabelText('Default Copies'));
     await user.type(screen.getByLabelText('Default Copies'), '6');

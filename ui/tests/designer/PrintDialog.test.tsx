@@ -113,6 +113,8 @@ describe('PrintDialog: options', () => {
     [1, { type: '0' }, 1],
     [1, { type: '2500' }, 2500],
     [1, { type: '12.7' }, 12],
+    // the host reads a count as an unsigned 32-bit number
+    [1, { type: '99999999999' }, 4294967295],
     // a typed count above the buttons' bound stays; − still counts down from it
     [2500, { press: 'More copies' }, 2500],
     [2500, { press: 'Fewer copies' }, 2499],
@@ -123,18 +125,22 @@ describe('PrintDialog: options', () => {
     expect(copiesField().value).toBe(String(expected));
   });
 
-  it('starts every opening at the default copies and keeps the other fields', () => {
+  it('keeps its copies and other fields across openings; only a new default count resets the copies', () => {
     const { rerender } = renderDialog({ defaultCopies: 5 });
     expect(copiesField().value).toBe('5');
     fireEvent.change(copiesField(), { target: { value: '7' } });
     fireEvent.change(densityField(), { target: { value: '12' } });
     rerender({ open: false, defaultCopies: 5 });
-    rerender({ open: true, defaultCopies: 3 });
-    expect(copiesField().value).toBe('3');
+    rerender({ open: true, defaultCopies: 5 });
+    expect(copiesField().value).toBe('7');
     expect(densityField().value).toBe('12');
     rerender({ open: false, defaultCopies: 3 });
     rerender({ open: true, defaultCopies: 3 });
     expect(copiesField().value).toBe('3');
+    fireEvent.change(copiesField(), { target: { value: '9' } });
+    rerender({ open: true, defaultCopies: 4 });
+    expect(copiesField().value).toBe('4');
+    expect(densityField().value).toBe('12');
   });
 
   it.each([0, -2, 2.6, Number.NaN])('reads a default count of %d as a whole number of at least 1', (defaultCopies) => {
