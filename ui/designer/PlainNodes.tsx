@@ -28,6 +28,9 @@ export function strokePx(thickness: number, scale: number): number {
   return Math.max(1, (thickness * scale) / 4);
 }
 
+/** How far beside a box's outline a press still takes the box, in pixels. */
+export const OUTLINE_HIT_TOLERANCE_PX = 4;
+
 export function TextNode(props: PlainNodeProps<TextElement>) {
   const { el, scale, onChange } = props;
   // The handles may move a text but never change its printer font.
@@ -70,6 +73,7 @@ export function LineNode(props: PlainNodeProps<LineElement>) {
 
 export function BoxNode(props: PlainNodeProps<BoxElement>) {
   const { el, scale, onChange } = props;
+  const strokeWidth = strokePx(el.thickness, scale);
   const onTransformEnd = (event: Konva.KonvaEventObject<Event>) => {
     const node = event.target;
     onChange({
@@ -85,7 +89,10 @@ export function BoxNode(props: PlainNodeProps<BoxElement>) {
       width={el.width * scale}
       height={el.height * scale}
       stroke={INK}
-      strokeWidth={strokePx(el.thickness, scale)}
+      strokeWidth={strokeWidth}
+      // Only the outline takes the pointer, so elements inside the box stay within reach.
+      fillEnabled={false}
+      hitStrokeWidth={strokeWidth + 2 * OUTLINE_HIT_TOLERANCE_PX}
       onTransformEnd={onTransformEnd}
     />
   );

@@ -229,6 +229,56 @@ describe('pointer work writes millimetres', () => {
   });
 });
 
+describe('a box takes the pointer on its outline only', () => {
+  // The palette's box on the default label, added last and so drawn on top of the rest.
+  const covered: TestLabel = {
+    size: { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 },
+    elements: [
+      make.text('text', 6, 6),
+      make.barcode('barcode', 'CODE128', '1234567890', 16, true),
+      { id: 'box', type: 'box', x: 2, y: 2, rotation: 0, width: 54, height: 36, thickness: 1 },
+    ],
+  };
+  const centre = (box: { x: number; y: number; width: number; height: number }) => ({
+    x: Math.round(box.x + box.width / 2),
+    y: Math.round(box.y + box.height / 2),
+  });
+  const nextFrame = () => session.page.evaluate(() => new Promise(requestAnimationFrame));
+
+  it.each(['text', 'barcode'])('a click on the %s inside the box selects it, also while the box is selected', async (id) => {
+    await loadLabel(session.page, covered, { selectedId: 'box' });
+    await waitForSymbols(session.page);
+    await nextFrame();
+    const target = centre((await nodeBox(session.page, id))!);
+    await session.page.mouse.click(target.x, target.y);
+    expect(await selectedId()).toBe(id);
+  });
+
+  it('the text inside the box can be dragged', async () => {
+    await loadLabel(session.page, covered, { snap: false });
+    const from = centre((await nodeBox(session.page, 'text'))!);
+    await pointerDrag(from, 40, 20);
+    expect(await storedElement('text')).toMatchObject({ x: 16, y: 11 });
+    expect(await storedElement('box')).toMatchObject({ x: 2, y: 2 });
+  });
+
+  it.each([
+    // where, what the press selects, page pixels from the box's drawn top-left corner
+    ['on the outline', 'box', 100, 0],
+    ['3 px above the outline', 'box', 100, -3],
+    ['3 px inside the outline', 'box', 100, 3],
+    ['12 px inside, on bare label', null, 120, 12],
+    ['in the middle of the bare inside', null, 190, 130],
+  ])('a press %s selects %s', async (_where, selected, dx, dy) => {
+    await loadLabel(session.page, covered, { selectedId: 'text' });
+    await nextFrame();
+    const origin = await session.page.evaluate(() => window.canvasHarness!.Konva.stages[0].container().getBoundingClientRect().toJSON());
+    // The box's outline runs along 2 mm from the label's edges: 8 px at 4 px per mm.
+    await session.page.mouse.click(origin.left + 8 + dx, origin.top + 8 + dy);
+    expect(await selectedId()).toBe(selected);
+  });
+});
+
 describe.runIf(SHOTS_DIR)('screenshots', () => {
   it.each([0.5, 1, 2.5])('every catalog template at zoom %s', async (zoom) => {
     await mkdir(SHOTS_DIR!, { recursive: true });
