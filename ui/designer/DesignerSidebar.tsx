@@ -1,5 +1,6 @@
 import { Barcode, Minus, Printer, QrCode, RotateCcw, Square, Type, type LucideIcon } from 'lucide-react';
 import { useState } from 'react';
+import { isLabelSide, MAX_LABEL_SIDE_MM } from '../model/labelSizeBounds';
 import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
 import type { LabelElementType } from '../model/labelTypes';
 import { useDesignerStore } from '../stores/designerStore';
@@ -34,6 +35,14 @@ const CUSTOM_SIZE_FIELDS = [
 
 const SIZE_OPTIONS = LABEL_SIZE_PRESETS.map(({ name }) => ({ value: name, label: name }));
 
+const SIDE_BOUNDS_HINT = `Above 0, at most ${MAX_LABEL_SIDE_MM} mm`;
+
+/** A typed number that no label side may take; an empty field is not yet an entry. */
+function isOutsideBounds(text: string): boolean {
+  const side = numberOr(text, NaN);
+  return !Number.isNaN(side) && !isLabelSide(side);
+}
+
 export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: DesignerSidebarProps) {
   const labelSize = useDesignerStore((s) => s.labelSize);
   const copies = useDesignerStore((s) => s.copies);
@@ -46,7 +55,7 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
   const applyCustomSize = () => {
     const width = numberOr(customSize.width, NaN);
     const height = numberOr(customSize.height, NaN);
-    if (!Number.isNaN(width) && !Number.isNaN(height)) setLabelSize({ name: CUSTOM_SIZE_NAME, width, height });
+    if (isLabelSide(width) && isLabelSide(height)) setLabelSize({ name: CUSTOM_SIZE_NAME, width, height });
   };
 
   return (
@@ -70,6 +79,7 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
                 label={label}
                 type="number"
                 value={customSize[side]}
+                error={isOutsideBounds(customSize[side]) ? SIDE_BOUNDS_HINT : undefined}
                 onChange={(event) => setCustomSize({ ...customSize, [side]: event.target.value })}
                 onBlur={applyCustomSize}
               />

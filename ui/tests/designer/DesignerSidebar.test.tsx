@@ -62,6 +62,42 @@ describe('label size', () => {
     expect(screen.getByText('70 × 45.5 mm • landscape')).toBeTruthy();
   });
 
+  it.each([
+    // W, H typed; the fields shown as invalid; the size the label has after leaving a field
+    ['0', '-5', ['W (mm)', 'H (mm)'], { width: 70, height: 45 }],
+    ['5000', '5000', ['W (mm)', 'H (mm)'], { width: 70, height: 45 }],
+    ['1000.1', '40', ['W (mm)'], { width: 70, height: 45 }],
+    ['58', '0.001', [], { width: 58, height: 0.001 }],
+    ['1000', '1000', [], { width: 1000, height: 1000 }],
+  ])('custom W %s and H %s: invalid %j, the label is then %o', async (w, h, invalid, size) => {
+    designer().setLabelSize({ name: 'Custom', width: 70, height: 45 });
+    const { user } = renderSidebar();
+    const field = (label: string) => screen.getByLabelText(label) as HTMLInputElement;
+    await user.type(field('W (mm)'), w);
+    await user.type(field('H (mm)'), h);
+    await user.tab();
+    const shownInvalid = ['W (mm)', 'H (mm)'].filter((label) => field(label).getAttribute('aria-invalid') === 'true');
+    expect(shownInvalid).toEqual(invalid);
+    expect(screen.queryAllByText('Above 0, at most 1000 mm')).toHaveLength(invalid.length);
+    expect(designer().labelSize).toEqual({ name: 'Custom', ...size });
+    expect(screen.getByText(`${size.width} × ${size.height} mm • landscape`)).toBeTruthy();
+  });
+
+  it('takes the entry once an invalid side is mended', async () => {
+    designer().setLabelSize({ name: 'Custom', width: 70, height: 45 });
+    const { user } = renderSidebar();
+    const width = screen.getByLabelText('W (mm)') as HTMLInputElement;
+    await user.type(width, '0');
+    await user.type(screen.getByLabelText('H (mm)'), '30');
+    await user.tab();
+    expect(designer().labelSize).toEqual({ name: 'Custom', width: 70, height: 45 });
+    await user.clear(width);
+    await user.type(width, '50');
+    await user.tab();
+    expect(width.getAttribute('aria-invalid')).toBeNull();
+    expect(designer().labelSize).toEqual({ name: 'Custom', width: 50, height: 30 });
+  });
+
   it('matches no preset after the orientation was turned, and hides the custom fields', () => {
     current.designer.getState().toggleOrientation();
     renderSidebar();
