@@ -9,7 +9,7 @@ import { DesignerToolbar } from './DesignerToolbar';
 import { runDesignerShortcut } from './designerShortcuts';
 import { downloadJsonFile } from './downloadJsonFile';
 import { ElementInspector } from './SelectionPanel';
-import { labelExportFileName, labelExportJson, readLabelFile } from './labelExport';
+import { importedNotice, labelExportFileName, labelExportJson, readLabelFile } from './labelExport';
 import { PrintDialog } from './PrintDialog';
 import { SaveLabelDialog, type SaveLabelFields } from './SaveLabelDialog';
 import { DEFAULT_LABEL_CATEGORY, suggestedLabelName } from './saveLabel';
@@ -80,7 +80,7 @@ export function DesignerPage() {
     } catch {
       return window.alert(UNREADABLE_FILE);
     }
-    show(`Imported "${reading.name}"!`);
+    show(importedNotice(reading.name, reading.leftOut));
   };
 
   const importLabel = (event: ChangeEvent<HTMLInputElement>) => {

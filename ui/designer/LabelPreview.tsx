@@ -100,8 +100,8 @@ function Block({ block }: { block: PreviewBlock }) {
 
 /** The print dialog's scaled drawing of a label: header with name and scale, then the paper. */
 export function LabelPreview({ document }: { document: LabelDocument }) {
-  const sheet = previewSheet(document?.size);
-  const blocks = previewBlocks(document?.elements, sheet);
+  const sheet = previewSheet(document.size);
+  const blocks = previewBlocks(document.elements, sheet);
   return (
     <section className={styles.preview} aria-label="Label preview">
       <header className={styles.header}>

@@ -1,10 +1,8 @@
 // The designer's label file: what the export writes and how an import is read.
-import { isLabelSide } from '../model/labelSizeBounds';
-import type { LabelElement, LabelElementType, LabelSize } from '../model/labelTypes';
-import { isPlainObject, parseJsonOrUndefined } from '../stores/storage';
-import { ELEMENT_KINDS, paletteElement } from '../model/paletteDefaults';
-
-export const UNNAMED_LABEL = 'Custom Label';
+import type { LabelElement, LabelSize } from '../model/labelTypes';
+import { readLabelDocument, UNNAMED_LABEL } from '../model/readLabel';
+import { isPlainObject, textOr } from '../model/recordMembers';
+import { parseJsonOrUndefined } from '../stores/storage';
 
 export interface LabelExport {
   name: string;
@@ -30,46 +28,24 @@ export function labelExportJson(name: string, size: LabelSize, elements: readonl
 }
 
 export type LabelFileReading =
-  | { kind: 'label'; name: string; size: LabelSize; elements: LabelElement[] }
+  | { kind: 'label'; name: string; size: LabelSize; elements: LabelElement[]; leftOut: number }
   | { kind: 'invalid-schema' }
   | { kind: 'not-json' };
-
-const isFiniteNumber = (value: unknown): value is number => typeof value === 'number' && Number.isFinite(value);
-
-/** A size the canvas and the preview can draw. */
-function readSize(value: unknown): LabelSize | null {
-  if (!isPlainObject(value)) return null;
-  const { name, width, height } = value;
-  if (!isLabelSide(width) || !isLabelSide(height)) return null;
-  return { name: typeof name === 'string' ? name : 'Custom', width, height };
-}
-
-/**
- * An element of a known kind with a numeric position, its other members taken
- * from the file where they have the palette default's type, else the default.
- * Members the designer does not know are dropped.
- */
-function readElement(value: unknown, size: LabelSize): LabelElement | null {
-  if (!isPlainObject(value) || !ELEMENT_KINDS.includes(value.type as LabelElementType)) return null;
-  if (!isFiniteNumber(value.x) || !isFiniteNumber(value.y)) return null;
-  const defaults: Record<string, unknown> = paletteElement(value.type as LabelElementType, size);
-  const element: Record<string, unknown> = { id: typeof value.id === 'string' ? value.id : '' };
-  for (const [member, fallback] of Object.entries(defaults)) {
-    const given = value[member];
-    const fits = typeof given === typeof fallback && (typeof given !== 'number' || Number.isFinite(given));
-    element[member] = fits ? given : fallback;
-  }
-  return element as unknown as LabelElement;
-}
 
 /** Reads a chosen label file's text into what `openLabelInDesigner` loads. */
 export function readLabelFile(text: string): LabelFileReading {
   const parsed = parseJsonOrUndefined(text);
   if (parsed === undefined) return { kind: 'not-json' };
-  if (!isPlainObject(parsed) || !Array.isArray(parsed.elements)) return { kind: 'invalid-schema' };
-  const size = readSize(parsed.size);
-  if (!size) return { kind: 'invalid-schema' };
-  const elements = parsed.elements.flatMap((value) => readElement(value, size) ?? []);
-  const name = typeof parsed.name === 'string' && parsed.name ? parsed.name : UNNAMED_LABEL;
-  return { kind: 'label', name, size, elements };
+  const document = readLabelDocument(parsed);
+  if (!document || !isPlainObject(parsed) || !Array.isArray(parsed.elements)) return { kind: 'invalid-schema' };
+  const name = textOr(parsed.name, '') || UNNAMED_LABEL;
+  const leftOut = parsed.elements.length - document.elements.length;
+  return { kind: 'label', name, ...document, leftOut };
+}
+
+/** The notice after an import; it tells how many elements could not be read. */
+export function importedNotice(name: string, leftOut: number): string {
+  if (leftOut === 0) return `Imported "${name}"!`;
+  const what = leftOut === 1 ? '1 element could not be read and was left out' : `${leftOut} elements could not be read and were left out`;
+  return `Imported "${name}" (${what})`;
 }

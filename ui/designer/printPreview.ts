@@ -1,8 +1,7 @@
-// Geometry of the print dialog's preview. A label may come from a file the
-// user picked, so every member is read defensively: an element is drawn from
-// what it has, and one that cannot be placed is left out.
-import { DEFAULT_LABEL_SIZE } from '../model/labelSizePresets';
-import { isPlainObject } from '../stores/storage';
+// Geometry of the print dialog's preview. Labels from files and storage are
+// read into whole records before they reach the designer, so every element
+// here has each member of its kind.
+import type { LabelElement, LabelSize } from '../model/labelTypes';
 import { previewFontPx } from './printerFonts';
 
 /** Screen pixels per millimetre at which CSS draws a true-size millimetre. */
@@ -11,26 +10,8 @@ const MAX_SHEET_WIDTH_PX = 260;
 const MAX_SHEET_HEIGHT_PX = 290;
 const MAX_PX_PER_MM = 2.5;
 
-const DEFAULT_BARCODE_WIDTH_MM = 40;
-/** quarter millimetres */
-const DEFAULT_THICKNESS = 2;
-
-function finiteOr(value: unknown, fallback: number): number {
-  return typeof value === 'number' && Number.isFinite(value) ? value : fallback;
-}
-
-function positiveOr(value: unknown, fallback: number): number {
-  const n = finiteOr(value, 0);
-  return n > 0 ? n : fallback;
-}
-
-function textOf(value: unknown): string {
-  if (typeof value === 'string') return value;
-  return typeof value === 'number' && Number.isFinite(value) ? String(value) : '';
-}
-
 export interface PreviewSheet {
-  /** label size in millimetres, with unusable dimensions taken from the default label */
+  /** label size in millimetres */
   widthMm: number;
   heightMm: number;
   /** preview pixels per millimetre */
@@ -43,12 +24,9 @@ export interface PreviewSheet {
   title: string;
 }
 
-export function previewSheet(size: unknown): PreviewSheet {
-  const record = isPlainObject(size) ? size : {};
-  const widthMm = positiveOr(record.width, DEFAULT_LABEL_SIZE.width);
-  const heightMm = positiveOr(record.height, DEFAULT_LABEL_SIZE.height);
+export function previewSheet(size: LabelSize): PreviewSheet {
+  const { width: widthMm, height: heightMm, name } = size;
   const pxPerMm = Math.min(MAX_SHEET_WIDTH_PX / widthMm, MAX_SHEET_HEIGHT_PX / heightMm, MAX_PX_PER_MM);
-  const name = textOf(record.name);
   const dimensions = `${widthMm}×${heightMm}`;
   return {
     widthMm,
@@ -61,9 +39,9 @@ export function previewSheet(size: unknown): PreviewSheet {
   };
 }
 
-/** Thickness of a line or a box border, pixels. */
-function strokePx(thickness: unknown, pxPerMm: number): number {
-  return Math.max(1, Math.round((positiveOr(thickness, DEFAULT_THICKNESS) * pxPerMm) / 4));
+/** Thickness (quarter millimetres) of a line or a box border, pixels. */
+function strokePx(thickness: number, pxPerMm: number): number {
+  return Math.max(1, Math.round((thickness * pxPerMm) / 4));
 }
 
 interface Placed {
@@ -113,76 +91,49 @@ export interface PreviewBox extends Placed {
 
 export type PreviewBlock = PreviewText | PreviewBarcode | PreviewQrCode | PreviewLine | PreviewBox;
 
-/** One block per element that can be drawn, in list order. */
-export function previewBlocks(elements: unknown, sheet: PreviewSheet): PreviewBlock[] {
-  if (!Array.isArray(elements)) return [];
+function previewBlock(el: LabelElement, index: number, sheet: PreviewSheet): PreviewBlock {
   const P = sheet.pxPerMm;
-  const blocks: PreviewBlock[] = [];
-  elements.forEach((value, index) => {
-    if (!isPlainObject(value)) return;
-    const el = value;
-    const x = finiteOr(el.x, Number.NaN);
-    const y = finiteOr(el.y, Number.NaN);
-    if (!Number.isFinite(x) || !Number.isFinite(y)) return;
-    const placed: Placed = { key: `${index}-${textOf(el.id)}`, left: x * P, top: y * P };
-    switch (el.type) {
-      case 'text': {
-        const ownWidth = finiteOr(el.width, 0);
-        blocks.push({
-          ...placed,
-          kind: 'text',
-          content: textOf(el.content),
-          fontPx: previewFontPx(typeof el.fontSize === 'string' ? el.fontSize : undefined, P),
-          bold: el.bold === true,
-          widthPx: ownWidth !== 0 ? ownWidth * P : undefined,
-          maxWidthPx: Math.max(0, (sheet.widthMm - x) * P),
-          rotation: finiteOr(el.rotation, 0),
-        });
-        return;
-      }
-      case 'barcode': {
-        const height = finiteOr(el.height, 0);
-        if (height <= 0) return;
-        blocks.push({
-          ...placed,
-          kind: 'barcode',
-          content: textOf(el.content),
-          widthPx: positiveOr(el.width, DEFAULT_BARCODE_WIDTH_MM) * P,
-          heightPx: height * P,
-          showText: el.showText === true,
-          captionPx: Math.max(8, Math.round(1.9 * P)),
-        });
-        return;
-      }
-      case 'qrcode': {
-        const side = finiteOr(el.size, 0);
-        if (side <= 0) return;
-        blocks.push({ ...placed, kind: 'qrcode', sidePx: side * P });
-        return;
-      }
-      case 'line': {
-        const length = finiteOr(el.width, 0);
-        if (length <= 0) return;
-        blocks.push({ ...placed, kind: 'line', lengthPx: length * P, thicknessPx: strokePx(el.thickness, P) });
-        return;
-      }
-      case 'box': {
-        const width = finiteOr(el.width, 0);
-        const height = finiteOr(el.height, 0);
-        if (width <= 0 || height <= 0) return;
-        blocks.push({
-          ...placed,
-          kind: 'box',
-          widthPx: width * P,
-          heightPx: height * P,
-          borderPx: strokePx(el.thickness, P),
-        });
-        return;
-      }
-      default:
-    }
-  });
-  return blocks;
+  const placed: Placed = { key: `${index}-${el.id}`, left: el.x * P, top: el.y * P };
+  switch (el.type) {
+    case 'text':
+      return {
+        ...placed,
+        kind: 'text',
+        content: el.content,
+        fontPx: previewFontPx(el.fontSize, P),
+        bold: el.bold,
+        widthPx: el.width !== 0 ? el.width * P : undefined,
+        maxWidthPx: Math.max(0, (sheet.widthMm - el.x) * P),
+        rotation: el.rotation,
+      };
+    case 'barcode':
+      return {
+        ...placed,
+        kind: 'barcode',
+        content: el.content,
+        widthPx: el.width * P,
+        heightPx: el.height * P,
+        showText: el.showText,
+        captionPx: Math.max(8, Math.round(1.9 * P)),
+      };
+    case 'qrcode':
+      return { ...placed, kind: 'qrcode', sidePx: el.size * P };
+    case 'line':
+      return { ...placed, kind: 'line', lengthPx: el.width * P, thicknessPx: strokePx(el.thickness, P) };
+    case 'box':
+      return {
+        ...placed,
+        kind: 'box',
+        widthPx: el.width * P,
+        heightPx: el.height * P,
+        borderPx: strokePx(el.thickness, P),
+      };
+  }
+}
+
+/** One block per element, in list order. */
+export function previewBlocks(elements: readonly LabelElement[], sheet: PreviewSheet): PreviewBlock[] {
+  return elements.map((element, index) => previewBlock(element, index, sheet));
 }
 
 const EMPTY_CONTENT_PATTERN = '12345678';

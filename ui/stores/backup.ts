@@ -1,7 +1,8 @@
 import type { StoreApi } from 'zustand';
 import { useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
 import { useSettingsStore, type SettingsStore } from './settingsStore';
-import { isPlainObject, parseJsonOrUndefined } from './storage';
+import { isPlainObject } from '../model/recordMembers';
+import { parseJsonOrUndefined } from './storage';
 
 export const BACKUP_VERSION = '1.0.0';
 

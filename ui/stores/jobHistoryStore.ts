@@ -1,4 +1,5 @@
 import { create } from 'zustand';
+import { readPrintJob } from './readPrintJob';
 import { readStoredListOr, writeStoredJson } from './storage';
 import type { LabelDocument } from '../model/labelTypes';
 
@@ -72,7 +73,7 @@ export function createJobHistoryStore() {
       set({ jobs });
     };
     return {
-      jobs: readStoredListOr(JOB_HISTORY_KEY, makeSeedJobs(Date.now())),
+      jobs: readStoredListOr(JOB_HISTORY_KEY, readPrintJob, makeSeedJobs(Date.now())),
       addJob: (job) => {
         const record: PrintJobRecord = {
           ...job,

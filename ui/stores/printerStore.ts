@@ -3,7 +3,8 @@ import { errorText, invoke, isDesktopHost } from './bridge';
 import { playSuccessChime } from './chime';
 import { useJobHistoryStore, type JobHistoryStore, type NewPrintJob } from './jobHistoryStore';
 import { useSettingsStore, type SettingsStore } from './settingsStore';
-import { isPlainObject, readStoredJson, readStoredText, removeStored, writeStoredJson, writeStoredText } from './storage';
+import { readPrinterDevice } from './readPrinterDevice';
+import { readStoredJson, readStoredText, removeStored, writeStoredJson, writeStoredText } from './storage';
 import type { LabelDocument, PrintOptions } from '../model/labelTypes';
 import type { PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
 
@@ -128,8 +129,7 @@ interface PrinterActions {
 export type PrinterStore = PrinterState & PrinterActions;
 
 function loadLastDevice(): PrinterDevice | null {
-  const stored = readStoredJson(LAST_DEVICE_KEY);
-  return isPlainObject(stored) ? (stored as unknown as PrinterDevice) : null;
+  return readPrinterDevice(readStoredJson(LAST_DEVICE_KEY));
 }
 
 function loadBaudRate(): number {
@@ -281,7 +281,7 @@ export function createPrinterStore({
         set({ isProbing: true });
         let result: ProbeResult;
         try {
-          // A kept record is taken unchecked; one without a name must not leave the flag set.
+          // A kept record may lack a name and a port; that must not leave the flag set.
           const target = toPrintTarget(device, get().baudRate, 'first-word');
           if (!isDesktopHost()) {
             const statusText =

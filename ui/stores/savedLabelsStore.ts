@@ -2,7 +2,8 @@ import { create } from 'zustand';
 import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
 import type { SavedLabel } from '../model/labelTypes';
 import { productPageAddress } from '../model/product';
-import { isPlainObject, parseJsonOrUndefined, readStoredListOr, writeStoredJson } from './storage';
+import { readSavedLabel } from '../model/readLabel';
+import { parseJsonOrUndefined, readStoredListOr, writeStoredJson } from './storage';
 
 export const SAVED_LABELS_KEY = 'zumeli_saved_custom_labels';
 
@@ -57,24 +58,6 @@ function makeSeedLabels(loadedAt: number): SavedLabel[] {
   ];
 }
 
-
-/**
- * An imported entry that the library's readers can show: a hand-edited file
- * may hold anything, and a broken entry would be kept and fail every launch.
- */
-function isUsableLabel(entry: unknown): entry is SavedLabel {
-  if (!isPlainObject(entry) || typeof entry.name !== 'string') return false;
-  const { size, elements } = entry;
-  return (
-    isPlainObject(size) &&
-    typeof size.name === 'string' &&
-    typeof size.width === 'number' &&
-    typeof size.height === 'number' &&
-    Array.isArray(elements) &&
-    elements.every((element) => isPlainObject(element) && typeof element.type === 'string')
-  );
-}
-
 /**
  * A library store loaded from local storage; while nothing is stored it shows
  * the demo labels, timed from the moment the store is made.
@@ -86,7 +69,7 @@ export function createSavedLabelsStore() {
       set({ savedLabels });
     };
     return {
-      savedLabels: readStoredListOr(SAVED_LABELS_KEY, makeSeedLabels(Date.now())),
+      savedLabels: readStoredListOr(SAVED_LABELS_KEY, readSavedLabel, makeSeedLabels(Date.now())),
       saveLabel: (label) => {
         const record: SavedLabel = { ...label, id: label.id || crypto.randomUUID(), updatedAt: new Date().toISOString() };
         const labels = get().savedLabels;
@@ -111,7 +94,7 @@ export function createSavedLabelsStore() {
       importLibraryJson: (text) => {
         const parsed = parseJsonOrUndefined(text);
         if (!Array.isArray(parsed)) return false;
-        const imported = parsed.filter(isUsableLabel);
+        const imported = parsed.flatMap((entry) => readSavedLabel(entry) ?? []);
         const importedIds = new Set(imported.map((label) => label.id));
         keep([...imported, ...get().savedLabels.filter((label) => !importedIds.has(label.id))]);
         return true;

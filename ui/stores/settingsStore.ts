@@ -1,5 +1,6 @@
 import { create } from 'zustand';
-import { isPlainObject, parseJsonOrUndefined, readStoredJson, removeStored, writeStoredJson } from './storage';
+import { readSettingsPatch } from './readSettings';
+import { parseJsonOrUndefined, readStoredJson, removeStored, writeStoredJson } from './storage';
 
 export const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 
@@ -54,8 +55,7 @@ export type SettingsStore = AppSettings & SettingsActions;
 
 /**
  * `base` with the known members of `patch` laid over it, in the fixed member
- * order. Values are taken as they stand: stored and imported settings are
- * trusted the way the user left them.
+ * order. Settings from outside the page reach it through readSettingsPatch.
  */
 function overlaySettings(base: AppSettings, patch: object): AppSettings {
   const result = { ...base } as Record<string, unknown>;
@@ -73,8 +73,7 @@ export function settingsOf(state: AppSettings): AppSettings {
 }
 
 function loadSettings(): AppSettings {
-  const stored = readStoredJson(SETTINGS_KEY);
-  return isPlainObject(stored) ? overlaySettings(DEFAULT_SETTINGS, stored) : { ...DEFAULT_SETTINGS };
+  return overlaySettings(DEFAULT_SETTINGS, readSettingsPatch(readStoredJson(SETTINGS_KEY)));
 }
 
 /** A settings store loaded from local storage. */
@@ -94,7 +93,7 @@ export function createSettingsStore() {
     importSettingsJson: (text) => {
       const parsed = parseJsonOrUndefined(text);
       if (typeof parsed !== 'object' || parsed === null) return false;
-      get().updateSettings(parsed);
+      get().updateSettings(readSettingsPatch(parsed));
       return true;
     },
   }));

@@ -15,10 +15,13 @@ export function readStoredJson(key: string): unknown {
   return text ? parseJsonOrUndefined(text) : undefined;
 }
 
-/** The array stored under `key` as it is, else a fresh copy of `fallback`. */
-export function readStoredListOr<T>(key: string, fallback: readonly T[]): T[] {
+/**
+ * The entries of the array stored under `key` that `readEntry` can use (the
+ * others are left out), else a fresh copy of `fallback`.
+ */
+export function readStoredListOr<T>(key: string, readEntry: (entry: unknown) => T | null, fallback: readonly T[]): T[] {
   const stored = readStoredJson(key);
-  return Array.isArray(stored) ? (stored as T[]) : [...fallback];
+  return Array.isArray(stored) ? stored.flatMap((entry) => readEntry(entry) ?? []) : [...fallback];
 }
 
 export function writeStoredText(key: string, text: string): void {
@@ -48,8 +51,4 @@ export function parseJsonOrUndefined(text: string): unknown {
   } catch {
     return undefined;
   }
-}
-
-export function isPlainObject(value: unknown): value is Record<string, unknown> {
-  return typeof value === 'object' && value !== null && !Array.isArray(value);
 }

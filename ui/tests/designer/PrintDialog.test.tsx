@@ -3,6 +3,7 @@ import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CLOSE_AFTER_SUCCESS_MS, PrintDialog, type PrintDialogProps } from '../../designer/PrintDialog';
 import type { LabelDocument } from '../../model/labelTypes';
+import { readLabelDocument } from '../../model/readLabel';
 import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
@@ -72,7 +73,7 @@ describe('PrintDialog: options', () => {
   it.each([
     ['the defaults', undefined, undefined, { copies: 1, density: 10, speed: 4, paperType: 'gap', autoCut: false }],
     ['stored settings', { density: 7, speed: 2, autoCut: true }, 3, { copies: 3, density: 7, speed: 2, paperType: 'gap', autoCut: true }],
-    ['settings missing their members', { density: null, speed: null, autoCut: null }, 2, { copies: 2, density: 10, speed: 3, paperType: 'gap', autoCut: false }],
+    ['settings missing their members', { density: null, speed: null, autoCut: null }, 2, { copies: 2, density: 10, speed: 4, paperType: 'gap', autoCut: false }],
   ])('starts from %s and sends all five options', async (_case, settings, defaultCopies, options) => {
     connected();
     if (settings) localStorage.setItem('zumeli_desktop_app_settings', JSON.stringify(settings));
@@ -269,10 +270,10 @@ describe('PrintDialog: preview', () => {
   });
 
   it('does not break on a label read from an odd file', () => {
-    const odd = {
-      size: { name: 7, width: 'wide' },
+    const odd = readLabelDocument({
+      size: { name: 7, width: 58, height: 40 },
       elements: [null, { type: 'text', content: { a: 1 }, x: 1, y: 1 }, { type: 'barcode', x: 2 }, { type: 'box', x: 1, y: 1, width: 5, height: 5 }],
-    } as unknown as LabelDocument;
+    })!;
     renderDialog({ document: odd });
     const sheet = screen.getByTestId('preview-sheet');
     expect(Array.from(sheet.querySelectorAll('[data-kind]'), (el) => el.getAttribute('data-kind'))).toEqual(['text', 'box']);

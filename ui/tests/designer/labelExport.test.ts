@@ -36,7 +36,7 @@ describe('export file', () => {
 
   it('reads back what it wrote', () => {
     const reading = readLabelFile(labelExportJson('Tag', SIZE, [TEXT], new Date()));
-    expect(reading).toEqual({ kind: 'label', name: 'Tag', size: SIZE, elements: [TEXT] });
+    expect(reading).toEqual({ kind: 'label', name: 'Tag', size: SIZE, elements: [TEXT], leftOut: 0 });
   });
 });
 
@@ -120,7 +120,7 @@ describe('reading a label file', () => {
       { type: 'box', x: 1, y: 2, width: 30, height: 20, thickness: 3 },
     ]);
     const palette = (kind: Parameters<typeof paletteElement>[0]) => paletteElement(kind, SIZE);
-    expect(text).toEqual({ ...palette('text'), id: '', x: 1, y: 2 });
+    expect(text).toEqual({ ...palette('text'), id: '', x: 1, y: 2, content: '7', fontSize: '3' });
     expect(barcode).toEqual({ ...palette('barcode'), id: '', x: 1, y: 2, content: 'ABC', barcodeType: 'EAN13', showText: false });
     expect(qr).toEqual({ ...palette('qrcode'), id: '', x: 1, y: 2, errorCorrection: 'H', rotation: 90 });
     expect(line).toEqual({ ...palette('line'), id: '', x: 1, y: 2 });

@@ -1,5 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import { barPatternBars, barPatternWidths, previewBlocks, previewSheet } from '../../designer/printPreview';
+import { readElements } from '../../model/readElement';
+
+// Records from a file reach the preview only through the element reader.
+const SIZE = { name: 'x', width: 58, height: 40 };
+const blocksOf = (records: unknown[]) => previewBlocks(readElements(records, SIZE), previewSheet(SIZE));
 
 describe('previewSheet', () => {
   it.each([
@@ -26,17 +31,6 @@ describe('previewSheet', () => {
     expect(previewSheet(size).title).toBe(title);
   });
 
-  it.each([
-    ['no size', undefined],
-    ['a size that is not a record', 'big'],
-    ['text numbers', { name: 'x', width: '58', height: '40' }],
-    ['zero and negative', { name: 'x', width: 0, height: -3 }],
-    ['infinite', { name: 'x', width: Infinity, height: NaN }],
-  ])('falls back to the default label for %s', (_case, size) => {
-    const sheet = previewSheet(size);
-    expect([sheet.widthMm, sheet.heightMm, sheet.widthPx, sheet.heightPx]).toEqual([58, 40, 145, 100]);
-    expect(Number.isFinite(sheet.pxPerMm)).toBe(true);
-  });
 });
 
 describe('bar pattern', () => {
@@ -80,27 +74,22 @@ describe('bar pattern', () => {
 });
 
 describe('previewBlocks', () => {
-  const sheet = previewSheet({ name: 'x', width: 58, height: 40 });
-
   it.each([
     ['font "1" uses its 7 px minimum', { fontSize: '1' }, 7],
     ['font "5"', { fontSize: '5' }, 15],
     ['an unknown font', { fontSize: '9' }, Math.round(2.5 * 2.5)],
-    ['a missing font', {}, Math.round(2.5 * 2.5)],
+    ['a missing font (the palette\'s "3")', {}, 10],
   ])('text: %s', (_case, member, fontPx) => {
-    const [block] = previewBlocks([{ id: 't', type: 'text', x: 10, y: 4, content: 'A', ...member }], sheet);
+    const [block] = blocksOf([{ id: 't', type: 'text', x: 10, y: 4, content: 'A', ...member }]);
     expect(block).toMatchObject({ kind: 'text', left: 25, top: 10, fontPx });
   });
 
   it('gives a text its own width when it has one and never more than the rest of the label', () => {
-    const blocks = previewBlocks(
-      [
-        { id: 'a', type: 'text', x: 8, y: 0, content: 'A', width: 20 },
-        { id: 'b', type: 'text', x: 8, y: 0, content: 'B', width: 0 },
-        { id: 'c', type: 'text', x: 70, y: 0, content: 'C' },
-      ],
-      sheet,
-    );
+    const blocks = blocksOf([
+      { id: 'a', type: 'text', x: 8, y: 0, content: 'A', width: 20 },
+      { id: 'b', type: 'text', x: 8, y: 0, content: 'B', width: 0 },
+      { id: 'c', type: 'text', x: 70, y: 0, content: 'C', width: 0 },
+    ]);
     expect(blocks.map((b) => b.kind === 'text' && [b.widthPx, b.maxWidthPx])).toEqual([
       [50, 125],
       [undefined, 125],
@@ -109,19 +98,19 @@ describe('previewBlocks', () => {
   });
 
   it.each([
-    ['barcode without width', { type: 'barcode', x: 0, y: 0, height: 10, content: '1' }, { widthPx: 100, heightPx: 25 }],
+    ['barcode without width (the palette\'s 48 mm)', { type: 'barcode', x: 0, y: 0, height: 10, content: '1' }, { widthPx: 120, heightPx: 25 }],
     ['barcode caption', { type: 'barcode', x: 0, y: 0, width: 30, height: 10, showText: true }, { captionPx: 8 }],
     ['qrcode', { type: 'qrcode', x: 1, y: 2, size: 12 }, { sidePx: 30, left: 2.5, top: 5 }],
     ['line of default thickness', { type: 'line', x: 0, y: 0, width: 20 }, { lengthPx: 50, thicknessPx: 1 }],
     ['line of thickness 8', { type: 'line', x: 0, y: 0, width: 20, thickness: 8 }, { thicknessPx: 5 }],
     ['box', { type: 'box', x: 0, y: 0, width: 20, height: 10, thickness: 4 }, { widthPx: 50, heightPx: 25, borderPx: 3 }],
   ])('%s', (_case, element, expected) => {
-    const [block] = previewBlocks([{ id: 'e', ...element }], sheet);
+    const [block] = blocksOf([{ id: 'e', ...element }]);
     expect(block).toMatchObject(expected);
   });
 
-  it('skips what cannot be placed or sized and draws the rest of an odd file', () => {
-    const elements = [
+  it('draws an odd file as the reader repairs it: unplaceable records left out, the rest with usable members', () => {
+    const blocks = blocksOf([
       null,
       'text',
       42,
@@ -129,20 +118,15 @@ describe('previewBlocks', () => {
       { type: 'text', x: '3', y: 1, content: 'x as text' },
       { type: 'text', x: 1, y: 1, content: 7, fontSize: 4, rotation: 'x', bold: 'yes' },
       { type: 'barcode', x: 1, y: 1, width: 30 },
-      { type: 'barcode', x: 1, y: 1, height: 'tall' },
       { type: 'qrcode', x: 1, y: 1 },
       { type: 'line', x: 1, y: 1, width: -5 },
-      { type: 'box', x: 1, y: 1, width: 10 },
       { type: 'ellipse', x: 1, y: 1, width: 5, height: 5 },
       { type: 'box', x: 1, y: 1, width: 10, height: 5, thickness: 'thick' },
-    ];
-    const blocks = previewBlocks(elements, sheet);
-    expect(blocks.map((b) => b.kind)).toEqual(['text', 'box']);
-    expect(blocks[0]).toMatchObject({ content: '7', fontPx: 6, rotation: 0, bold: false });
-    expect(blocks[1]).toMatchObject({ borderPx: 1 });
-  });
-
-  it.each([undefined, null, 'elements', { 0: { type: 'line' } }])('draws nothing for elements %o', (elements) => {
-    expect(previewBlocks(elements, sheet)).toEqual([]);
+    ]);
+    expect(blocks.map((b) => b.kind)).toEqual(['text', 'barcode', 'qrcode', 'line', 'box']);
+    expect(blocks[0]).toMatchObject({ content: '7', fontPx: 12, rotation: 0, bold: false });
+    expect(blocks[1]).toMatchObject({ widthPx: 75, heightPx: 30 });
+    expect(blocks[3]).toMatchObject({ lengthPx: 130 });
+    expect(blocks[4]).toMatchObject({ borderPx: 1 });
   });
 });

@@ -128,9 +128,10 @@ describe('print targets', () => {
     expect(host.calls).toEqual([{ command: 'probe_printer_connection', args: { target } }]);
   });
 
-  it('answers the failure record for a kept serial record with neither port nor name', async () => {
+  it('leaves out a kept serial record with neither port nor name: nothing is connected and nothing is sent', async () => {
     const { store } = loadConnectedTo({ id: 'old', deviceType: 'serial' } as PrinterDevice);
-    expect(await store.getState().probeDevice()).toMatchObject({ reachable: false, jobCount: 0, statusText: 'Health check failed' });
+    expect(store.getState().connectedDevice).toBeNull();
+    expect(await store.getState().probeDevice()).toBeNull();
     expect(store.getState().isProbing).toBe(false);
     expect(host.calls).toEqual([]);
   });

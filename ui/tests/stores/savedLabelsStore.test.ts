@@ -95,12 +95,13 @@ describe('library actions', () => {
     ]);
   });
 
-  it('skips imported entries that are no usable label, keeping the rest', async () => {
+  it('skips imported entries that are no usable label, and elements that are no usable element, keeping the rest', async () => {
     const store = loadLibrary([label('a'), label('b')]);
     const { elements: _none, ...withoutElements } = label('b');
     const junk = [null, 5, 'label', [label('c')], withoutElements, { ...label('d'), size: '58x40' }, { ...label('e'), elements: [null] }];
     expect(store.getState().importLibraryJson(JSON.stringify([...junk, label('x')]))).toBe(true);
-    expect(ids(store.getState().savedLabels)).toEqual(['x', 'a', 'b']);
+    expect(ids(store.getState().savedLabels)).toEqual(['e', 'x', 'a', 'b']);
+    expect(store.getState().savedLabels[0].elements).toEqual([]);
   });
 
   it.each([['an object', '{"id":"x"}'], ['null', 'null'], ['broken JSON', '[{']])(

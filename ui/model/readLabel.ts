@@ -1,0 +1,44 @@
+// The one reader of each label record that comes from outside the page: its
+// size, the size with its elements, and a label of the user's library.
+import { isLabelSide } from './labelSizeBounds';
+import type { LabelDocument, LabelSize, SavedLabel } from './labelTypes';
+import { readElements } from './readElement';
+import { isPlainObject, textOr } from './recordMembers';
+
+/** The name of a label that was given none. */
+export const UNNAMED_LABEL = 'Custom Label';
+
+const UNNAMED_SIZE = 'Custom';
+
+/** A category the save dialog offers for labels that fit no other. */
+const OTHER_CATEGORY = 'other';
+
+/** A size the printer, the canvas and the preview can all take, else null. */
+export function readLabelSize(value: unknown): LabelSize | null {
+  if (!isPlainObject(value) || !isLabelSide(value.width) || !isLabelSide(value.height)) return null;
+  return { name: textOr(value.name, UNNAMED_SIZE), width: value.width, height: value.height };
+}
+
+/** A usable size and a list of elements, of which the unusable ones are left out; else null. */
+export function readLabelDocument(value: unknown): LabelDocument | null {
+  if (!isPlainObject(value) || !Array.isArray(value.elements)) return null;
+  const size = readLabelSize(value.size);
+  return size && { size, elements: readElements(value.elements, size) };
+}
+
+/** A label of the library; one without a usable size or an elements list is null. */
+export function readSavedLabel(value: unknown): SavedLabel | null {
+  const document = readLabelDocument(value);
+  if (!document || !isPlainObject(value)) return null;
+  const description = textOr(value.description, undefined);
+  return {
+    // A label without an id could not be told apart from its neighbours when deleted.
+    id: textOr(value.id, '') || crypto.randomUUID(),
+    name: textOr(value.name, UNNAMED_LABEL),
+    category: textOr(value.category, OTHER_CATEGORY),
+    ...(description === undefined ? {} : { description }),
+    updatedAt: textOr(value.updatedAt, ''),
+    size: document.size,
+    elements: document.elements,
+  };
+}

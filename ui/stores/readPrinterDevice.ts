@@ -1,0 +1,36 @@
+// The one reader of the printer record kept in local storage from the last launch.
+import { booleanOr, isPlainObject, textOr, wholeNumberOr } from '../model/recordMembers';
+import type { PrinterDevice } from './types';
+
+const LARGEST_PORT = 65_535;
+
+/** Text, or null as the host writes for a member a record lacks; undefined when unusable. */
+function nullableText(value: unknown): string | null | undefined {
+  return value === null ? null : textOr(value, undefined);
+}
+
+/**
+ * The kept record, with each member in its own type or left at its default;
+ * one without an id or a name, which nothing could address, is null.
+ */
+export function readPrinterDevice(value: unknown): PrinterDevice | null {
+  if (!isPlainObject(value)) return null;
+  const id = textOr(value.id, '');
+  const name = textOr(value.name, '');
+  if (id === '' || name === '') return null;
+  return {
+    id,
+    name,
+    detail: textOr(value.detail, ''),
+    deviceType: textOr(value.deviceType, ''),
+    isLikelyPrinter: booleanOr(value.isLikelyPrinter, true),
+    isRecommended: booleanOr(value.isRecommended, false),
+    category: textOr(value.category, ''),
+    status: textOr(value.status, ''),
+    portName: nullableText(value.portName),
+    printerName: nullableText(value.printerName),
+    jobCount: value.jobCount === null ? null : wholeNumberOr(value.jobCount, undefined),
+    ip: textOr(value.ip, undefined),
+    port: wholeNumberOr(value.port, undefined, LARGEST_PORT),
+  };
+}

@@ -1,0 +1,50 @@
+// The one reader of settings that come from outside the page: local storage
+// at start and the settings of a restored backup.
+import { booleanOr, choiceOr, positiveNumberOr, textOr, wholeNumberOr, isPlainObject } from '../model/recordMembers';
+import type { AppSettings, PaperWidth } from './settingsStore';
+
+const PAPER_WIDTHS: readonly PaperWidth[] = ['58mm', '80mm', '100mm'];
+const LIGHTEST_DENSITY = 1;
+const DARKEST_DENSITY = 15;
+
+const text = (value: unknown) => textOr(value, undefined);
+const flag = (value: unknown) => booleanOr(value, undefined);
+const whole = (value: unknown) => wholeNumberOr(value, undefined);
+
+// One per setting; each answers undefined for a value that cannot be that setting.
+const MEMBER_READERS: { [Name in keyof AppSettings]: (value: unknown) => AppSettings[Name] | undefined } = {
+  defaultPrinterId: (value) => (value === null ? null : text(value)),
+  networkPrinterIp: text,
+  networkPrinterPort: whole,
+  autoConnect: flag,
+  baudRate: whole,
+  paperWidth: (value) => choiceOr<PaperWidth | ''>(value, PAPER_WIDTHS, '') || undefined,
+  autoCut: flag,
+  density: (value) => {
+    const read = whole(value);
+    return read === undefined ? undefined : Math.min(DARKEST_DENSITY, Math.max(LIGHTEST_DENSITY, read));
+  },
+  speed: whole,
+  soundFeedback: flag,
+  calibrateAfterPrint: flag,
+  gridSize: (value) => positiveNumberOr(value, undefined),
+  snapToGrid: flag,
+  measurementUnit: text,
+};
+
+const SETTING_NAMES = Object.keys(MEMBER_READERS) as (keyof AppSettings)[];
+
+/**
+ * The settings of `value` that can be used, each in its own type: a number
+ * or a boolean where text is expected becomes its text and whole numbers are
+ * rounded; members that cannot be used, and unknown ones, are left out.
+ */
+export function readSettingsPatch(value: unknown): Partial<AppSettings> {
+  if (!isPlainObject(value)) return {};
+  const patch: Record<string, unknown> = {};
+  for (const name of SETTING_NAMES) {
+    const read = Object.hasOwn(value, name) ? MEMBER_READERS[name](value[name]) : undefined;
+    if (read !== undefined) patch[name] = read;
+  }
+  return patch as Partial<AppSettings>;
+}
