@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { labelExportFileName, labelExportJson, readLabelFile } from '../../designer/labelExport';
+import { importedNotice, labelExportFileName, labelExportJson, readLabelFile } from '../../designer/labelExport';
 import { paletteElement } from '../../model/paletteDefaults';
 import type { LabelElement, LabelSize } from '../../model/labelTypes';
 
@@ -133,5 +133,26 @@ describe('reading a label file', () => {
     expect(reading.kind === 'label' && reading.elements[0]).toMatchObject({ width: 32 });
     expect(readLabelFile('{"size":{"name":"A","width":1e999,"height":40},"elements":[]}').kind).toBe('invalid-schema');
     expect(readLabelFile('{"size":{"name":"A","width":58,"height":40},"elements":[{"type":"text","x":1e999,"y":2}]}')).toMatchObject({ elements: [] });
+  });
+});
+
+describe('what an import tells', () => {
+  const reading = (elements: unknown[]) => readLabelFile(JSON.stringify({ name: 'Crate', size: SIZE, elements }));
+
+  it('keeps a number given as content as its text, not the palette default', () => {
+    const read = reading([{ type: 'qrcode', x: 1, y: 1, content: 5 }, { type: 'text', x: 1, y: 1, content: 12.5 }]);
+    expect(read.kind === 'label' && read.elements.map((element) => 'content' in element && element.content)).toEqual(['5', '12.5']);
+  });
+
+  it.each([
+    [[TEXT], 0, 'Imported "Crate"!'],
+    [[TEXT, null], 1, 'Imported "Crate" (1 element could not be read and was left out)'],
+    [[{ type: 'circle', x: 1, y: 1 }, TEXT, 'junk', { ...TEXT, x: '1' }], 3, 'Imported "Crate" (3 elements could not be read and were left out)'],
+    [[], 0, 'Imported "Crate"!'],
+  ])('counts what it left out of %j', (elements, leftOut, notice) => {
+    const read = reading(elements);
+    if (read.kind !== 'label') throw new Error(`refused: ${read.kind}`);
+    expect(read.leftOut).toBe(leftOut);
+    expect(importedNotice(read.name, read.leftOut)).toBe(notice);
   });
 });

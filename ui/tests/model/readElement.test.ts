@@ -54,7 +54,7 @@ describe('readElement: every member of every kind × missing, null, number, text
 
 describe('readElement: values the host and the canvas cannot take', () => {
   const line = GOOD.line as unknown as Record<string, unknown>;
-  const read = (members: Record<string, unknown>) => readElement({ ...line, ...members }, SIZE) as Record<string, unknown>;
+  const read = (members: Record<string, unknown>) => readElement({ ...line, ...members }, SIZE) as unknown as Record<string, unknown>;
 
   it.each([
     [{ rotation: -90 }, { rotation: 270 }],
