@@ -7,6 +7,7 @@ import { useSettingsStore } from '../stores/settingsStore';
 import { Button } from '../widgets/Button';
 import { closeOnDismiss, Modal } from '../widgets/Modal';
 import { LabelPreview } from './LabelPreview';
+import { unencodableSymbol } from './printableSymbols';
 import { SelectField } from './SelectField';
 import {
   MAX_DENSITY,
@@ -90,7 +91,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
     clearTimeout(closeTimer.current);
     setMessage(null);
     try {
-      await printDocument(document, { copies, density, speed, paperType, autoCut });
+      await printDocument(document, { copies, density, speed, paperType, autoCut }, unencodableSymbol);
     } catch (failure) {
       setMessage({ kind: 'error', text: `Failed to print: ${errorText(failure)}` });
       return;

@@ -1,6 +1,7 @@
-// Bitmaps of barcodes and QR codes for the design canvas. Both libraries are
-// fetched on first use; a render that fails in any way yields null and the
-// canvas shows a placeholder instead.
+// Bitmaps of barcodes and QR codes for the design canvas, and whether a value
+// can be drawn at all. Both libraries are fetched on first use; a render that
+// fails in any way yields null and the canvas shows a placeholder instead.
+import type { QRErrorCorrection } from '../model/labelTypes';
 import type { BarcodeBcid } from './barcodeTypes';
 
 type EncodersModule = typeof import('./barcodeEncoders');
@@ -96,6 +97,20 @@ export function barcodeOptions(text: string, bcid: BarcodeBcid, widthPx: number,
   };
 }
 
+/** The symbol as the library draws it; throws when the library refuses the value. */
+function drawBarcode(
+  { BARCODE_ENCODERS }: EncodersModule,
+  text: string,
+  bcid: BarcodeBcid,
+  widthPx: number,
+  heightPx: number,
+  showText: boolean,
+): HTMLCanvasElement {
+  const symbol = document.createElement('canvas');
+  BARCODE_ENCODERS[bcid](symbol, barcodeOptions(text, bcid, widthPx, heightPx, showText));
+  return symbol;
+}
+
 export async function renderBarcodeImage(
   text: string,
   bcid: BarcodeBcid,
@@ -104,12 +119,42 @@ export async function renderBarcodeImage(
   showText: boolean,
 ): Promise<HTMLImageElement | null> {
   try {
-    const { BARCODE_ENCODERS } = await loadEncoders();
-    const symbol = document.createElement('canvas');
-    BARCODE_ENCODERS[bcid](symbol, barcodeOptions(text, bcid, widthPx, heightPx, showText));
+    const symbol = drawBarcode(await loadEncoders(), text, bcid, widthPx, heightPx, showText);
     return await loadImage(fitToBox(symbol, widthPx, heightPx).toDataURL('image/png'));
   } catch {
     return null;
+  }
+}
+
+/**
+ * Whether the canvas's barcode library draws `text` as `bcid` in a box of
+ * `widthPx` × `heightPx`. Rejects when the library cannot be loaded, since
+ * then nothing can be told about the value.
+ */
+export async function barcodeEncodes(
+  text: string,
+  bcid: BarcodeBcid,
+  widthPx: number,
+  heightPx: number,
+  showText: boolean,
+): Promise<boolean> {
+  const encoders = await loadEncoders();
+  try {
+    drawBarcode(encoders, text, bcid, widthPx, heightPx, showText);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+/** Whether the QR library makes a symbol of `text` at `level`; rejects when the library cannot be loaded. */
+export async function qrEncodes(text: string, level: QRErrorCorrection): Promise<boolean> {
+  const qrcode = await loadQr();
+  try {
+    qrcode.create(text, { errorCorrectionLevel: level });
+    return true;
+  } catch {
+    return false;
   }
 }
 

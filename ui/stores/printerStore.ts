@@ -119,7 +119,16 @@ interface PrinterActions {
   testPrint: () => Promise<void>;
   feedLabel: () => Promise<void>;
   clearPrinterQueue: (printerName?: string) => Promise<void>;
-  printDocument: (document: LabelDocument, options?: PrintOptions) => Promise<void>;
+  /**
+   * `refusal`, when given, answers why the document must not be sent (null when it may); it runs
+   * while the print is under way, so a second press cannot slip past it, and a refusal is
+   * recorded as a failed print.
+   */
+  printDocument: (
+    document: LabelDocument,
+    options?: PrintOptions,
+    refusal?: (document: LabelDocument) => Promise<string | null>,
+  ) => Promise<void>;
   printRawBase64: (base64: string) => Promise<void>;
   installPrinterDriver: () => Promise<void>;
   clearError: () => void;
@@ -368,7 +377,7 @@ export function createPrinterStore({
         await get().scanDevices();
       },
 
-      printDocument: async (document, options) => {
+      printDocument: async (document, options, refusal) => {
         const device = get().connectedDevice;
         if (!device) {
           set({ lastError: 'No printer connected. Select a printer from the dashboard.' });
@@ -378,6 +387,8 @@ export function createPrinterStore({
         const target = toPrintTarget(device, get().baudRate, 'whole-name');
         const record = historyRecord(device, document, options);
         try {
+          const refused = await refusal?.(document);
+          if (refused) throw new Error(refused);
           await invoke('print_document', { target, document, options: options ?? null });
           set({ lastSuccessMessage: `Printed successfully to ${device.name}!` });
           if (settingsStore.getState().soundFeedback === true) playSuccessChime();

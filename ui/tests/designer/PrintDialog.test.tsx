@@ -1,11 +1,12 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import 'vitest-canvas-mock';
+import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { CLOSE_AFTER_SUCCESS_MS, PrintDialog, type PrintDialogProps } from '../../designer/PrintDialog';
-import type { LabelDocument } from '../../model/labelTypes';
+import type { LabelDocument, LabelElement } from '../../model/labelTypes';
 import { readLabelDocument } from '../../model/readLabel';
 import type { PrinterDevice } from '../../stores/types';
-import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
+import { installFakeHost, removeFakeHost, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
 
 const current = await vi.hoisted(async () =>
@@ -82,6 +83,7 @@ describe('PrintDialog: options', () => {
     expect(densityField().value).toBe(String(options.density));
     expect(screen.getByText(`${options.density} / 15`)).toBeTruthy();
     await userEvent.setup().click(printButton());
+    await screen.findByRole('status');
     expect(printCalls()).toEqual([
       { command: 'print_document', args: { target: { type: 'tcp', ip: '127.0.0.1', port: 9 }, document: DOCUMENT, options } },
     ]);
@@ -99,6 +101,7 @@ describe('PrintDialog: options', () => {
     await user.click(screen.getByRole('button', { name: 'More copies' }));
     expect(screen.getByText('13 / 15')).toBeTruthy();
     await user.click(printButton());
+    await screen.findByRole('status');
     expect(printCalls()[0].args.options).toEqual({ copies: 2, density: 13, speed: 5, paperType: 'black', autoCut: true });
   });
 
@@ -176,8 +179,7 @@ describe('PrintDialog: printing', () => {
     host.answer('print_document', null);
     const { onClose } = renderDialog();
     await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    await act(settle);
-    expect(screen.getByRole('status').textContent).toBe('Label printed successfully! (1 copies)');
+    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
     act(() => vi.advanceTimersByTime(CLOSE_AFTER_SUCCESS_MS - 200));
     expect(onClose).not.toHaveBeenCalled();
     act(() => vi.advanceTimersByTime(400));
@@ -191,8 +193,7 @@ describe('PrintDialog: printing', () => {
     host.answer('print_document', null);
     const { onClose, rerender } = renderDialog();
     await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    await act(settle);
-    expect(screen.getByRole('status').textContent).toBe('Label printed successfully! (1 copies)');
+    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
     rerender({ open: false });
     act(() => vi.advanceTimersByTime(500));
     rerender({ open: true });
@@ -208,8 +209,7 @@ describe('PrintDialog: printing', () => {
     const { onClose, store } = renderDialog();
     const user = userEvent.setup({ advanceTimers: vi.advanceTimersByTime });
     await user.click(printButton());
-    await act(settle);
-    expect(screen.getByRole('alert').textContent).toBe(`Failed to print: ${REFUSED}`);
+    expect((await screen.findByRole('alert')).textContent).toBe(`Failed to print: ${REFUSED}`);
     act(() => vi.advanceTimersByTime(5000));
     expect(onClose).not.toHaveBeenCalled();
     expect(printButton().disabled).toBe(false);
@@ -219,6 +219,7 @@ describe('PrintDialog: printing', () => {
     host.answer('print_document', () => new Promise<null>((resolve) => (release = () => resolve(null))));
     await user.click(printButton());
     expect(screen.queryByRole('alert')).toBeNull();
+    await waitFor(() => expect(printCalls()).toHaveLength(2));
     await act(async () => release());
     expect(screen.getByRole('status').textContent).toBe('Label printed successfully! (1 copies)');
   });
@@ -233,6 +234,7 @@ describe('PrintDialog: printing', () => {
     expect(printButton().disabled).toBe(true);
     expect(printButton().querySelector('svg')?.getAttribute('class')).toContain('lucide-loader-circle');
     expect(screen.getByRole('button', { name: 'Cancel' })).toHaveProperty('disabled', true);
+    await waitFor(() => expect(printCalls()).toHaveLength(1));
     await act(async () => release());
     expect(printButton().textContent).toBe('Print Now');
     expect(screen.getByRole('button', { name: 'Cancel' })).toHaveProperty('disabled', false);
@@ -245,6 +247,35 @@ describe('PrintDialog: printing', () => {
     await user.click(screen.getByRole('button', { name: 'Close' }));
     await user.keyboard('{Escape}');
     expect(onClose).toHaveBeenCalledTimes(3);
+  });
+});
+
+describe('PrintDialog: symbols that cannot be encoded', () => {
+  const ean13: LabelElement = { id: 'e', type: 'barcode', x: 2, y: 2, rotation: 0, content: 'ABC123', barcodeType: 'EAN13', width: 40, height: 12, showText: true };
+  const shortEan8: LabelElement = { ...ean13, id: 'e8', content: '12345', barcodeType: 'EAN8' };
+  const emptyQr: LabelElement = { id: 'eq', type: 'qrcode', x: 2, y: 2, rotation: 0, content: '', size: 12, errorCorrection: 'M' };
+
+  it.each([
+    [ean13, 'the EAN-13 barcode "ABC123" cannot be encoded'],
+    [shortEan8, 'the EAN-8 barcode "12345" cannot be encoded'],
+    [emptyQr, 'the QR code "" cannot be encoded'],
+  ])('refuses %o with nothing sent, records the failed print, and prints once it is mended', async (element, reason) => {
+    connected();
+    host.answer('print_document', null);
+    const { store } = renderDialog({ document: { ...DOCUMENT, elements: [...DOCUMENT.elements, element] } });
+    const user = userEvent.setup();
+    await user.click(printButton());
+    expect((await screen.findByRole('alert')).textContent).toBe(`Failed to print: ${reason}`);
+    expect(printCalls()).toEqual([]);
+    expect(store.getState().isPrinting).toBe(false);
+    const [entry] = current.stores.history.getState().jobs;
+    expect(entry).toMatchObject({ status: 'failed', errorMessage: reason, printerName: 'Packing Bench', elementsCount: 6 });
+
+    cleanup();
+    renderDialog({ document: DOCUMENT });
+    await userEvent.setup().click(printButton());
+    await screen.findByRole('status');
+    expect(printCalls()).toHaveLength(1);
   });
 });
 

@@ -508,6 +508,31 @@ describe('printDocument', () => {
   });
 });
 
+describe('printDocument with a refusal check', () => {
+  it('sends nothing while the check runs, then records its reason as a failed print and rejects with it', async () => {
+    host.answer('print_document', null);
+    const { store, history } = loadConnectedTo(QUEUE);
+    let answer!: (reason: string | null) => void;
+    const check = vi.fn(() => new Promise<string | null>((resolve) => (answer = resolve)));
+    const printing = store.getState().printDocument(DOCUMENT, { copies: 2 }, check);
+    expect(check).toHaveBeenCalledWith(DOCUMENT);
+    expect(store.getState().isPrinting).toBe(true);
+    answer('the EAN-13 barcode "ABC123" cannot be encoded');
+    await expect(printing).rejects.toThrow('the EAN-13 barcode "ABC123" cannot be encoded');
+    expect(host.calls.filter((c) => c.command === 'print_document')).toEqual([]);
+    expect(store.getState()).toMatchObject({ isPrinting: false, lastError: 'Print error: the EAN-13 barcode "ABC123" cannot be encoded' });
+    expect(history.getState().jobs[0]).toMatchObject({ status: 'failed', errorMessage: 'the EAN-13 barcode "ABC123" cannot be encoded', copies: 2 });
+  });
+
+  it('prints when the check finds nothing', async () => {
+    host.answer('print_document', null);
+    const { store, history } = loadConnectedTo(QUEUE);
+    await store.getState().printDocument(DOCUMENT, undefined, async () => null);
+    expect(host.calls.filter((c) => c.command === 'print_document')).toHaveLength(1);
+    expect(history.getState().jobs[0]).toMatchObject({ status: 'success' });
+  });
+});
+
 describe("the page's own stores", () => {
   it('print through the page printer store into the page history, as the page settings allow', async () => {
     host.answer('print_document', null);
