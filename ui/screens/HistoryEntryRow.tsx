@@ -15,8 +15,7 @@ export interface HistoryEntryRowProps {
   onDelete: (id: string) => void;
 }
 
-function sizeText(size: PrintJobRecord['size'] | undefined): string {
-  if (!size) return '';
+function sizeText(size: PrintJobRecord['size']): string {
   return size.name || `${size.width}×${size.height}mm`;
 }
 

@@ -12,11 +12,6 @@ export function filterHistory(jobs: readonly PrintJobRecord[], status: HistorySt
   return jobs.filter(
     (job) =>
       (status === 'all' || job.status === status) &&
-      (query === '' || includesText(job.title, query) || includesText(job.printerName, query)),
+      (query === '' || job.title.toLowerCase().includes(query) || job.printerName.toLowerCase().includes(query)),
   );
-}
-
-// Stored records are taken unchecked, so a member may be missing.
-function includesText(value: unknown, query: string): boolean {
-  return typeof value === 'string' && value.toLowerCase().includes(query);
 }

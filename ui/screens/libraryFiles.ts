@@ -10,8 +10,6 @@ export function filterSavedLabels(labels: readonly SavedLabel[], search: string)
   const query = search.trim().toLowerCase();
   if (query === '') return [...labels];
   return labels.filter((label) =>
-    [label.name, label.description, label.size?.name].some(
-      (text) => typeof text === 'string' && text.toLowerCase().includes(query),
-    ),
+    [label.name, label.description ?? '', label.size.name].some((text) => text.toLowerCase().includes(query)),
   );
 }
