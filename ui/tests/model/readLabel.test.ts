@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../model/labelTypes';
 import { readLabelDocument, readLabelSize, readSavedLabel } from '../../model/readLabel';
-import { expectedReading, poisonedRows, RECORD_LEFT_OUT, type MemberKind } from '../support/poisonedMembers';
+import { expectedReading, poisonedRows, RECORD_LEFT_OUT, withMember, type MemberKind } from '../support/poisonedMembers';
 
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 const LINE = { id: 'l', type: 'line', x: 4, y: 11, rotation: 0, width: 50, thickness: 3 };
@@ -39,8 +39,7 @@ describe('readSavedLabel: every member × missing, null, number, text, boolean, 
     const expected = EXCEPTIONS[member]?.[poison] ?? expectedReading(kind, poison, fallback);
     const read = readSavedLabel(record);
     if (expected === RECORD_LEFT_OUT) return expect(read).toBeNull();
-    const { [member]: _poisoned, ...rest } = LABEL as unknown as Record<string, unknown>;
-    expect(read).toEqual(expected === undefined ? rest : { ...rest, [member]: expected });
+    expect(read).toEqual(withMember(LABEL as unknown as Record<string, unknown>, member, expected));
   });
 
   it('reads the elements with the element reader, leaving out the unusable ones', () => {

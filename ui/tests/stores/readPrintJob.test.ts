@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
 import { readPrintJob } from '../../stores/readPrintJob';
-import { expectedReading, poisonedRows, RECORD_LEFT_OUT, type MemberKind } from '../support/poisonedMembers';
+import { expectedReading, poisonedRows, RECORD_LEFT_OUT, withMember, type MemberKind } from '../support/poisonedMembers';
 
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 const TEXT = { id: 't', type: 'text', x: 4, y: 4, rotation: 0, content: 'Tag', fontSize: '2', bold: true, width: 30, height: 6 } as const;
@@ -41,8 +41,7 @@ describe('readPrintJob: every member × missing, null, number, text, boolean, ob
     const expected = expectedReading(kind, poison, fallback);
     const read = readPrintJob(record);
     if (expected === RECORD_LEFT_OUT) return expect(read).toBeNull();
-    const { [member]: _poisoned, ...rest } = JOB as unknown as Record<string, unknown>;
-    expect(read).toEqual(expected === undefined ? rest : { ...rest, [member]: expected });
+    expect(read).toEqual(withMember(JOB as unknown as Record<string, unknown>, member, expected));
   });
 
   it('reads the document with the label readers and rounds the copies', () => {

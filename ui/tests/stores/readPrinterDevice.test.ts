@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { readPrinterDevice } from '../../stores/readPrinterDevice';
 import type { PrinterDevice } from '../../stores/types';
-import { expectedReading, poisonedRows, RECORD_LEFT_OUT, type MemberKind } from '../support/poisonedMembers';
+import { expectedReading, poisonedRows, RECORD_LEFT_OUT, withMember, type MemberKind } from '../support/poisonedMembers';
 
 const KEPT: PrinterDevice = {
   id: 'tcp-10.0.0.7-9101',
@@ -44,8 +44,7 @@ describe('readPrinterDevice: every member × missing, null, number, text, boolea
     const expected = poison === 'null' && NULL_KEPT.has(member) ? null : expectedReading(kind, poison, fallback);
     const read = readPrinterDevice(record);
     if (expected === RECORD_LEFT_OUT) return expect(read).toBeNull();
-    const { [member]: _poisoned, ...rest } = KEPT as unknown as Record<string, unknown>;
-    expect(read).toEqual(expected === undefined ? rest : { ...rest, [member]: expected });
+    expect(read).toEqual(withMember(KEPT as unknown as Record<string, unknown>, member, expected));
   });
 
   it.each([

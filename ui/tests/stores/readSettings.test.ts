@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { readSettingsPatch } from '../../stores/readSettings';
 import { DEFAULT_SETTINGS, type AppSettings } from '../../stores/settingsStore';
-import { expectedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
+import { expectedReading, poisonedRows, withMember, type MemberKind } from '../support/poisonedMembers';
 
 const STORED: AppSettings = {
   defaultPrinterId: 'spooler-office',
@@ -46,8 +46,7 @@ describe('readSettingsPatch: every setting × missing, null, number, text, boole
     let expected = expectedReading(KINDS[name], poison, left);
     if (name === 'density' && poison === 'a number') expected = 15;
     if (name === 'defaultPrinterId' && poison === 'null') expected = null;
-    const { [name]: _poisoned, ...rest } = STORED;
-    expect(readSettingsPatch(record)).toEqual(expected === left ? rest : { ...rest, [name]: expected });
+    expect(readSettingsPatch(record)).toEqual(withMember(STORED as unknown as Record<string, unknown>, name, expected === left ? undefined : expected));
   });
 
   it.each([
