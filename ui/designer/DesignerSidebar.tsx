@@ -35,12 +35,11 @@ const CUSTOM_SIZE_FIELDS = [
 
 const SIZE_OPTIONS = LABEL_SIZE_PRESETS.map(({ name }) => ({ value: name, label: name }));
 
-const SIDE_BOUNDS_HINT = `Above 0, at most ${MAX_LABEL_SIDE_MM} mm`;
-
-/** A typed number that no label side may take; an empty field is not yet an entry. */
-function isOutsideBounds(text: string): boolean {
+/** What is wrong with a typed side, short enough for the narrow field; none for a good side or an empty field. */
+function sideProblem(text: string): string | undefined {
   const side = numberOr(text, NaN);
-  return !Number.isNaN(side) && !isLabelSide(side);
+  if (Number.isNaN(side) || isLabelSide(side)) return undefined;
+  return side > 0 ? `Max ${MAX_LABEL_SIDE_MM} mm` : 'Above 0 mm';
 }
 
 export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: DesignerSidebarProps) {
@@ -79,7 +78,7 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
                 label={label}
                 type="number"
                 value={customSize[side]}
-                error={isOutsideBounds(customSize[side]) ? SIDE_BOUNDS_HINT : undefined}
+                error={sideProblem(customSize[side])}
                 onChange={(event) => setCustomSize({ ...customSize, [side]: event.target.value })}
                 onBlur={applyCustomSize}
               />

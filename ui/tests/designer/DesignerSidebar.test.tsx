@@ -63,12 +63,12 @@ describe('label size', () => {
   });
 
   it.each([
-    // W, H typed; the fields shown as invalid; the size the label has after leaving a field
-    ['0', '-5', ['W (mm)', 'H (mm)'], { width: 70, height: 45 }],
-    ['5000', '5000', ['W (mm)', 'H (mm)'], { width: 70, height: 45 }],
-    ['1000.1', '40', ['W (mm)'], { width: 70, height: 45 }],
-    ['58', '0.001', [], { width: 58, height: 0.001 }],
-    ['1000', '1000', [], { width: 1000, height: 1000 }],
+    // W, H typed; the messages under the fields shown as invalid; the size the label has after leaving a field
+    ['0', '-5', { 'W (mm)': 'Above 0 mm', 'H (mm)': 'Above 0 mm' }, { width: 70, height: 45 }],
+    ['5000', '5000', { 'W (mm)': 'Max 1000 mm', 'H (mm)': 'Max 1000 mm' }, { width: 70, height: 45 }],
+    ['1000.1', '40', { 'W (mm)': 'Max 1000 mm' }, { width: 70, height: 45 }],
+    ['58', '0.001', {}, { width: 58, height: 0.001 }],
+    ['1000', '1000', {}, { width: 1000, height: 1000 }],
   ])('custom W %s and H %s: invalid %j, the label is then %o', async (w, h, invalid, size) => {
     designer().setLabelSize({ name: 'Custom', width: 70, height: 45 });
     const { user } = renderSidebar();
@@ -77,8 +77,9 @@ describe('label size', () => {
     await user.type(field('H (mm)'), h);
     await user.tab();
     const shownInvalid = ['W (mm)', 'H (mm)'].filter((label) => field(label).getAttribute('aria-invalid') === 'true');
-    expect(shownInvalid).toEqual(invalid);
-    expect(screen.queryAllByText('Above 0, at most 1000 mm')).toHaveLength(invalid.length);
+    expect(shownInvalid).toEqual(Object.keys(invalid));
+    const messages = Object.fromEntries(shownInvalid.map((label) => [label, field(label).nextElementSibling?.textContent]));
+    expect(messages).toEqual(invalid);
     expect(designer().labelSize).toEqual({ name: 'Custom', ...size });
     expect(screen.getByText(`${size.width} × ${size.height} mm • landscape`)).toBeTruthy();
   });
