@@ -11,7 +11,8 @@ import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
-import { ELEMENT_KEY, waitFor } from './webdriver.mjs';
+import { clickTitle, field, retype } from './designerFields.mjs';
+import { waitFor } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
 const SIZES = [
@@ -19,27 +20,6 @@ const SIZES = [
   [960, 640],
 ];
 const KEY = { control: '\uE009', shift: '\uE008', right: '\uE014', down: '\uE015', end: '\uE010', backspace: '\uE003' };
-
-/** The form control a label names (by its `for`), in the page or the open dialog. */
-async function field(app, label) {
-  const literal = JSON.stringify(label);
-  const found = await waitFor(async () => {
-    const [element] = await app.session.request('POST', '/elements', {
-      using: 'xpath',
-      value: `//*[@id = //label[normalize-space(.)=${literal}]/@for]`,
-    });
-    return element?.[ELEMENT_KEY];
-  }, 50, 100);
-  assert.ok(found, `no field labelled ${label}`);
-  return found;
-}
-
-/** Types `text` into the field labelled `label` after emptying it. */
-async function retype(app, label, text) {
-  const id = await field(app, label);
-  await app.session.request('POST', `/element/${id}/clear`, {});
-  await app.session.request('POST', `/element/${id}/value`, { text });
-}
 
 /** Presses keys (held modifiers first) on whatever has the focus, as a user at the keyboard. */
 function press(app, keys, modifiers = []) {
@@ -55,12 +35,6 @@ function press(app, keys, modifiers = []) {
 }
 
 const designer = (app, expression) => app.value(`const d = h.designerStore.getState(); return ${expression};`);
-
-async function clickTitle(app, title) {
-  const [id] = await app.findAll(`button[title="${title}"]`);
-  assert.ok(id, `no button titled ${title}`);
-  await app.clickElement(id);
-}
 
 const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
 

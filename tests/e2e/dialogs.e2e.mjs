@@ -1,12 +1,14 @@
 // The connect-printer dialog and the print dialog in the real application:
 // stuck jobs of a real CUPS queue are shown and flushed, and the print dialog
-// reports a refused connection and then delivers the label, with the
-// designer's default copies, to a printer on loopback.
+// reports a refused connection and then delivers the label, starting from the
+// designer's default copies, to a printer on loopback; it keeps its copies
+// for the next opening until the default changes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce, closedPort } from './printing.mjs';
+import { field } from './designerFields.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-dialog-shots');
@@ -14,6 +16,8 @@ const SIZES = [
   [1200, 800],
   [960, 640],
 ];
+
+const dialogCopies = (app) => app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;');
 
 const dialogText = (app) => app.session.execute('return document.querySelector("[role=dialog]")?.innerText ?? null;');
 
@@ -80,8 +84,7 @@ describe('print dialog in the designer', () => {
     );
     await app.clickText('Print Preview', { tag: 'button' });
     await app.waitForText('Print Label');
-    const copies = await app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;');
-    assert.equal(copies, '3');
+    assert.equal(await dialogCopies(app), '3');
 
     await app.clickText('Print Now', { tag: 'button' });
     const error = await app.waitUntil(
@@ -113,10 +116,18 @@ describe('print dialog in the designer', () => {
       ['failed', 3, 'Unplugged Bench'],
     ]);
 
-    // the next opening starts again from the designer's default
+    // the next opening keeps the copies of the last one; a new default count sets them again
     await app.clickText('Print Preview', { tag: 'button' });
     await app.waitForText('Print Label');
-    assert.equal(await app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;'), '3');
+    assert.equal(await dialogCopies(app), '4');
     await shoot(app, 'print-ready');
+    await app.clickText('Cancel', { tag: 'button' });
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the dialog to close' });
+    const defaultCopies = await field(app, 'Default Copies');
+    await app.session.request('POST', `/element/${defaultCopies}/clear`, {});
+    await app.session.request('POST', `/element/${defaultCopies}/value`, { text: '6' });
+    await app.clickText('Print Preview', { tag: 'button' });
+    await app.waitForText('Print Label');
+    assert.equal(await dialogCopies(app), '6');
   });
 });

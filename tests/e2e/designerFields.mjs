@@ -1,0 +1,34 @@
+// Steps the designer journeys share: finding a form control by its label,
+// typing into it as a user does, and pressing a titled tool button.
+import assert from 'node:assert/strict';
+import { ELEMENT_KEY, waitFor } from './webdriver.mjs';
+
+/** The WebDriver key that moves the focus to the next control. */
+export const TAB = '\uE004';
+
+/** The form control a label names (by its `for`), in the page or the open dialog. */
+export async function field(app, label) {
+  const literal = JSON.stringify(label);
+  const found = await waitFor(async () => {
+    const [element] = await app.session.request('POST', '/elements', {
+      using: 'xpath',
+      value: `//*[@id = //label[normalize-space(.)=${literal}]/@for]`,
+    });
+    return element?.[ELEMENT_KEY];
+  }, 50, 100);
+  assert.ok(found, `no field labelled ${label}`);
+  return found;
+}
+
+/** Types `text` into the field labelled `label` after emptying it. */
+export async function retype(app, label, text) {
+  const id = await field(app, label);
+  await app.session.request('POST', `/element/${id}/clear`, {});
+  await app.session.request('POST', `/element/${id}/value`, { text });
+}
+
+export async function clickTitle(app, title) {
+  const [id] = await app.findAll(`button[title="${title}"]`);
+  assert.ok(id, `no button titled ${title}`);
+  await app.clickElement(id);
+}
