@@ -29,6 +29,10 @@ if [ -f ui/bench/designerTyping.bench.ts ]; then
   echo "== designer typing (headless Chromium)"
   (cd ui && npx vitest run --config bench/vitest.config.ts bench/designerTyping.bench.ts) || status=1
 fi
+if [ -f ui/bench/designerImport.bench.ts ]; then
+  echo "== designer import (headless Chromium)"
+  (cd ui && npx vitest run --config bench/vitest.config.ts bench/designerImport.bench.ts) || status=1
+fi
 if [ -f "$build_dir/ui-dist/index.html" ]; then
   echo "== embedded front-end files"
   node scripts/measure-bundle.mjs "$build_dir/ui-dist" || status=1

@@ -8,6 +8,7 @@ import { afterAll, beforeAll, it } from 'vitest';
 import type { LabelElement } from '../model/labelTypes';
 import type { designerPage } from '../tests/designer/page/main';
 import { openTestPage } from '../tests/support/chromiumPage';
+import { mixedElement } from './mixedElements';
 import { buildProductionTestPage } from './productionPage';
 
 type PageWindow = Window & {
@@ -37,18 +38,7 @@ function busyLabel(): LabelElement[] {
     if (i === ELEMENTS - 1) {
       return { ...base, id: 'typed', type: 'barcode', content: 'A', barcodeType: 'CODE128', width: 48, height: 12, showText: true };
     }
-    switch (i % 5) {
-      case 0:
-        return { ...base, type: 'barcode', content: `SKU-${i}`, barcodeType: 'CODE128', width: 17, height: 6, showText: false };
-      case 1:
-        return { ...base, type: 'text', content: `Item ${i}`, fontSize: '2', bold: false, width: 17, height: 4 };
-      case 2:
-        return { ...base, type: 'qrcode', content: `Q${i}`, size: 6, errorCorrection: 'M' };
-      case 3:
-        return { ...base, type: 'box', width: 17, height: 6, thickness: 1 };
-      default:
-        return { ...base, type: 'line', width: 17, thickness: 2 };
-    }
+    return mixedElement(i, base, 17);
   });
 }
 

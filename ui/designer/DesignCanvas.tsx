@@ -111,8 +111,12 @@ export function DesignCanvas() {
   };
 
   const renderElement = (el: LabelElement) => {
+    const isSelected = el.id === selectedElementId;
+    // Only the selected node's handles follow its image; asking every node's
+    // new image to look the selection up would cost the square of the count.
+    const onImageChange = isSelected ? syncTransformer : undefined;
     const props = {
-      isSelected: el.id === selectedElementId,
+      isSelected,
       scale,
       onSelect: () => setSelectedElement(el.id),
       onChange: (patch: Partial<LabelElement>) => updateElement(el.id, patch),
@@ -125,9 +129,9 @@ export function DesignCanvas() {
       case 'box':
         return <BoxNode key={el.id} el={el} {...props} />;
       case 'barcode':
-        return <BarcodeNode key={el.id} el={el} {...props} onImageChange={syncTransformer} />;
+        return <BarcodeNode key={el.id} el={el} {...props} onImageChange={onImageChange} />;
       case 'qrcode':
-        return <QrCodeNode key={el.id} el={el} {...props} onImageChange={syncTransformer} />;
+        return <QrCodeNode key={el.id} el={el} {...props} onImageChange={onImageChange} />;
       default:
         return null;
     }

@@ -28,6 +28,15 @@ function loadQr(): Promise<QrModule> {
   return qrModule;
 }
 
+/**
+ * Resolves in a task of its own. Each symbol is drawn in its own task, so a
+ * label of thousands paints and takes input while they fill in, instead of
+ * after all of them.
+ */
+function nextTask(): Promise<void> {
+  return new Promise((resolve) => setTimeout(resolve, 0));
+}
+
 function loadImage(src: string): Promise<HTMLImageElement | null> {
   return new Promise((resolve) => {
     const image = new Image();
@@ -119,7 +128,9 @@ export async function renderBarcodeImage(
   showText: boolean,
 ): Promise<HTMLImageElement | null> {
   try {
-    const symbol = drawBarcode(await loadEncoders(), text, bcid, widthPx, heightPx, showText);
+    const encoders = await loadEncoders();
+    await nextTask();
+    const symbol = drawBarcode(encoders, text, bcid, widthPx, heightPx, showText);
     return await loadImage(fitToBox(symbol, widthPx, heightPx).toDataURL('image/png'));
   } catch {
     return null;
@@ -161,6 +172,7 @@ export async function qrEncodes(text: string, level: QRErrorCorrection): Promise
 export async function renderQrImage(text: string, sidePx: number): Promise<HTMLImageElement | null> {
   try {
     const qrcode = await loadQr();
+    await nextTask();
     const url = await qrcode.toDataURL(text, { width: sidePx, margin: 1, errorCorrectionLevel: 'M' });
     return await loadImage(url);
   } catch {

@@ -53,6 +53,8 @@ export interface DesignerStore {
   canRedo: boolean;
 
   addElement: (element: NewLabelElement) => void;
+  /** `addElement` of each in order, one snapshot each, published as one state. */
+  addElements: (elements: readonly NewLabelElement[]) => void;
   updateElement: (id: string, patch: LabelElementPatch) => void;
   removeElement: (id: string) => void;
   duplicateElement: (id: string) => void;
@@ -83,8 +85,13 @@ function orientationOf(size: LabelSize): Orientation {
 
 type HistoryMembers = Pick<DesignerStore, 'history' | 'historyIndex' | 'canUndo' | 'canRedo'>;
 
-function pushHistory(elements: LabelElement[], history: LabelElement[][], historyIndex: number): HistoryMembers {
-  const kept = [...history.slice(0, historyIndex + 1), deepCopy(elements)];
+/**
+ * The history after pushing each of `snapshots` in order, as that many single
+ * pushes would leave it: the redo branch goes and only the newest
+ * `MAX_HISTORY` snapshots stay.
+ */
+function pushHistory(snapshots: readonly LabelElement[][], history: LabelElement[][], historyIndex: number): HistoryMembers {
+  const kept = [...history.slice(0, historyIndex + 1), ...snapshots.map(deepCopy)];
   const trimmed = kept.length > MAX_HISTORY ? kept.slice(kept.length - MAX_HISTORY) : kept;
   return { history: trimmed, historyIndex: trimmed.length - 1, canUndo: trimmed.length > 1, canRedo: false };
 }
@@ -129,9 +136,11 @@ export function createDesignerStore() {
     /** Publishes a new element list together with its snapshot. */
     const commit = (elements: LabelElement[], extra: Partial<DesignerStore> = {}) => {
       const { history, historyIndex } = get();
-      set({ ...extra, elements, ...pushHistory(elements, history, historyIndex) });
+      set({ ...extra, elements, ...pushHistory([elements], history, historyIndex) });
     };
     const snap = (v: number) => (get().snapToGrid ? snapToStep(v, get().gridSize) : v);
+    const placed = (element: NewLabelElement) =>
+      ({ ...element, x: snap(element.x), y: snap(element.y), id: crypto.randomUUID() }) as LabelElement;
     const moveTo = (id: string, toFront: boolean) => {
       const { elements } = get();
       const element = elements.find((candidate) => candidate.id === id);
@@ -156,8 +165,19 @@ export function createDesignerStore() {
       canRedo: false,
 
       addElement: (element) => {
-        const added = { ...element, x: snap(element.x), y: snap(element.y), id: crypto.randomUUID() } as LabelElement;
+        const added = placed(element);
         commit([...get().elements, added], { selectedElementId: added.id });
+      },
+      addElements: (newElements) => {
+        if (newElements.length === 0) return;
+        const { elements: before, history, historyIndex } = get();
+        const elements = [...before, ...newElements.map(placed)];
+        // Only the snapshots the history keeps are built: copying every step
+        // would cost the square of the element count.
+        const firstKept = Math.max(1, newElements.length - MAX_HISTORY + 1);
+        const snapshots: LabelElement[][] = [];
+        for (let added = firstKept; added <= newElements.length; added += 1) snapshots.push(elements.slice(0, before.length + added));
+        set({ elements, selectedElementId: elements.at(-1)!.id, ...pushHistory(snapshots, history, historyIndex) });
       },
       updateElement: (id, patch) => {
         const snapped: LabelElementPatch = { ...patch };
@@ -250,5 +270,5 @@ export function openLabelInDesigner(
   const designer = store.getState();
   designer.setLabelSize(size);
   designer.clearAll();
-  for (const element of elements) designer.addElement(element);
+  designer.addElements(elements);
 }

@@ -214,6 +214,62 @@ describe('designer store', () => {
     });
   });
 
+  // A store with history behind and ahead of its index, so a load must drop the redo branch.
+  function storeWithRedoBranch() {
+    const store = storeWith(textAt(0, 0, 'a'), textAt(0, 0, 'b'), textAt(0, 0, 'c'));
+    store.getState().undo();
+    return store;
+  }
+
+  it.each([0, 1, 3, 27, 28, 29, 30, 100])(
+    'opens a label of %i elements with the history one addElement each would leave',
+    (count) => {
+      const label = Array.from({ length: count }, (_, i) => textAt(i, i + 1, `n${i}`));
+      const opened = storeWithRedoBranch();
+      openLabelInDesigner(DEFAULT_LABEL_SIZE, label as LabelElement[], opened);
+      const oneByOne = storeWithRedoBranch();
+      oneByOne.getState().clearAll();
+      for (const element of label) oneByOne.getState().addElement(element as LabelElement);
+
+      const shape = (state: ReturnType<typeof opened.getState>) => ({
+        history: state.history.map((snapshot) => snapshot.map(({ x, y, ...rest }) => [x, y, (rest as TextElement).content])),
+        historyIndex: state.historyIndex,
+        canUndo: state.canUndo,
+        canRedo: state.canRedo,
+        selected: state.elements.findIndex((element) => element.id === state.selectedElementId),
+      });
+      expect(shape(opened.getState())).toEqual(shape(oneByOne.getState()));
+      expect(opened.getState().history.at(-1)).toEqual(opened.getState().elements);
+      expect(new Set(opened.getState().elements.map((element) => element.id)).size).toBe(count);
+    },
+  );
+
+  it('undoes a large loaded label one element at a time, for the last 29 elements only', () => {
+    const store = createDesignerStore();
+    const label = Array.from({ length: 500 }, (_, i) => textAt(0, 0, `n${i}`)) as LabelElement[];
+    openLabelInDesigner(DEFAULT_LABEL_SIZE, label, store);
+    expect(store.getState().history).toHaveLength(MAX_HISTORY);
+    for (let undone = 1; undone < MAX_HISTORY; undone++) {
+      store.getState().undo();
+      expect(store.getState().elements).toHaveLength(500 - undone);
+    }
+    expect(store.getState().canUndo).toBe(false);
+    store.getState().undo();
+    expect(contents(store.getState().elements)).toEqual(contents(label.slice(0, 500 - (MAX_HISTORY - 1))));
+    store.getState().redo();
+    expect(store.getState().elements.at(-1)).toMatchObject({ content: `n${500 - MAX_HISTORY + 1}` });
+  });
+
+  it('keeps the snapshots of a loaded label apart from each other and from the list', () => {
+    const store = createDesignerStore();
+    openLabelInDesigner(DEFAULT_LABEL_SIZE, [textAt(0, 0, 'a'), textAt(0, 0, 'b')] as LabelElement[], store);
+    const { history, elements } = store.getState();
+    const [withA, withAB] = history.slice(-2);
+    (withA[0] as TextElement).content = 'changed';
+    expect((withAB[0] as TextElement).content).toBe('a');
+    expect(withAB[0]).not.toBe(elements[0]);
+  });
+
   it('opens a user label with new ids, snapped positions, one snapshot per step and the last element selected', () => {
     const store = storeWith(textAt(0, 0, 'old'));
     const snapshots = store.getState().history.length;

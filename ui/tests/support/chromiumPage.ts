@@ -20,6 +20,8 @@ const CHROMIUM_ARGS = [
   '--disable-component-update',
   '--disable-sync',
   '--no-first-run',
+  // The window's own scheme is a secure context, and crypto.randomUUID needs one.
+  `--unsafely-treat-insecure-origin-as-secure=${TEST_ORIGIN}`,
 ];
 
 /** Builds the page whose index.html is in `pageDir` into a fresh folder; returns the folder. */

@@ -1,0 +1,96 @@
+// Figures for the designer screen in headless Chromium, printed, never
+// asserted: importing a label file of 5,000 elements through the toolbar's
+// file field, the time from the file's choice to the next painted frame with
+// the notice shown and every element on the canvas (target under 1 s).
+import { rm } from 'node:fs/promises';
+import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll, it } from 'vitest';
+import { labelExportJson } from '../designer/labelExport';
+import type { LabelElement } from '../model/labelTypes';
+import type { designerPage } from '../tests/designer/page/main';
+import { openTestPage } from '../tests/support/chromiumPage';
+import { mixedElement } from './mixedElements';
+import { buildProductionTestPage } from './productionPage';
+
+type PageWindow = Window & {
+  designerPage: typeof designerPage;
+  chosenAt: number;
+};
+
+const PAGE_DIR = fileURLToPath(new URL('../tests/designer/page/', import.meta.url));
+const ELEMENTS = 5_000;
+const ROUNDS = 3;
+const SIZE = { name: 'Bench', width: 100, height: 75 };
+
+let outDir: string;
+
+beforeAll(async () => {
+  outDir = await buildProductionTestPage(PAGE_DIR);
+});
+
+afterAll(async () => {
+  if (outDir) await rm(outDir, { recursive: true, force: true });
+});
+
+/** Elements of every kind over the label, one in five of each, at odd positions so snapping moves them. */
+function crowdedLabel(): LabelElement[] {
+  return Array.from({ length: ELEMENTS }, (_, i): LabelElement => {
+    const base = { id: `e${i}`, x: 1 + (i % 9) * 11, y: 1 + (Math.floor(i / 9) % 11) * 7, rotation: 0 };
+    return mixedElement(i, base, 10);
+  });
+}
+
+const ms = (v: number) => `${v.toFixed(1)} ms`;
+
+it(`importing a label file of ${ELEMENTS} elements`, async () => {
+  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  const file = { name: 'crowded.json', mimeType: 'application/json', buffer: Buffer.from(labelExportJson('Crowded', SIZE, crowdedLabel(), new Date())) };
+  try {
+    await page.evaluate(() => {
+      const w = window as unknown as PageWindow;
+      document.querySelector('input[type="file"]')!.addEventListener('change', () => (w.chosenAt = performance.now()), true);
+    });
+    const shown: number[] = [];
+    const symbolsDrawn: number[] = [];
+    for (let round = 0; round < ROUNDS; round += 1) {
+      await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().clearAll());
+      await page.locator('input[type="file"]').setInputFiles(file);
+      const [toNotice, toSymbols] = await page.evaluate(
+        (count) =>
+          new Promise<[number, number]>((resolve, reject) => {
+            const w = window as unknown as PageWindow;
+            const start = w.chosenAt;
+            let noticeSeen = false;
+            let noticeAt = 0;
+            // Looked for between tasks; on screen with the next frame drawn. The
+            // notice and the elements are committed together; symbols follow.
+            const check = () => {
+              const notice = document.querySelector('[role="status"]')?.textContent ?? '';
+              const ids = new Set(w.designerPage.designerStore.getState().elements.map((element) => element.id));
+              const withImage = w.designerPage.Konva.stages[0].find((node: { id(): string }) => ids.has(node.id())).length;
+              if (!noticeSeen && notice.startsWith('Imported') && ids.size === count) {
+                noticeSeen = true;
+                requestAnimationFrame(() => (noticeAt = performance.now() - start));
+              }
+              if (noticeAt && withImage === count) requestAnimationFrame(() => resolve([noticeAt, performance.now() - start]));
+              else if (performance.now() - start > 30_000) reject(new Error(`the import never finished (notice "${notice}", ${ids.size} elements, ${withImage} symbols drawn)`));
+              else setTimeout(check, noticeAt ? 20 : 0);
+            };
+            check();
+          }),
+        ELEMENTS,
+      );
+      shown.push(toNotice);
+      symbolsDrawn.push(toSymbols);
+      // The notice of this round must be gone before the next one is looked for.
+      await page.waitForSelector('[role="status"]', { state: 'detached', timeout: 10_000 });
+    }
+    const median = (times: number[]) => ms([...times].sort((a, b) => a - b)[times.length >> 1]);
+    console.log(
+      `file chosen to label on canvas (${ELEMENTS} elements, ${ROUNDS} imports): median ${median(shown)}, ` +
+        `worst ${ms(Math.max(...shown))} (target < 1 s); every barcode and QR symbol drawn: median ${median(symbolsDrawn)}`,
+    );
+  } finally {
+    await close();
+  }
+});
