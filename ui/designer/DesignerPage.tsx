@@ -9,7 +9,14 @@ import { DesignerToolbar } from './DesignerToolbar';
 import { runDesignerShortcut } from './designerShortcuts';
 import { downloadJsonFile } from './downloadJsonFile';
 import { ElementInspector } from './SelectionPanel';
-import { importedNotice, labelExportFileName, labelExportJson, readLabelFile } from './labelExport';
+import {
+  importedNotice,
+  LABEL_FILE_TOO_LARGE,
+  labelExportFileName,
+  labelExportJson,
+  MAX_LABEL_FILE_BYTES,
+  readLabelFile,
+} from './labelExport';
 import { PrintDialog } from './PrintDialog';
 import { SaveLabelDialog, type SaveLabelFields } from './SaveLabelDialog';
 import { DEFAULT_LABEL_CATEGORY, suggestedLabelName } from './saveLabel';
@@ -27,7 +34,7 @@ export function DesignerPage() {
   const [connectOpen, setConnectOpen] = useState(false);
   const [saveOpen, setSaveOpen] = useState(false);
   const [saveFields, setSaveFields] = useState<SaveLabelFields>({ name: '', category: DEFAULT_LABEL_CATEGORY, description: '' });
-  const [notice, setNotice] = useState<{ text: string } | null>(null);
+  const [notice, setNotice] = useState<{ text: string; refused: boolean } | null>(null);
   const fileField = useRef<HTMLInputElement>(null);
 
   useEffect(() => {
@@ -45,7 +52,7 @@ export function DesignerPage() {
   }, [notice]);
 
   // A new object each time, so the same text shown twice restarts its timer.
-  const show = (text: string) => setNotice({ text });
+  const show = (text: string, refused = false) => setNotice({ text, refused });
 
   const openSaveDialog = () => {
     setSaveFields({ name: suggestedLabelName(labelSize), category: DEFAULT_LABEL_CATEGORY, description: '' });
@@ -88,6 +95,7 @@ export function DesignerPage() {
     // Emptied at once, so choosing the same file again is a change too.
     event.target.value = '';
     if (!file) return;
+    if (file.size > MAX_LABEL_FILE_BYTES) return show(LABEL_FILE_TOO_LARGE, true);
     file.text().then(applyLabelFile, () => window.alert(UNREADABLE_FILE));
   };
 
@@ -128,7 +136,7 @@ export function DesignerPage() {
         defaultCopies={copies}
       />
       <ConnectPrinterModal open={connectOpen} onClose={() => setConnectOpen(false)} />
-      {notice && <DesignerNotice text={notice.text} />}
+      {notice && <DesignerNotice text={notice.text} refused={notice.refused} />}
     </div>
   );
 }

@@ -27,6 +27,14 @@ export function labelExportJson(name: string, size: LabelSize, elements: readonl
   return JSON.stringify(file, null, 2);
 }
 
+/**
+ * The largest label file an import reads. It holds some 5,000 elements as the
+ * export writes them, a hundred times a busy label, and loads in about a
+ * second; a larger file is refused before its text is read.
+ */
+export const MAX_LABEL_FILE_BYTES = 1024 * 1024;
+export const LABEL_FILE_TOO_LARGE = 'Label file is too large (over 1 MB).';
+
 export type LabelFileReading =
   | { kind: 'label'; name: string; size: LabelSize; elements: LabelElement[]; leftOut: number }
   | { kind: 'invalid-schema' }

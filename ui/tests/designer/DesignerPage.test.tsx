@@ -299,6 +299,27 @@ describe('import', () => {
     expect(alert).not.toHaveBeenCalled();
   });
 
+  // A file padded with blanks to an exact byte count, so the limit itself is tried.
+  const labelFileOfBytes = (bytes: number) => {
+    const text = labelExportJson('Big', { name: 'Big', width: 50, height: 30 }, [], new Date());
+    return text + ' '.repeat(bytes - text.length);
+  };
+
+  it.each([
+    ['at the 1 MB limit', 1024 * 1024, 'Imported "Big"!', 'Big'],
+    ['one byte over it', 1024 * 1024 + 1, 'Label file is too large (over 1 MB).', DEFAULT_SIZE.name],
+  ])('takes a file %s or refuses it unread with a notice', async (_name, bytes, notice, sizeName) => {
+    add('box');
+    const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
+    const read = vi.spyOn(Blob.prototype, 'text');
+    renderPage();
+    chooseFile(labelFileOfBytes(bytes));
+    expect(await screen.findByRole('status')).toHaveProperty('textContent', notice);
+    expect(designer().labelSize.name).toBe(sizeName);
+    expect(read).toHaveBeenCalledTimes(sizeName === 'Big' ? 1 : 0);
+    expect(alert).not.toHaveBeenCalled();
+  });
+
   it.each([
     ['not JSON', '{"size": 58', 'Could not parse JSON file.'],
     ['no size', '{"elements": []}', 'Invalid label JSON schema.'],
