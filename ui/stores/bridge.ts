@@ -1,5 +1,7 @@
 // The page's one doorway to the desktop host. The host's start-up script puts
-// `window.__ZUMELI__` on every page it loads; a plain browser has none.
+// `window.__ZUMELI__` on every page it loads; a plain browser has none and
+// talks to the web preview's stand-in instead.
+import { webPreviewHost } from './webPreviewHost';
 
 export interface HostBridge {
   invoke(command: string, args: object): Promise<unknown>;
@@ -11,8 +13,6 @@ declare global {
   }
 }
 
-export const NO_HOST_ERROR = 'The desktop host is not available (web preview)';
-
 /** Looked up at each call, so a bridge installed after this module loaded still counts. */
 export function isDesktopHost(): boolean {
   return typeof window !== 'undefined' && window.__ZUMELI__ != null;
@@ -20,8 +20,7 @@ export function isDesktopHost(): boolean {
 
 /** Resolves with the command's JSON answer or rejects with the host's error text. */
 export function invoke<T = unknown>(command: string, args: object = {}): Promise<T> {
-  const bridge = typeof window !== 'undefined' ? window.__ZUMELI__ : undefined;
-  if (!bridge) return Promise.reject(NO_HOST_ERROR);
+  const bridge: HostBridge = (typeof window !== 'undefined' ? window.__ZUMELI__ : undefined) ?? webPreviewHost;
   return bridge.invoke(command, args) as Promise<T>;
 }
 

@@ -5,6 +5,7 @@ import { useJobHistoryStore, type JobHistoryStore, type NewPrintJob } from './jo
 import { useSettingsStore, type SettingsStore } from './settingsStore';
 import { readPrinterDevice } from './readPrinterDevice';
 import { readStoredJson, readStoredText, removeStored, writeStoredJson, writeStoredText } from './storage';
+import { WEB_PREVIEW_DEVICES, WEB_PREVIEW_SCAN_MS } from './webPreviewHost';
 import type { LabelDocument, PrintOptions } from '../model/labelTypes';
 import type { PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
 
@@ -13,35 +14,6 @@ export const BAUD_RATE_KEY = 'zumeli_printer_baud_rate';
 export const DEFAULT_BAUD_RATE = 9600;
 export const DEFAULT_TCP_IP = '192.168.1.100';
 export const DEFAULT_TCP_PORT = 9100;
-
-/** What a scan finds when the page runs in a plain browser. */
-export const WEB_PREVIEW_DEVICES: readonly PrinterDevice[] = [
-  {
-    id: 'spooler-thermal-usb',
-    name: 'Thermal Label Printer (USB)',
-    detail: 'USB Cable (USB001) • Direct System Driver',
-    deviceType: 'spooler',
-    isLikelyPrinter: true,
-    printerName: 'Thermal Label Printer',
-    isRecommended: true,
-    category: 'thermal',
-    status: 'ready',
-    jobCount: 0,
-  },
-  {
-    id: 'serial-bt-thermal',
-    name: 'Bluetooth Thermal Printer',
-    detail: 'Wireless Bluetooth SPP • Paired Device',
-    deviceType: 'serial',
-    isLikelyPrinter: true,
-    portName: 'COM4',
-    isRecommended: false,
-    category: 'thermal',
-    status: 'ready',
-  },
-];
-
-const WEB_PREVIEW_SCAN_MS = 300;
 
 /**
  * How a serial record without a port name is addressed: by its name up to
@@ -137,6 +109,18 @@ interface PrinterActions {
 
 export type PrinterStore = PrinterState & PrinterActions;
 
+/** The flags that show an action under way, one per kind of work. */
+type BusyFlag = 'isScanning' | 'isConnecting' | 'isPrinting';
+
+/** How a busy action starts and how its failure reads. */
+interface BusyAction {
+  flag: BusyFlag;
+  /** The error's opening words, before the reason. */
+  failedAs: string;
+  /** Whether starting also clears the last success message. */
+  clearsSuccess?: boolean;
+}
+
 function loadLastDevice(): PrinterDevice | null {
   return readPrinterDevice(readStoredJson(LAST_DEVICE_KEY));
 }
@@ -188,6 +172,40 @@ export function createPrinterStore({
       return given || (device && queueNameOf(device)) || undefined;
     };
 
+    /** The connected device; without one, `missing` becomes the error and the answer is null. */
+    const connectedOr = (missing: string): PrinterDevice | null => {
+      const device = get().connectedDevice;
+      if (!device) set({ lastError: missing });
+      return device;
+    };
+
+    /**
+     * Runs `work` with its flag raised and the last error cleared; a failure becomes the
+     * error and the answer null. The flag falls either way.
+     */
+    const runBusy = async <T>({ flag, failedAs, clearsSuccess = false }: BusyAction, work: () => Promise<T>) => {
+      const raised: Partial<PrinterState> = { lastError: null };
+      raised[flag] = true;
+      if (clearsSuccess) raised.lastSuccessMessage = null;
+      set(raised);
+      try {
+        return await work();
+      } catch (failure) {
+        set({ lastError: `${failedAs}: ${errorText(failure)}` });
+        return null;
+      } finally {
+        const lowered: Partial<PrinterState> = {};
+        lowered[flag] = false;
+        set(lowered);
+      }
+    };
+
+    /** The web preview shows its simulated printers after a short while and connects none of them. */
+    const scanInPreview = () => {
+      set({ isScanning: true, lastError: null });
+      setTimeout(() => set({ isScanning: false, discoveredDevices: [...WEB_PREVIEW_DEVICES] }), WEB_PREVIEW_SCAN_MS);
+    };
+
     return {
       discoveredDevices: [],
       connectedDevice: loadLastDevice(),
@@ -202,14 +220,10 @@ export function createPrinterStore({
       lastSuccessMessage: null,
 
       scanDevices: async () => {
-        set({ isScanning: true, lastError: null });
-        if (!isDesktopHost()) {
-          setTimeout(() => set({ isScanning: false, discoveredDevices: [...WEB_PREVIEW_DEVICES] }), WEB_PREVIEW_SCAN_MS);
-          return;
-        }
+        if (!isDesktopHost()) return scanInPreview();
         // A printer the user disconnects while the scan runs stays disconnected.
         const connectedAtStart = get().connectedDevice !== null;
-        try {
+        await runBusy({ flag: 'isScanning', failedAs: 'Failed to scan devices' }, async () => {
           const devices = await invoke<PrinterDevice[]>('list_printer_devices');
           // The host knows only queues and ports: network printers the user
           // entered stay listed, in front, as they were added.
@@ -228,39 +242,22 @@ export function createPrinterStore({
             const fresh = devices.find((d) => d.id === connected.id);
             if (fresh) set({ connectedDevice: fresh });
           }
-        } catch (failure) {
-          set({ lastError: `Failed to scan devices: ${errorText(failure)}` });
-        } finally {
-          set({ isScanning: false });
-        }
+        });
       },
 
-      autoDetectPrinter: async () => {
-        set({ isConnecting: true, lastError: null });
-        if (!isDesktopHost()) {
-          const device = WEB_PREVIEW_DEVICES[0];
-          get().connectToDevice(device);
-          set({ isConnecting: false, lastSuccessMessage: `Auto-connected to ${device.name}!` });
-          return device;
-        }
-        try {
+      autoDetectPrinter: () =>
+        runBusy({ flag: 'isConnecting', failedAs: 'Auto-detect failed' }, async () => {
           const device = await invoke<PrinterDevice>('auto_detect_printer');
           get().connectToDevice(device);
-          set({ lastSuccessMessage: `⚡ Auto-connected to ${device.name}! Ready to print.` });
+          set({
+            lastSuccessMessage: isDesktopHost()
+              ? `⚡ Auto-connected to ${device.name}! Ready to print.`
+              : `Auto-connected to ${device.name}!`,
+          });
           return device;
-        } catch (failure) {
-          set({ lastError: `Auto-detect failed: ${errorText(failure)}` });
-          return null;
-        } finally {
-          set({ isConnecting: false });
-        }
-      },
+        }),
 
       openBluetoothSettings: async () => {
-        if (!isDesktopHost()) {
-          window.alert('Opening Bluetooth Settings (Web Preview)');
-          return;
-        }
         try {
           await invoke('open_bluetooth_settings');
         } catch (failure) {
@@ -290,17 +287,9 @@ export function createPrinterStore({
         set({ isProbing: true });
         let result: ProbeResult;
         try {
-          // A kept record may lack a name and a port; that must not leave the flag set.
+          // Any fault, the host's or in the record itself, ends in a failure record and lowers the flag.
           const target = toPrintTarget(device, get().baudRate, 'first-word');
-          if (!isDesktopHost()) {
-            const statusText =
-              device.deviceType === 'tcp'
-                ? `Connected to Network Printer at ${device.ip || DEFAULT_TCP_IP}:${device.port ?? DEFAULT_TCP_PORT}`
-                : 'Mock Printer Connected (Web Preview)';
-            result = { reachable: true, jobCount: 0, statusText };
-          } else {
-            result = await invoke<ProbeResult>('probe_printer_connection', { target });
-          }
+          result = await invoke<ProbeResult>('probe_printer_connection', { target });
         } catch (failure) {
           result = { reachable: false, jobCount: 0, statusText: 'Health check failed', error: errorText(failure) };
         }
@@ -310,7 +299,7 @@ export function createPrinterStore({
 
       fetchQueue: async (given) => {
         const printerName = queueName(given);
-        if (!printerName || !isDesktopHost()) return [];
+        if (!printerName) return [];
         try {
           const jobs = await invoke<QueueJob[]>('get_printer_queue', { printerName });
           set({ activeQueueJobs: jobs });
@@ -331,37 +320,21 @@ export function createPrinterStore({
       },
 
       testPrint: async () => {
-        const device = get().connectedDevice;
-        if (!device) {
-          set({ lastError: 'No printer selected. Please select a port or printer first.' });
-          return;
-        }
-        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-        try {
+        const device = connectedOr('No printer selected. Please select a port or printer first.');
+        if (!device) return;
+        await runBusy({ flag: 'isPrinting', failedAs: 'Test print failed', clearsSuccess: true }, async () => {
           await invoke('test_print', { target: toPrintTarget(device, get().baudRate, 'whole-name') });
           set({ lastSuccessMessage: `Test label sent successfully to ${device.name}!` });
-        } catch (failure) {
-          set({ lastError: `Test print failed: ${errorText(failure)}` });
-        } finally {
-          set({ isPrinting: false });
-        }
+        });
       },
 
       feedLabel: async () => {
-        const device = get().connectedDevice;
-        if (!device) {
-          set({ lastError: 'No printer selected.' });
-          return;
-        }
-        set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
-        try {
+        const device = connectedOr('No printer selected.');
+        if (!device) return;
+        await runBusy({ flag: 'isPrinting', failedAs: 'Feed failed', clearsSuccess: true }, async () => {
           await invoke('feed_label', { target: toPrintTarget(device, get().baudRate, 'first-word') });
           set({ lastSuccessMessage: `Fed 1 label / calibrated gap sensor on ${device.name}` });
-        } catch (failure) {
-          set({ lastError: `Feed failed: ${errorText(failure)}` });
-        } finally {
-          set({ isPrinting: false });
-        }
+        });
       },
 
       clearPrinterQueue: async (given) => {
@@ -378,11 +351,8 @@ export function createPrinterStore({
       },
 
       printDocument: async (document, options, refusal) => {
-        const device = get().connectedDevice;
-        if (!device) {
-          set({ lastError: 'No printer connected. Select a printer from the dashboard.' });
-          return;
-        }
+        const device = connectedOr('No printer connected. Select a printer from the dashboard.');
+        if (!device) return;
         set({ isPrinting: true, lastError: null, lastSuccessMessage: null });
         const target = toPrintTarget(device, get().baudRate, 'whole-name');
         const record = historyRecord(device, document, options);
@@ -404,31 +374,21 @@ export function createPrinterStore({
       },
 
       printRawBase64: async (base64) => {
-        const device = get().connectedDevice;
-        if (!device) {
-          set({ lastError: 'No printer connected.' });
-          return;
-        }
-        set({ isPrinting: true, lastError: null });
-        try {
+        const device = connectedOr('No printer connected.');
+        if (!device) return;
+        await runBusy({ flag: 'isPrinting', failedAs: 'Print failed' }, async () => {
           const data = base64ToBytes(base64);
           await invoke('print_raw', { target: toPrintTarget(device, get().baudRate, 'whole-name'), data });
           set({ lastSuccessMessage: `Print job delivered to ${device.name}!` });
-        } catch (failure) {
-          set({ lastError: `Print failed: ${errorText(failure)}` });
-        } finally {
-          set({ isPrinting: false });
-        }
+        });
       },
 
       installPrinterDriver: async () => {
         set({ lastError: null });
-        if (!isDesktopHost()) {
-          window.alert('Driver installation is only available in the desktop app.');
-          return;
-        }
         try {
           await invoke('install_printer_driver');
+          // The preview launches nothing, so it tells of nothing.
+          if (!isDesktopHost()) return;
           set({
             lastSuccessMessage:
               'Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.',

@@ -1,5 +1,5 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { WEB_PREVIEW_DEVICES } from '../../stores/printerStore';
+import { WEB_PREVIEW_DEVICES } from '../../stores/webPreviewHost';
 import { removeFakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
 
