@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useState } from 'react';
 import { useNavigate } from '@tanstack/react-router';
 import { Clock, RefreshCw, Trash } from 'lucide-react';
+import { unencodableSymbol } from '../designer/printableSymbols';
 import { errorText } from '../stores/bridge';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useJobHistoryStore, type PrintJobRecord } from '../stores/jobHistoryStore';
@@ -75,7 +76,7 @@ export function HistoryPage() {
       setReprintingId(job.id);
       const { density, speed, autoCut } = useSettingsStore.getState();
       try {
-        await printer.printDocument(job.document, { copies: job.copies || 1, density, speed, autoCut });
+        await printer.printDocument(job.document, { copies: job.copies || 1, density, speed, autoCut }, unencodableSymbol);
         showMessage(`Reprinted "${job.title}" successfully!`);
       } catch (failure) {
         showMessage(`Reprint failed: ${errorText(failure)}`);

@@ -1,7 +1,8 @@
-import { act, cleanup, fireEvent, screen, within } from '@testing-library/react';
+import 'vitest-canvas-mock';
+import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { LabelDocument } from '../../model/labelTypes';
+import type { LabelDocument, LabelElement } from '../../model/labelTypes';
 import { HISTORY_MESSAGE_MS, HistoryPage } from '../../screens/HistoryPage';
 import { formatRelativeTime } from '../../screens/relativeTime';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
@@ -244,6 +245,42 @@ describe('HistoryPage: reprint and edit', () => {
     const top = screen.getAllByTestId('history-entry')[0];
     expect(within(top).getByText('Error')).toBeTruthy();
     expect(within(top).getByText('Failed to connect to printer at 127.0.0.1:9: refused')).toBeTruthy();
+  });
+
+  const ean13 = (content: string): LabelElement => ({
+    id: 'e',
+    type: 'barcode',
+    x: 2,
+    y: 2,
+    rotation: 0,
+    content,
+    barcodeType: 'EAN13',
+    width: 40,
+    height: 12,
+    showText: true,
+  });
+  const emptyQr: LabelElement = { id: 'q', type: 'qrcode', x: 2, y: 2, rotation: 0, content: '', size: 12, errorCorrection: 'M' };
+
+  it.each([
+    [ean13('ABC123'), 'the EAN-13 barcode "ABC123" cannot be encoded'],
+    [emptyQr, 'the QR code "" cannot be encoded'],
+  ])('refuses to reprint an entry holding %o, sends nothing and lists the attempt first as failed', async (element, reason) => {
+    host.answer('print_document', null);
+    const document = { ...DOCUMENT, elements: [...DOCUMENT.elements, element] };
+    await start({ jobs: [job('1', { document, title: 'Shelf 12' })], connected: DESK });
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
+    await waitFor(() => expect(status()).toBe(`Reprint failed: ${reason}`));
+    expect(host.commands()).not.toContain('print_document');
+    expect(current.stores.history.getState().jobs[0]).toMatchObject({ status: 'failed', errorMessage: reason });
+  });
+
+  it('reprints an entry whose barcode encodes', async () => {
+    host.answer('print_document', null);
+    const document = { ...DOCUMENT, elements: [...DOCUMENT.elements, ean13('590123412345')] };
+    await start({ jobs: [job('1', { document, title: 'Shelf 12' })], connected: DESK });
+    await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
+    await waitFor(() => expect(status()).toBe('Reprinted "Shelf 12" successfully!'));
+    expect(host.calls.filter((c) => c.command === 'print_document').map((c) => c.args.document)).toEqual([document]);
   });
 
   it('asks for a printer first when none is connected and prints nothing', async () => {
