@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState, type ChangeEvent } from 'react';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
-import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
+import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
 import { DesignCanvas } from './DesignCanvas';
 import { DesignerNotice } from './DesignerNotice';
 import { DesignerSidebar } from './DesignerSidebar';

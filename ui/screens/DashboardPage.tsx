@@ -3,7 +3,7 @@ import { Plus, Settings2 } from 'lucide-react';
 import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
 import { usePrinterStore } from '../stores/printerStore';
 import { Button } from '../widgets/Button';
-import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
+import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
 import { BlankPresets } from './BlankPresets';
 import { DashboardPrinterCard } from './DashboardPrinterCard';
 import { getGreeting } from './greeting';

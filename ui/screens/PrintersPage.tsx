@@ -2,7 +2,7 @@ import { useEffect, useState } from 'react';
 import { RefreshCw } from 'lucide-react';
 import { usePrinterStore } from '../stores/printerStore';
 import { Button } from '../widgets/Button';
-import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
+import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
 import { DeviceList } from './DeviceList';
 import { HardwareUtilities } from './HardwareUtilities';
 import { PrinterMessages } from './PrinterMessages';

@@ -2,7 +2,7 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import { Outlet, useRouterState } from '@tanstack/react-router';
 import { ExternalLink } from 'lucide-react';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
-import { ConnectPrinterModal } from '../widgets/ConnectPrinterModal';
+import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
 import { Logo } from './Logo';
 import { PrinterCard } from './PrinterCard';
 import { SidebarNav } from './SidebarNav';

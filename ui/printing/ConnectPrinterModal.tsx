@@ -20,8 +20,8 @@ import {
 } from 'lucide-react';
 import { queueNameOf, usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
-import { Button } from './Button';
-import { closeOnDismiss, Modal } from './Modal';
+import { Button } from '../widgets/Button';
+import { closeOnDismiss, Modal } from '../widgets/Modal';
 import {
   BAUD_RATES,
   KIND_BADGES,

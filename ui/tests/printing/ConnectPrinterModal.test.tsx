@@ -2,7 +2,7 @@ import { act, cleanup, render, screen, waitFor, within } from '@testing-library/
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { PrinterDevice, ProbeResult, QueueJob } from '../../stores/types';
-import { ConnectPrinterModal } from '../../widgets/ConnectPrinterModal';
+import { ConnectPrinterModal } from '../../printing/ConnectPrinterModal';
 import { connectedAtLoad, device } from '../shell/appUnderTest';
 import { deferred } from '../support/deferred';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
