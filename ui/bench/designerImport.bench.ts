@@ -1,11 +1,13 @@
 // Figures for the designer screen in headless Chromium, printed, never
-// asserted: importing a label file of 5,000 elements through the toolbar's
-// file field, the time from the file's choice to the next painted frame with
-// the notice shown and every element on the canvas (target under 1 s).
+// asserted: importing a label file through the toolbar's file field, the time
+// from the file's choice to the next painted frame with the notice shown and
+// every element on the canvas. Two files: 5,000 elements of every kind as the
+// export writes them (target under 1 s), and the largest file an import takes
+// filled with the barest elements, the most nodes a file can bring.
 import { rm } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, it } from 'vitest';
-import { labelExportJson } from '../designer/labelExport';
+import { labelExportJson, MAX_LABEL_FILE_BYTES } from '../designer/labelExport';
 import type { LabelElement } from '../model/labelTypes';
 import type { designerPage } from '../tests/designer/page/main';
 import { openTestPage } from '../tests/support/chromiumPage';
@@ -41,10 +43,22 @@ function crowdedLabel(): LabelElement[] {
 }
 
 const ms = (v: number) => `${v.toFixed(1)} ms`;
+const median = (times: number[]) => ms([...times].sort((a, b) => a - b)[times.length >> 1]);
 
-it(`importing a label file of ${ELEMENTS} elements`, async () => {
+/** The element of the fewest bytes a label file can hold; the reader fills in the rest. */
+const BARE_LINE = '{"type":"line","x":1,"y":1}';
+
+/** A label file of bare lines, as many as stay within the size an import reads. */
+function fullFileOfBareLines(): { text: string; count: number } {
+  const frame = (elements: string) => `{"name":"Bare","size":${JSON.stringify(SIZE)},"elements":[${elements}]}`;
+  const count = Math.floor((MAX_LABEL_FILE_BYTES - frame('').length + 1) / (BARE_LINE.length + 1));
+  return { text: frame(Array(count).fill(BARE_LINE).join(',')), count };
+}
+
+/** Imports `text` through the file field `ROUNDS` times; the times to the notice with every element, and to every symbol drawn. */
+async function timeImports(text: string, count: number): Promise<{ shown: number[]; symbolsDrawn: number[] }> {
   const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
-  const file = { name: 'crowded.json', mimeType: 'application/json', buffer: Buffer.from(labelExportJson('Crowded', SIZE, crowdedLabel(), new Date())) };
+  const file = { name: 'crowded.json', mimeType: 'application/json', buffer: Buffer.from(text) };
   try {
     await page.evaluate(() => {
       const w = window as unknown as PageWindow;
@@ -73,24 +87,37 @@ it(`importing a label file of ${ELEMENTS} elements`, async () => {
                 requestAnimationFrame(() => (noticeAt = performance.now() - start));
               }
               if (noticeAt && withImage === count) requestAnimationFrame(() => resolve([noticeAt, performance.now() - start]));
-              else if (performance.now() - start > 30_000) reject(new Error(`the import never finished (notice "${notice}", ${ids.size} elements, ${withImage} symbols drawn)`));
+              else if (performance.now() - start > 60_000) reject(new Error(`the import never finished (notice "${notice}", ${ids.size} elements, ${withImage} symbols drawn)`));
               else setTimeout(check, noticeAt ? 20 : 0);
             };
             check();
           }),
-        ELEMENTS,
+        count,
       );
       shown.push(toNotice);
       symbolsDrawn.push(toSymbols);
       // The notice of this round must be gone before the next one is looked for.
       await page.waitForSelector('[role="status"]', { state: 'detached', timeout: 10_000 });
     }
-    const median = (times: number[]) => ms([...times].sort((a, b) => a - b)[times.length >> 1]);
-    console.log(
-      `file chosen to label on canvas (${ELEMENTS} elements, ${ROUNDS} imports): median ${median(shown)}, ` +
-        `worst ${ms(Math.max(...shown))} (target < 1 s); every barcode and QR symbol drawn: median ${median(symbolsDrawn)}`,
-    );
+    return { shown, symbolsDrawn };
   } finally {
     await close();
   }
+}
+
+it(`importing a label file of ${ELEMENTS} elements`, async () => {
+  const { shown, symbolsDrawn } = await timeImports(labelExportJson('Crowded', SIZE, crowdedLabel(), new Date()), ELEMENTS);
+  console.log(
+    `file chosen to label on canvas (${ELEMENTS} elements, ${ROUNDS} imports): median ${median(shown)}, ` +
+      `worst ${ms(Math.max(...shown))} (target < 1 s); every barcode and QR symbol drawn: median ${median(symbolsDrawn)}`,
+  );
+});
+
+it('importing the largest label file of bare lines', async () => {
+  const { text, count } = fullFileOfBareLines();
+  const { shown } = await timeImports(text, count);
+  console.log(
+    `file chosen to label on canvas (${count} bare lines, ${(text.length / 1024).toFixed(0)} kB, ${ROUNDS} imports): ` +
+      `median ${median(shown)}, worst ${ms(Math.max(...shown))}`,
+  );
 });

@@ -1,6 +1,6 @@
 import type Konva from 'konva';
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { Layer, Rect, Shape, Stage, Transformer } from 'react-konva';
+import { Group, Layer, Rect, Shape, Stage, Transformer } from 'react-konva';
 import type { LabelElement } from '../model/labelTypes';
 import { useDesignerStore } from '../stores/designerStore';
 import { BarcodeNode } from './BarcodeNode';
@@ -9,6 +9,7 @@ import { dimensionBadge, gridDotCentresMm, pixelsPerMm, rulerMarksMm } from './c
 import styles from './DesignCanvas.module.css';
 import { BoxNode, LineNode, TEXT_FONT_FAMILY, TextNode } from './PlainNodes';
 import { QrCodeNode } from './QrCodeNode';
+import { useElementGroupKey } from './useElementGroupKey';
 
 const BACKGROUND = 'label-background';
 const MIN_HANDLE_BOX_PX = 10;
@@ -60,6 +61,7 @@ export function DesignCanvas() {
   const showGrid = useDesignerStore((state) => state.showGrid);
   const setSelectedElement = useDesignerStore((state) => state.setSelectedElement);
   const updateElement = useDesignerStore((state) => state.updateElement);
+  const elementGroupKey = useElementGroupKey(elements);
 
   const stageRef = useRef<Konva.Stage>(null);
   const transformerRef = useRef<Konva.Transformer>(null);
@@ -184,7 +186,7 @@ export function DesignCanvas() {
                 strokeWidth={1}
                 dash={[3, 3]}
               />
-              {elements.map(renderElement)}
+              <Group key={elementGroupKey}>{elements.map(renderElement)}</Group>
               <Transformer
                 ref={transformerRef}
                 rotateEnabled={false}

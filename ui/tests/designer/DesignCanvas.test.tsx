@@ -340,3 +340,37 @@ describe('writing back drags and resizes', () => {
     expect(image.scale()).toEqual({ x: 1, y: 1 });
   });
 });
+
+describe('element order', () => {
+  type Store = ReturnType<typeof createDesignerStore>;
+  const label = ['a', 'b', 'c'].map((id) => el.line(id));
+  /** The element nodes in drawing order. */
+  const elementNodes = () => {
+    const ids = new Set(current.store.getState().elements.map((element) => element.id));
+    return stage().find((candidate: Konva.Node) => ids.has(candidate.id()));
+  };
+
+  it.each([
+    // change → whether the nodes of the elements still there are the same ones
+    ['another label opened', (s: Store) => s.getState().loadTemplate({ size: DEFAULT_SIZE, elements: [el.box('d'), el.text('e')] }), false],
+    ['a clearing undone', (s: Store) => (s.getState().clearAll(), s.getState().undo()), false],
+    ['a label sharing one element opened', (s: Store) => s.getState().loadTemplate({ size: DEFAULT_SIZE, elements: [el.line('c'), el.box('d')] }), true],
+    ['one element brought to the front', (s: Store) => s.getState().bringToFront('a'), true],
+    ['one element sent to the back', (s: Store) => s.getState().sendToBack('c'), true],
+    ['one element added', (s: Store) => s.getState().addElement(el.box('ignored')), true],
+    ['one element removed', (s: Store) => s.getState().removeElement('b'), true],
+  ])('draws the elements in list order under the handles after %s', (_, change, keepsNodes) => {
+    showLabel(label);
+    render(<DesignCanvas />);
+    const before = new Map(elementNodes().map((shape) => [shape.id(), shape]));
+    act(() => change(current.store));
+    const { elements } = current.store.getState();
+    const shapes = elementNodes();
+    expect(shapes.map((shape) => shape.id())).toEqual(elements.map((element) => element.id));
+    const kept = shapes.filter((shape) => before.has(shape.id()));
+    if (keepsNodes) expect(kept.every((shape) => before.get(shape.id()) === shape)).toBe(true);
+    expect(stage().getLayers()[0].getChildren().at(-1)).toBe(transformer());
+    act(() => current.store.getState().setSelectedElement(elements.at(-1)!.id));
+    expect(transformer().nodes()).toEqual([shapes.at(-1)]);
+  });
+});
