@@ -2,12 +2,12 @@ import { useEffect, useRef, useState, type ChangeEvent } from 'react';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
 import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
+import { downloadJsonFile } from '../widgets/downloadJsonFile';
 import { DesignCanvas } from './DesignCanvas';
 import { DesignerNotice } from './DesignerNotice';
 import { DesignerSidebar } from './DesignerSidebar';
 import { DesignerToolbar } from './DesignerToolbar';
 import { runDesignerShortcut } from './designerShortcuts';
-import { downloadJsonFile } from './downloadJsonFile';
 import { ElementInspector } from './SelectionPanel';
 import {
   importedNotice,

@@ -18,7 +18,7 @@ import {
   Volume2,
   Wrench,
 } from 'lucide-react';
-import { downloadJsonFile } from '../designer/downloadJsonFile';
+import { downloadJsonFile } from '../widgets/downloadJsonFile';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
 import { backupFileName, exportBackupJson, importBackupJson } from '../stores/backup';
 import { usePrinterStore } from '../stores/printerStore';

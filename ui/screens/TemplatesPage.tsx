@@ -1,7 +1,7 @@
 import { useCallback, useState, type ReactNode } from 'react';
 import { useNavigate } from '@tanstack/react-router';
 import { ArrowRight, Bookmark, Plus, Sparkles } from 'lucide-react';
-import { downloadJsonFile } from '../designer/downloadJsonFile';
+import { downloadJsonFile } from '../widgets/downloadJsonFile';
 import { LABEL_TEMPLATES, filterTemplates } from '../model/labelTemplates';
 import type { SavedLabel } from '../model/labelTypes';
 import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
