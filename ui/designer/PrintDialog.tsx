@@ -41,12 +41,8 @@ interface Message {
 }
 
 function startingSettings() {
-  const settings = useSettingsStore.getState();
-  return {
-    density: settings.density ?? 10,
-    speed: settings.speed ?? 3,
-    autoCut: settings.autoCut ?? false,
-  };
+  const { density, speed, autoCut } = useSettingsStore.getState();
+  return { density, speed, autoCut };
 }
 
 export function PrintDialog({ open, onClose, document, onOpenConnectModal, defaultCopies }: PrintDialogProps) {
