@@ -137,7 +137,7 @@ export function ElementProperties({ element }: { element: LabelElement }) {
         <NumberField
           className={styles.wide}
           label="Rotation (°)"
-          shown={shownNumber(element.rotation ?? 0)}
+          shown={shownNumber(element.rotation)}
           min={0}
           max={270}
           step={90}

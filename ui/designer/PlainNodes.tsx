@@ -46,7 +46,7 @@ export function TextNode(props: PlainNodeProps<TextElement>) {
       fontFamily={TEXT_FONT_FAMILY}
       fontStyle={el.bold ? 'bold' : 'normal'}
       fill={INK}
-      rotation={el.rotation ?? 0}
+      rotation={el.rotation}
       onTransformEnd={onTransformEnd}
     />
   );

@@ -21,8 +21,7 @@ export function wholeCountOr(text: string, fallback: number): number {
   return whole ? withinHostRange(whole, 1) : fallback;
 }
 
-/** A stored number as a field shows it; a record loaded from elsewhere may lack it. */
-export function shownNumber(value: unknown, decimals?: number): string {
-  if (typeof value !== 'number') return '';
+/** A stored number as a field shows it, to `decimals` places when given. */
+export function shownNumber(value: number, decimals?: number): string {
   return decimals === undefined ? String(value) : value.toFixed(decimals);
 }
