@@ -194,14 +194,16 @@ function run(command, args, input) {
 }
 
 /**
- * A raw CUPS queue whose device is socket://127.0.0.1:`port`, on the machine's
- * scheduler (started when it does not run). `holdJobs(titles)` disables it and
- * queues one small job per title, so they wait as stuck jobs do; `waitingJobs()`
- * gives `lpstat -o` for it. Remove it (and its jobs) with `remove()`.
+ * A raw CUPS queue whose device is socket://127.0.0.1:`port`, on the private
+ * scheduler CUPS_SERVER names (the test run's, never the machine's).
+ * `holdJobs(titles)` disables it and queues one small job per title, so they
+ * wait as stuck jobs do; `waitingJobs()` gives `lpstat -o` for it. Remove it
+ * (and its jobs) with `remove()`.
  */
 export function addRawQueue(name, port) {
-  const script = new URL('../../scripts/start-cupsd.sh', import.meta.url).pathname;
-  run('bash', [script]);
+  if (!process.env.CUPS_SERVER?.startsWith('/')) {
+    throw new Error('CUPS_SERVER must name a private scheduler (scripts/test-cupsd.sh); queues never go to the machine\'s');
+  }
   run('lpadmin', ['-p', name, '-E', '-v', `socket://127.0.0.1:${port}`]);
   return {
     name,
