@@ -217,6 +217,7 @@ Status GtkShell::open() {
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  limit_context_menu(view_.get());
 
   make_window();
   if (!window_) return make_error("the main window could not be created");

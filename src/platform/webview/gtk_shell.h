@@ -84,6 +84,8 @@ class GtkShell final : public Application, public AppHandle {
 };
 
 GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators);
+// A right click offers the editing entries in a text field and nothing elsewhere.
+void limit_context_menu(WebKitWebView* view);
 std::unique_ptr<Plugin> make_window_module(const GtkShell& shell);
 std::unique_ptr<Plugin> make_webview_module(const GtkShell& shell);
 
