@@ -25,12 +25,23 @@ int editing_group(WebKitContextMenuAction action) {
 }
 
 // The web view's own menu has no Undo; the field's undo is the page editor's.
+// It is greyed until the page says there is something to undo.
 Owned<WebKitContextMenuItem> undo_item(WebKitWebView* view) {
   auto action = adopt(g_simple_action_new("undo", nullptr));
+  g_simple_action_set_enabled(action.get(), FALSE);
   g_signal_connect(action.get(), "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, WebKitWebView* target) {
                      webkit_web_view_execute_editing_command(target, WEBKIT_EDITING_COMMAND_UNDO);
                    }),
                    view);
+  webkit_web_view_can_execute_editing_command(
+      view, WEBKIT_EDITING_COMMAND_UNDO, nullptr,
+      +[](GObject* source, GAsyncResult* result, gpointer pending) {
+        const auto undo = adopt(static_cast<GSimpleAction*>(pending));
+        const gboolean can_undo =
+            webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        g_simple_action_set_enabled(undo.get(), can_undo);
+      },
+      g_object_ref(action.get()));
   return adopt(WEBKIT_CONTEXT_MENU_ITEM(
       g_object_ref_sink(webkit_context_menu_item_new_from_gaction(G_ACTION(action.get()), "_Undo", nullptr))));
 }
