@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/process.h"
+#include "printer/spooler/cups_queue.h"
 #include "printer/spooler/discovery.h"
 
 namespace {
@@ -75,9 +76,12 @@ void DiscoverDevicesWith50Queues(benchmark::State& state) {
     state.PauseTiming();
     discovery_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - discovery_start).count();
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-d"}));
-    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-p"}));
-    for (const std::string& name : all_queues) benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-o", name}));
+    const auto limit = zumeli::kCupsQueryLimit;
+    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-d"}, limit));
+    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-p"}, limit));
+    for (const std::string& name : all_queues) {
+      benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-o", name}, limit));
+    }
     lpstat_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.ResumeTiming();
   }
