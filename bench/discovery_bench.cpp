@@ -1,6 +1,7 @@
 // Discovery with 50 CUPS queues on the real scheduler: the whole call, and the
 // share of it that is the 52 lpstat runs themselves (-d, -p, one -o per queue).
-// Needs a running cupsd (scripts/start-cupsd.sh); the queues are removed afterwards.
+// Needs a private scheduler named by CUPS_SERVER (scripts/test-cupsd.sh run);
+// the queues are removed afterwards.
 
 #include <unistd.h>
 
@@ -44,8 +45,9 @@ class BenchQueues {
 };
 
 void DiscoverDevicesWith50Queues(benchmark::State& state) {
-  if (!run_quietly("lpstat -r")) {
-    state.SkipWithError("no CUPS scheduler is running (scripts/start-cupsd.sh)");
+  const char* server = std::getenv("CUPS_SERVER");
+  if (server == nullptr || server[0] != '/' || !run_quietly("lpstat -r")) {
+    state.SkipWithError("no private CUPS scheduler in CUPS_SERVER (scripts/test-cupsd.sh run)");
     return;
   }
   const BenchQueues queues;
