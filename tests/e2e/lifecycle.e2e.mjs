@@ -4,7 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import { openApplication, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { openApplication, temporaryDataHome, waitFor, waitForEqual } from './webdriver.mjs';
 
 // Process ids whose parent is `parent` and whose command name is `name`.
 function childrenNamed(parent, name) {
@@ -65,7 +65,9 @@ describe('a crashed page', () => {
       // The driver gives the session up with the crash; the reload shows as the page's new process.
       const reloaded = await waitFor(() => childrenNamed(app, 'WebKitWebProcess').find((pid) => pid !== web));
       assert.ok(reloaded, 'a new page process');
-      assert.equal(driver.errors().match(/the page's process stopped/g)?.length, 1);
+      // The note comes through a pipe and may arrive after the new process shows.
+      const crashNotes = () => driver.errors().match(/the page's process stopped/g)?.length ?? 0;
+      assert.equal(await waitForEqual(crashNotes, 1), 1);
       // Quit through the menu's key, as a user would; the next launch finds the stored value.
       execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 });
       assert.ok(await waitFor(() => !fs.existsSync(`/proc/${app}`)), 'the application ended');
@@ -87,7 +89,8 @@ describe('a second launch', () => {
     const first = await openApplication();
     const other = temporaryDataHome();
     try {
-      const same = await launch({ XDG_DATA_HOME: first.home }, 10_000);
+      // The limits only end a launch that hangs; a refused one ends by itself.
+      const same = await launch({ XDG_DATA_HOME: first.home }, 30_000);
       assert.equal(same.status, 1);
       assert.match(same.errors, /^Zumeli Print is already running with the data folder .*com\.zumeli\.print\.desktop; this launch ends$/m);
       const elsewhere = await launch({ XDG_DATA_HOME: other }, 2_000);
@@ -106,7 +109,7 @@ describe('a second launch', () => {
     const environment = { DBUS_SESSION_BUS_ADDRESS: bus.address, NO_AT_BRIDGE: '1' };
     const first = await openApplication(() => environment);
     try {
-      const same = await launch({ XDG_DATA_HOME: first.home, ...environment }, 10_000);
+      const same = await launch({ XDG_DATA_HOME: first.home, ...environment }, 30_000);
       assert.equal(same.status, 0, same.errors);
       assert.match(same.errors, /already running with the data folder .*; its window was brought forward$/m);
       assert.equal(await first.session.execute('return !!window.__ZUMELI__;'), true);
