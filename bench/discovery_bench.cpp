@@ -1,6 +1,7 @@
 // Discovery with 50 CUPS queues on the real scheduler: the whole call, and the
 // share of it that is the 52 lpstat runs themselves (-d, -p, one -o per queue).
-// Needs a running cupsd (scripts/start-cupsd.sh); the queues are removed afterwards.
+// Needs a private scheduler named by CUPS_SERVER (scripts/test-cupsd.sh run);
+// the queues are removed afterwards.
 
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/process.h"
+#include "printer/spooler/cups_queue.h"
 #include "printer/spooler/discovery.h"
 
 namespace {
@@ -43,8 +45,9 @@ class BenchQueues {
 };
 
 void DiscoverDevicesWith50Queues(benchmark::State& state) {
-  if (!run_quietly("lpstat -r")) {
-    state.SkipWithError("no CUPS scheduler is running (scripts/start-cupsd.sh)");
+  const char* server = std::getenv("CUPS_SERVER");
+  if (server == nullptr || server[0] != '/' || !run_quietly("lpstat -r")) {
+    state.SkipWithError("no private CUPS scheduler in CUPS_SERVER (scripts/test-cupsd.sh run)");
     return;
   }
   const BenchQueues queues;
@@ -75,9 +78,12 @@ void DiscoverDevicesWith50Queues(benchmark::State& state) {
     state.PauseTiming();
     discovery_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - discovery_start).count();
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-d"}));
-    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-p"}));
-    for (const std::string& name : all_queues) benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-o", name}));
+    const auto limit = zumeli::kCupsQueryLimit;
+    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-d"}, limit));
+    benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-p"}, limit));
+    for (const std::string& name : all_queues) {
+      benchmark::DoNotOptimize(zumeli::platform::run_process("lpstat", {"-o", name}, limit));
+    }
     lpstat_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.ResumeTiming();
   }

@@ -12,7 +12,8 @@ for binary in "$bench_dir"/*; do
   [ -f "$binary" ] && [ -x "$binary" ] || continue
   found=1
   echo "== $(basename "$binary")"
-  "$binary" --benchmark_min_time=0.2 || status=1
+  # Queues the benchmarks add go to a private scheduler, not the machine's.
+  scripts/test-cupsd.sh run "$binary" --benchmark_min_time=0.2 || status=1
 done
 if [ "$found" = 0 ]; then
   echo "no benchmark binaries in $bench_dir (configured with ZUMELI_BUILD_BENCHMARKS=OFF?)"

@@ -8,8 +8,7 @@ build=${1:-build}
 out=${2:-docs}
 app=$build/tests/e2e/zumeli-print-desktop-e2e-app
 [ -x "$app" ] || { echo "build it first: cmake --build $build --target zumeli-print-desktop-e2e-app" >&2; exit 1; }
-# The printers it shows are raw queues on the machine's CUPS scheduler, added
-# for the run under the lock the CUPS tests share.
+# The printers it shows are raw queues on a private CUPS scheduler of its own.
 export ZUMELI_E2E_APP
 ZUMELI_E2E_APP=$(realpath "$app")
-flock -o /tmp/zumeli-test-cups.lock xvfb-run -a -s "-screen 0 1280x1024x24" node scripts/screenshots.mjs "$out" ${3:+"$3"}
+scripts/test-cupsd.sh run xvfb-run -a -s "-screen 0 1280x1024x24" node scripts/screenshots.mjs "$out" ${3:+"$3"}

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: native unit and integration tests
-# (against a real cupsd, loopback sockets, pseudo-terminals, the real web view
-# under Xvfb), the front end's tests, a bounded fuzzing run and the benchmarks.
+# (against a private cupsd of the run's own, loopback sockets, pseudo-terminals,
+# the real web view under Xvfb), the front end's tests, a bounded fuzzing run
+# and the benchmarks. The machine's own printers are never touched.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/build.sh
-scripts/start-cupsd.sh
 
 status=0
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1

@@ -7,6 +7,11 @@ export default mergeConfig(
     test: {
       environment: 'jsdom',
       include: ['tests/**/*.test.{ts,tsx}'],
+      // A test's limit and its waits' (tests/support/waitLimits.ts) leave room
+      // for a loaded machine; a passing test ends as soon as it is done.
+      testTimeout: 30_000,
+      hookTimeout: 60_000,
+      setupFiles: ['tests/support/waitLimits.ts'],
       restoreMocks: true,
       unstubGlobals: true,
       // Style modules are compiled, so a class a component names but its

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +46,9 @@ struct Request {
   RequestPayload payload;
   Responder respond;
   const AppHandle* app = nullptr;
+  // Asked when the application closes: a command waiting on a tool, a socket
+  // or a port gives up at once, and nothing is left running behind it.
+  std::stop_token stop = {};
 };
 
 }  // namespace zumeli

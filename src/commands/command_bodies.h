@@ -1,9 +1,11 @@
 #pragma once
 
 // The work of each host command once its arguments are read. Record answers
-// are compact JSON text with the members in their declared order.
+// are compact JSON text with the members in their declared order. A command
+// that waits on a tool, a socket or a port stops waiting when `stop` is asked.
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -13,17 +15,17 @@
 
 namespace zumeli::commands {
 
-Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data);
+Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data, std::stop_token stop = {});
 // print_document: the document's TSPL program, then send_to_target.
 Status render_document(const PrintTarget& target, const LabelDocument& document,
-                       const std::optional<PrintOptions>& options);
-Status test_print(const PrintTarget& target);
-Status feed_label(const PrintTarget& target);
-Status clear_printer_jobs(const std::string& printer_name);
-std::string get_printer_queue(const std::string& printer_name);           // JSON array of QueueJob
-Result<std::string> probe_printer_connection(const PrintTarget& target);  // ProbeResult object
-std::string list_printer_devices();                                       // JSON array of PrinterDevice
-Result<std::string> auto_detect_printer();                                // PrinterDevice object
+                       const std::optional<PrintOptions>& options, std::stop_token stop = {});
+Status test_print(const PrintTarget& target, std::stop_token stop = {});
+Status feed_label(const PrintTarget& target, std::stop_token stop = {});
+Status clear_printer_jobs(const std::string& printer_name, std::stop_token stop = {});
+std::string get_printer_queue(const std::string& printer_name, std::stop_token stop = {});  // JSON array of QueueJob
+Result<std::string> probe_printer_connection(const PrintTarget& target, std::stop_token stop = {});  // ProbeResult object
+std::string list_printer_devices(std::stop_token stop = {});         // JSON array of PrinterDevice
+Result<std::string> auto_detect_printer(std::stop_token stop = {});  // PrinterDevice object
 Status install_printer_driver(const AppHandle& app);
 Status open_bluetooth_settings();
 

@@ -26,42 +26,47 @@ Answer answer_json(Result<std::string> result) {
 Answer run_print_raw(const Request& request) {
   auto arguments = commands::read_print_raw_arguments(request.payload);
   if (!arguments) return Answer::failure(arguments.error());
-  return answer_action(commands::print_raw(arguments->target, std::move(arguments->data)));
+  return answer_action(commands::print_raw(arguments->target, std::move(arguments->data), request.stop));
 }
 
 Answer run_test_print(const Request& request) {
   auto target = read_target_arg("test_print", request.payload);
   if (!target) return Answer::failure(target.error());
-  return answer_action(commands::test_print(*target));
+  return answer_action(commands::test_print(*target, request.stop));
 }
 
 Answer run_feed_label(const Request& request) {
   auto target = read_target_arg("feed_label", request.payload);
   if (!target) return Answer::failure(target.error());
-  return answer_action(commands::feed_label(*target));
+  return answer_action(commands::feed_label(*target, request.stop));
 }
 
 Answer run_print_document(const Request& request) {
   auto arguments = commands::read_print_document_arguments(request.payload);
   if (!arguments) return Answer::failure(arguments.error());
-  return answer_action(commands::render_document(arguments->target, arguments->document, arguments->options));
+  return answer_action(
+      commands::render_document(arguments->target, arguments->document, arguments->options, request.stop));
 }
 
 Answer run_get_printer_queue(const Request& request) {
   auto printer_name = read_text_arg("get_printer_queue", "printerName", request.payload);
   if (!printer_name) return Answer::failure(printer_name.error());
-  return Answer::success(commands::get_printer_queue(*printer_name));
+  return Answer::success(commands::get_printer_queue(*printer_name, request.stop));
 }
 
 Answer run_clear_printer_jobs(const Request& request) {
   auto printer_name = read_text_arg("clear_printer_jobs", "printerName", request.payload);
   if (!printer_name) return Answer::failure(printer_name.error());
-  return answer_action(commands::clear_printer_jobs(*printer_name));
+  return answer_action(commands::clear_printer_jobs(*printer_name, request.stop));
 }
 
-Answer run_auto_detect_printer(const Request&) { return answer_json(commands::auto_detect_printer()); }
+Answer run_auto_detect_printer(const Request& request) {
+  return answer_json(commands::auto_detect_printer(request.stop));
+}
 
-Answer run_list_printer_devices(const Request&) { return Answer::success(commands::list_printer_devices()); }
+Answer run_list_printer_devices(const Request& request) {
+  return Answer::success(commands::list_printer_devices(request.stop));
+}
 
 Answer run_install_printer_driver(const Request& request) {
   // The shell always hands its services over; a request without them must not crash the host.
@@ -74,7 +79,7 @@ Answer run_open_bluetooth_settings(const Request&) { return answer_action(comman
 Answer run_probe_printer_connection(const Request& request) {
   auto target = read_target_arg("probe_printer_connection", request.payload);
   if (!target) return Answer::failure(target.error());
-  return answer_json(commands::probe_printer_connection(*target));
+  return answer_json(commands::probe_printer_connection(*target, request.stop));
 }
 
 struct Command {

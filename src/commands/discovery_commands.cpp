@@ -6,12 +6,12 @@
 
 namespace zumeli::commands {
 
-std::string list_printer_devices() {
-  return write_devices_json(discover_devices(platform::system_serial_port_walker()));
+std::string list_printer_devices(std::stop_token stop) {
+  return write_devices_json(discover_devices(platform::system_serial_port_walker(), std::move(stop)));
 }
 
-Result<std::string> auto_detect_printer() {
-  Result<PrinterDevice> choice = choose_printer(discover_devices(platform::system_serial_port_walker()));
+Result<std::string> auto_detect_printer(std::stop_token stop) {
+  Result<PrinterDevice> choice = choose_printer(discover_devices(platform::system_serial_port_walker(), stop), stop);
   if (!choice) return std::move(choice).take_error();
   return write_device_json(*choice);
 }

@@ -5,15 +5,15 @@
 
 namespace zumeli::commands {
 
-Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data) {
-  return send_to_target(target, std::move(data));
+Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data, std::stop_token stop) {
+  return send_to_target(target, std::move(data), std::move(stop));
 }
 
 Status render_document(const PrintTarget& target, const LabelDocument& document,
-                       const std::optional<PrintOptions>& options) {
+                       const std::optional<PrintOptions>& options, std::stop_token stop) {
   Result<tspl::Program> program = tspl::write_document_program(document, options);
   if (!program) return std::move(program).take_error();
-  return send_to_target(target, std::move(program).value());
+  return send_to_target(target, std::move(program).value(), std::move(stop));
 }
 
 }  // namespace zumeli::commands

@@ -18,9 +18,9 @@ constexpr std::chrono::milliseconds kConnectLimit{2000};
 // The probe neither reads nor writes; the limit only bounds the port's set-up.
 constexpr std::chrono::milliseconds kPortTimeout{1000};
 
-ProbeResult probe_queue(const SpoolerTarget& target) {
+ProbeResult probe_queue(const SpoolerTarget& target, const std::stop_token& stop) {
   // A queue CUPS does not know, or CUPS not running, is no ready queue.
-  const Result<std::vector<QueueJob>> jobs = list_queue_jobs_or_failure(target.printer_name);
+  const Result<std::vector<QueueJob>> jobs = list_queue_jobs_or_failure(target.printer_name, stop);
   if (!jobs) return {false, 0, "Spooler queue unavailable", jobs.error()};
   const auto count = static_cast<std::uint32_t>(jobs->size());
   if (count == 0) return {true, 0, "Spooler Ready (0 queued jobs)", std::nullopt};
@@ -29,11 +29,11 @@ ProbeResult probe_queue(const SpoolerTarget& target) {
           "Queue has " + n + " job(s) waiting. Click 'Clear Queue' if printing is blocked."};
 }
 
-Result<ProbeResult> probe_network_printer(const TcpTarget& target) {
+Result<ProbeResult> probe_network_printer(const TcpTarget& target, const std::stop_token& stop) {
   const std::string address_text = target.ip + ":" + std::to_string(target.port);
   const Result<platform::SocketAddress> address = platform::SocketAddress::parse(address_text);
   if (!address) return make_error("Invalid address: " + address.error());
-  const Result<platform::TcpConnection> connection = address->connect(kConnectLimit);
+  const Result<platform::TcpConnection> connection = address->connect(kConnectLimit, stop);
   if (!connection) return ProbeResult{false, 0, "TCP Connection Failed", connection.error()};
   return ProbeResult{true, 0, "TCP Printer connected at " + address_text, std::nullopt};
 }
@@ -56,12 +56,14 @@ ProbeResult probe_serial_port(const SerialTarget& target) {
 
 }  // namespace
 
-Result<std::string> probe_printer_connection(const PrintTarget& target) {
-  if (const auto* queue = std::get_if<SpoolerTarget>(&target)) return write_probe_result_json(probe_queue(*queue));
+Result<std::string> probe_printer_connection(const PrintTarget& target, std::stop_token stop) {
+  if (const auto* queue = std::get_if<SpoolerTarget>(&target)) {
+    return write_probe_result_json(probe_queue(*queue, stop));
+  }
   if (const auto* serial = std::get_if<SerialTarget>(&target)) {
     return write_probe_result_json(probe_serial_port(*serial));
   }
-  Result<ProbeResult> network = probe_network_printer(std::get<TcpTarget>(target));
+  Result<ProbeResult> network = probe_network_printer(std::get<TcpTarget>(target), stop);
   if (!network) return std::move(network).take_error();
   return write_probe_result_json(*network);
 }

@@ -4,10 +4,12 @@
 
 namespace zumeli::commands {
 
-std::string get_printer_queue(const std::string& printer_name) {
-  return write_queue_jobs_json(list_queue_jobs(printer_name));
+std::string get_printer_queue(const std::string& printer_name, std::stop_token stop) {
+  return write_queue_jobs_json(list_queue_jobs(printer_name, std::move(stop)));
 }
 
-Status clear_printer_jobs(const std::string& printer_name) { return cancel_all_jobs(printer_name); }
+Status clear_printer_jobs(const std::string& printer_name, std::stop_token stop) {
+  return cancel_all_jobs(printer_name, std::move(stop));
+}
 
 }  // namespace zumeli::commands

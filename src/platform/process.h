@@ -3,9 +3,11 @@
 // Child processes: started by bare name through the search path, never through
 // a shell, each argument a separate item, with the inherited environment.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,11 +45,18 @@ struct RunOutcome {
 // standard output and error together to their ends and waits for it.
 // A failed write closes the pipes and returns without waiting for the child.
 // A reader that went away gives a write failure, never SIGPIPE.
+// A child still running after `time_limit`, or when `stop` is asked, is
+// killed with everything it started, collected, and the run fails at the
+// wait stage ("{program} did not end within {limit} and was stopped", or
+// "{program} was stopped before it ended"). With `stop` already asked no
+// child starts: the run fails at the start stage with the second text.
 RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
-                       std::span<const std::uint8_t> input);
+                       std::span<const std::uint8_t> input, std::chrono::milliseconds time_limit,
+                       std::stop_token stop = {});
 
 // The same with standard input from the null device.
-RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments);
+RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
+                       std::chrono::milliseconds time_limit, std::stop_token stop = {});
 
 // Starts `program` and does not wait for it; its exit status is never read and
 // it leaves no zombie behind. Standard streams are the application's own.

@@ -3,11 +3,14 @@
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <linux/close_range.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "platform/process.h"
+#include "platform/stop_wake.h"
 
 namespace zumeli::platform {
 namespace {
@@ -114,7 +118,10 @@ class SpawnSetup {
     sigemptyset(&defaults);
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigdefault(&attributes_, &defaults);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    // A group of its own: a child that has to be stopped is stopped with
+    // whatever it started, which might hold its output pipes open.
+    posix_spawnattr_setpgroup(&attributes_, 0);
+    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
   }
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
@@ -166,6 +173,22 @@ RunOutcome failure(RunStage stage, std::string cause) {
   return outcome;
 }
 
+std::string duration_text(std::chrono::milliseconds duration) {
+  if (duration.count() % 1000 == 0) return std::to_string(duration.count() / 1000) + " s";
+  return std::to_string(duration.count()) + " ms";
+}
+
+std::string stopped_text(std::string_view program) { return std::string(program) + " was stopped before it ended"; }
+
+// Kills the child's whole group and collects the child; SIGKILL cannot be
+// caught, so the collection does not wait on the child's good will.
+void kill_and_collect(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+  }
+}
+
 // Returns the error number of a failed read, 0 otherwise; closes `fd` at its end.
 int read_available(FileDescriptor& fd, std::string& sink) {
   char buffer[16384];
@@ -209,8 +232,12 @@ bool holds_nul(std::string_view program, const std::vector<std::string>& argumen
 }
 
 RunOutcome run(std::string_view program, const std::vector<std::string>& arguments,
-               std::optional<std::span<const std::uint8_t>> input) {
+               std::optional<std::span<const std::uint8_t>> input, std::chrono::milliseconds time_limit,
+               std::stop_token stop) {
   if (holds_nul(program, arguments)) return failure(RunStage::start, os_error_text(EINVAL));
+  if (stop.stop_requested()) return failure(RunStage::start, stopped_text(program));
+  const StopWake stop_wake(std::move(stop));
+  if (const int error_number = stop_wake.setup_error()) return failure(RunStage::start, os_error_text(error_number));
   Pipe input_pipe;
   Pipe output_pipe;
   Pipe error_pipe;
@@ -233,6 +260,15 @@ RunOutcome run(std::string_view program, const std::vector<std::string>& argumen
   if (const int error_number = setup.spawn(std::string(program), arguments, pid)) {
     return failure(RunStage::start, os_error_text(error_number));
   }
+  const auto deadline = std::chrono::steady_clock::now() + time_limit;
+  // Readable once the child has ended: the wait for it shares the time limit.
+  // Safe from reuse: the pid stays the child's until it is collected.
+  const FileDescriptor child_end(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  if (!child_end.is_open()) {
+    const int error_number = errno;
+    kill_and_collect(pid);
+    return failure(RunStage::start, os_error_text(error_number));
+  }
   input_pipe.read_end.reset();
   output_pipe.write_end.reset();
   error_pipe.write_end.reset();
@@ -251,17 +287,32 @@ RunOutcome run(std::string_view program, const std::vector<std::string>& argumen
 
   RunOutcome outcome;
   int read_error = 0;
+  bool child_ended = false;
   {
     SigpipeGuard sigpipe_guard;
-    while (to_child.is_open() || output_pipe.read_end.is_open() || error_pipe.read_end.is_open()) {
-      pollfd watched[3] = {{to_child.get(), POLLOUT, 0},
+    while (to_child.is_open() || output_pipe.read_end.is_open() || error_pipe.read_end.is_open() || !child_ended) {
+      const auto remaining =
+          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      if (remaining.count() <= 0) {
+        kill_and_collect(pid);
+        return failure(RunStage::wait,
+                       std::string(program) + " did not end within " + duration_text(time_limit) + " and was stopped");
+      }
+      pollfd watched[5] = {{to_child.get(), POLLOUT, 0},
                            {output_pipe.read_end.get(), POLLIN, 0},
-                           {error_pipe.read_end.get(), POLLIN, 0}};
-      if (::poll(watched, 3, -1) < 0) {
+                           {error_pipe.read_end.get(), POLLIN, 0},
+                           {child_ended ? -1 : child_end.get(), POLLIN, 0},
+                           {stop_wake.descriptor(), POLLIN, 0}};
+      if (::poll(watched, 5, static_cast<int>(std::min<std::int64_t>(remaining.count(), INT_MAX))) < 0) {
         if (errno == EINTR) continue;
         read_error = errno;
         break;
       }
+      if (watched[4].revents != 0) {
+        kill_and_collect(pid);
+        return failure(RunStage::wait, stopped_text(program));
+      }
+      if (watched[3].revents != 0) child_ended = true;
       if (watched[0].revents != 0) {
         write_available(to_child, progress);
         if (progress.failure) {
@@ -284,12 +335,16 @@ RunOutcome run(std::string_view program, const std::vector<std::string>& argumen
   to_child.reset();
   output_pipe.read_end.reset();
   error_pipe.read_end.reset();
+  if (read_error != 0) {
+    kill_and_collect(pid);
+    return failure(RunStage::wait, os_error_text(read_error));
+  }
 
+  // The child has ended: this wait only collects it.
   int status = 0;
   while (::waitpid(pid, &status, 0) == -1) {
     if (errno != EINTR) return failure(RunStage::wait, os_error_text(errno));
   }
-  if (read_error != 0) return failure(RunStage::wait, os_error_text(read_error));
   outcome.result.exited_with_success = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return outcome;
 }
@@ -342,12 +397,14 @@ std::vector<std::string> program_candidates(const std::string& program) {
 }  // namespace
 
 RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
-                       std::span<const std::uint8_t> input) {
-  return run(program, arguments, input);
+                       std::span<const std::uint8_t> input, std::chrono::milliseconds time_limit,
+                       std::stop_token stop) {
+  return run(program, arguments, input, time_limit, std::move(stop));
 }
 
-RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments) {
-  return run(program, arguments, std::nullopt);
+RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
+                       std::chrono::milliseconds time_limit, std::stop_token stop) {
+  return run(program, arguments, std::nullopt, time_limit, std::move(stop));
 }
 
 Result<void> start_detached(std::string_view program, const std::vector<std::string>& arguments) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <string>
 
 #include "base/result.h"
@@ -26,9 +27,11 @@ class SerialPort {
   Result<void> set_dtr(bool level);
   Result<void> set_rts(bool level);
   // Writes all bytes; each wait for the port to accept data is bounded by the time-out.
-  Result<void> write_all(std::span<const std::uint8_t> bytes);
-  // Waits until every written byte has left the port, at most `limit` in all.
-  Result<void> drain(std::chrono::milliseconds limit);
+  // Asking `stop` ends the writing at once with "stopped".
+  Result<void> write_all(std::span<const std::uint8_t> bytes, std::stop_token stop = {});
+  // Waits until every written byte has left the port, at most `limit` in all,
+  // and no longer once `stop` is asked ("stopped").
+  Result<void> drain(std::chrono::milliseconds limit, std::stop_token stop = {});
 
  private:
   SerialPort(int fd, std::chrono::milliseconds io_timeout) : fd_(fd), io_timeout_(io_timeout) {}

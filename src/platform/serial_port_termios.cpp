@@ -17,11 +17,13 @@
 
 #include "platform/process.h"
 #include "platform/serial_port.h"
+#include "platform/stop_wake.h"
 
 namespace zumeli::platform {
 namespace {
 
 constexpr const char* kTimedOut = "Operation timed out";
+constexpr const char* kStopped = "stopped";
 
 // The rates with a speed code of their own; any other rate is given as a number.
 tcflag_t standard_speed_code(std::uint32_t baud_rate) {
@@ -84,15 +86,15 @@ Result<void> set_modem_line(int fd, int line, bool level) {
   return {};
 }
 
-// Waits until `fd` accepts data; false when `limit` passes first.
-Result<bool> wait_writable(int fd, std::chrono::milliseconds limit) {
+// Waits until `fd` accepts data; false when `limit` passes or the stop is asked first.
+Result<bool> wait_writable(int fd, std::chrono::milliseconds limit, const StopWake& stop_wake) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (true) {
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (remaining.count() <= 0) return false;
-    pollfd watched{fd, POLLOUT, 0};
-    const int ready = ::poll(&watched, 1, static_cast<int>(remaining.count()));
-    if (ready > 0) return true;  // an error state shows in the next write
+    if (remaining.count() <= 0 || stop_wake.stopped()) return false;
+    pollfd watched[2] = {{fd, POLLOUT, 0}, {stop_wake.descriptor(), POLLIN, 0}};
+    const int ready = ::poll(watched, 2, static_cast<int>(remaining.count()));
+    if (ready > 0 && watched[0].revents != 0) return true;  // an error state shows in the next write
     if (ready < 0 && errno != EINTR) return make_error(os_error_text(errno));
   }
 }
@@ -139,17 +141,20 @@ Result<void> SerialPort::set_dtr(bool level) { return set_modem_line(fd_, TIOCM_
 
 Result<void> SerialPort::set_rts(bool level) { return set_modem_line(fd_, TIOCM_RTS, level); }
 
-Result<void> SerialPort::write_all(std::span<const std::uint8_t> bytes) {
+Result<void> SerialPort::write_all(std::span<const std::uint8_t> bytes, std::stop_token stop) {
+  const StopWake stop_wake(std::move(stop));
+  if (const int error_number = stop_wake.setup_error()) return make_error(os_error_text(error_number));
   while (!bytes.empty()) {
+    if (stop_wake.stopped()) return make_error(kStopped);
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(written));
     } else if (written == 0) {
       return make_error("failed to write whole buffer");
     } else if (errno == EAGAIN) {
-      Result<bool> writable = wait_writable(fd_, io_timeout_);
+      Result<bool> writable = wait_writable(fd_, io_timeout_, stop_wake);
       if (!writable.ok()) return std::move(writable).take_error();
-      if (!*writable) return make_error(kTimedOut);
+      if (!*writable) return make_error(stop_wake.stopped() ? kStopped : kTimedOut);
     } else if (errno != EINTR) {
       return make_error(os_error_text(errno));
     }
@@ -157,7 +162,7 @@ Result<void> SerialPort::write_all(std::span<const std::uint8_t> bytes) {
   return {};
 }
 
-Result<void> SerialPort::drain(std::chrono::milliseconds limit) {
+Result<void> SerialPort::drain(std::chrono::milliseconds limit, std::stop_token stop) {
   // tcdrain may block without end, so the driver's queue is watched until it
   // empties; the final tcdrain then only waits for the last bytes on the line.
   const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -170,6 +175,7 @@ Result<void> SerialPort::drain(std::chrono::milliseconds limit) {
       return make_error(os_error_text(errno));
     }
     if (queued == 0) break;
+    if (stop.stop_requested()) return make_error(kStopped);
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return make_error(kTimedOut);
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLookInterval, deadline - now));

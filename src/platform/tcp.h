@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <stop_token>
 #include <string_view>
 
 #include "base/result.h"
@@ -17,8 +18,9 @@ class TcpConnection;
 class SocketAddress {
  public:
   static Result<SocketAddress> parse(std::string_view text);
-  // Connects within `limit`; causes: "connection timed out" or os_error_text(...).
-  Result<TcpConnection> connect(std::chrono::milliseconds limit) const;
+  // Connects within `limit`; causes: "connection timed out", "stopped" when
+  // `stop` is asked first, or os_error_text(...).
+  Result<TcpConnection> connect(std::chrono::milliseconds limit, std::stop_token stop = {}) const;
 
  private:
   SocketAddress() = default;
@@ -38,7 +40,9 @@ class TcpConnection {
   // accepts nothing fails with "failed to write whole buffer". Never SIGPIPE.
   // A peer that takes no byte for `stall_limit` fails with the system's
   // time-out text, os_error_text(ETIMEDOUT); slow progress is never cut off.
-  Result<void> send_all(std::span<const std::uint8_t> bytes, std::chrono::milliseconds stall_limit);
+  // Asking `stop` ends the sending at once with "stopped".
+  Result<void> send_all(std::span<const std::uint8_t> bytes, std::chrono::milliseconds stall_limit,
+                        std::stop_token stop = {});
 
  private:
   int fd_;

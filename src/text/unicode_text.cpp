@@ -25,19 +25,35 @@ void for_each_code_point(std::string_view text, Visit visit) {
 
 bool is_white_space(UChar32 code_point) { return code_point >= 0 && u_isUWhiteSpace(code_point); }
 
+// Bytes of the line end that starts at `at`: 2 for CR LF, 1 for a CR or an LF alone, 0 for none.
+std::size_t line_end_length(std::string_view text, std::size_t at) {
+  if (text[at] == '\n') return 1;
+  if (text[at] != '\r') return 0;
+  return at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+}
+
 }  // namespace
 
 std::vector<std::string_view> split_lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    std::string_view line = text.substr(0, end);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
+    const std::size_t end = text.find_first_of("\r\n");
+    lines.push_back(text.substr(0, end));
     if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
+    text.remove_prefix(end + line_end_length(text, end));
   }
   return lines;
+}
+
+std::string line_ends_as_blanks(std::string_view text) {
+  std::string blanked;
+  blanked.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = line_end_length(text, at);
+    blanked += length == 0 ? text[at] : ' ';
+    at += length == 0 ? 1 : length;
+  }
+  return blanked;
 }
 
 std::vector<std::string_view> split_words(std::string_view text) {

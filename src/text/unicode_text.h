@@ -8,8 +8,12 @@
 
 namespace zumeli {
 
-// Lines end at each LF; a CR right before it goes with it; a final LF opens no further line.
+// Lines end at each LF, at each CR and at each CR LF pair (one line end); a
+// final line end opens no further line.
 std::vector<std::string_view> split_lines(std::string_view text);
+
+// `text` with each line end, as split_lines finds them, written as one blank.
+std::string line_ends_as_blanks(std::string_view text);
 
 // Words separated by runs of Unicode white space; no empty words.
 std::vector<std::string_view> split_words(std::string_view text);

@@ -9,7 +9,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { ELEMENT_KEY, newSession, startDriver, waitFor } from './webdriver.mjs';
 
-const READY = 'return document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main");';
+const SHOWN = 'document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main")';
+const READY = `return ${SHOWN};`;
 
 // A text as an XPath literal (texts with both quote kinds are split with concat).
 function xpathLiteral(text) {
@@ -52,7 +53,7 @@ export async function startApp({ folders = makeUserFolders(), binary = process.e
   let session;
   try {
     session = await newSession(driver, binary);
-    if (!(await waitFor(() => session.execute(READY), 100, 100))) throw new Error('the application did not show its page');
+    if (!(await waitFor(() => session.execute(READY), 300, 100))) throw new Error('the application did not show its page');
   } catch (failure) {
     if (session) await session.close().catch(() => {});
     driver.stop();
@@ -101,7 +102,7 @@ function makeApp(driver, session, folders) {
       session.request('POST', '/elements', { using: 'css selector', value: css }).then((found) => found.map((e) => e[ELEMENT_KEY])),
 
     /** The first such element, waiting for it; throws when it never shows. */
-    async waitForText(text, { tag = '*', attempts = 60, pauseMs = 100 } = {}) {
+    async waitForText(text, { tag = '*', attempts = 100, pauseMs = 100 } = {}) {
       const found = await waitFor(async () => (await app.findAllByText(text, tag))[0], attempts, pauseMs);
       if (!found) throw new Error(`"${text}" did not show`);
       return found;
@@ -124,7 +125,33 @@ function makeApp(driver, session, folders) {
     elementText: (id) => session.request('GET', `/element/${id}/text`),
     isEnabled: (id) => session.request('GET', `/element/${id}/enabled`),
     pathname: () => session.execute('return location.pathname;'),
-    reload: () => session.request('POST', '/refresh', {}),
+
+    /** Reloads the page; resolves once a new page, ready as at the start, has replaced the marked old one. */
+    async reload() {
+      await session.execute('window.e2eOldPage = true; return 1;');
+      await session.request('POST', '/refresh', {});
+      await app.waitUntil(`return !window.e2eOldPage && ${SHOWN};`, [], {
+        attempts: 300,
+        what: 'the reloaded page',
+      });
+    },
+
+    /** The text of `name` in the download folder once it holds a whole JSON text (a download may land in parts). */
+    async downloadedJson(name) {
+      const file = path.join(folders.downloadDir, name);
+      const whole = () => {
+        try {
+          const text = fs.readFileSync(file, 'utf8');
+          JSON.parse(text);
+          return text;
+        } catch {
+          return null;
+        }
+      };
+      const text = await waitFor(whole, 100, 100);
+      if (!text) throw new Error(`${file} did not arrive whole`);
+      return { file, text };
+    },
     setWindowSize: (width, height) => session.request('POST', '/window/rect', { width, height }),
 
     /** Saves a PNG of the window at each [width, height] of `sizes` as `{dir}/{name}-{w}x{h}.png`, then returns to 1200 × 800. */
@@ -132,8 +159,14 @@ function makeApp(driver, session, folders) {
       for (const [width, height] of sizes) {
         await app.setWindowSize(width, height);
         await app.waitUntil('return window.innerWidth === arguments[0];', [width], { what: `a ${width} px wide page` });
-        // let the layout and the next frames settle at the new size
-        await new Promise((resolve) => setTimeout(resolve, 800));
+        // Transitions and opening animations run out (endless ones, such as a
+        // spinner, are left alone), then two frames draw the layout at this size.
+        await app.value(
+          `await Promise.all(document.getAnimations()
+             .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime))
+             .map((animation) => animation.finished.catch(() => {})));
+           await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));`,
+        );
         await app.screenshot(path.join(dir, `${name}-${width}x${height}.png`));
       }
       await app.setWindowSize(1200, 800);
@@ -194,14 +227,16 @@ function run(command, args, input) {
 }
 
 /**
- * A raw CUPS queue whose device is socket://127.0.0.1:`port`, on the machine's
- * scheduler (started when it does not run). `holdJobs(titles)` disables it and
- * queues one small job per title, so they wait as stuck jobs do; `waitingJobs()`
- * gives `lpstat -o` for it. Remove it (and its jobs) with `remove()`.
+ * A raw CUPS queue whose device is socket://127.0.0.1:`port`, on the private
+ * scheduler CUPS_SERVER names (the test run's, never the machine's).
+ * `holdJobs(titles)` disables it and queues one small job per title, so they
+ * wait as stuck jobs do; `waitingJobs()` gives `lpstat -o` for it. Remove it
+ * (and its jobs) with `remove()`.
  */
 export function addRawQueue(name, port) {
-  const script = new URL('../../scripts/start-cupsd.sh', import.meta.url).pathname;
-  run('bash', [script]);
+  if (!process.env.CUPS_SERVER?.startsWith('/')) {
+    throw new Error('CUPS_SERVER must name a private scheduler (scripts/test-cupsd.sh); queues never go to the machine\'s');
+  }
   run('lpadmin', ['-p', name, '-E', '-v', `socket://127.0.0.1:${port}`]);
   return {
     name,

@@ -6,13 +6,12 @@
 // flushes them, and the printer is disconnected again.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
 import { clickTitle, field, retype } from './designerFields.mjs';
-import { waitFor } from './webdriver.mjs';
+import { waitForEqual } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
 const SIZES = [
@@ -35,6 +34,11 @@ function press(app, keys, modifiers = []) {
 }
 
 const designer = (app, expression) => app.value(`const d = h.designerStore.getState(); return ${expression};`);
+
+/** Asserts that the designer's `expression` comes to `expected` (a key's effect may follow its action's answer). */
+async function assertDesignerSettles(app, expression, expected) {
+  assert.deepEqual(await waitForEqual(() => designer(app, expression), expected), expected);
+}
 
 const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
 
@@ -82,14 +86,15 @@ describe('designer journey', () => {
 
     // the focus leaves the field; the QR code stays selected and moves one grid step
     await app.clickText('Qrcode Settings');
+    const qrPlace = '[d.elements[2].x, d.elements[2].y]';
     await press(app, [KEY.right, KEY.down], [KEY.shift]);
-    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [6, 10]);
+    await assertDesignerSettles(app, qrPlace, [6, 10]);
     await press(app, ['z'], [KEY.control]);
-    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [6, 8]);
+    await assertDesignerSettles(app, qrPlace, [6, 8]);
     await press(app, ['z'], [KEY.control]);
-    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [4, 8]);
+    await assertDesignerSettles(app, qrPlace, [4, 8]);
     await press(app, ['y'], [KEY.control]);
-    assert.deepEqual(await designer(app, '[d.elements[2].x, d.elements[2].y]'), [6, 8]);
+    await assertDesignerSettles(app, qrPlace, [6, 8]);
     // Ctrl+Z typed into a field belongs to the field
     await retype(app, 'QR Content (URL or Text)', 'https://example.com/basil');
     await press(app, ['z'], [KEY.control]);
@@ -140,9 +145,7 @@ describe('designer journey', () => {
 
     await clickTitle(app, 'Export label as JSON file');
     await app.waitForText('Exported label JSON!');
-    const file = path.join(app.folders.downloadDir, 'label-58x40mm.json');
-    assert.ok(await waitFor(() => fs.existsSync(file) && fs.statSync(file).size > 0, 100, 100), `${file} did not arrive`);
-    const text = fs.readFileSync(file, 'utf8');
+    const { file, text } = await app.downloadedJson('label-58x40mm.json');
     const exported = JSON.parse(text);
     assert.equal(text, JSON.stringify(exported, null, 2));
     assert.deepEqual(Object.keys(exported), ['name', 'size', 'elements', 'exportedAt']);

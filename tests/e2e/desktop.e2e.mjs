@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { openApplication, waitFor } from './webdriver.mjs';
+import { openApplication, waitFor, waitForEqual } from './webdriver.mjs';
 
 // Keys go through the X server, as from a keyboard: WebDriver's own key
 // actions reach the page past the window's accelerators. The pointer rests on
@@ -51,11 +51,7 @@ describe('keys', () => {
     ];
     press(...presses.map(([key]) => key));
     const expected = presses.map(([, seen]) => seen);
-    const seen = await waitFor(async () => {
-      const keys = await session.execute('return window.e2eKeys;');
-      return keys.length >= expected.length && keys;
-    }, 30);
-    assert.deepEqual(seen, expected);
+    assert.deepEqual(await waitForEqual(() => session.execute('return window.e2eKeys;'), expected), expected);
   });
 
   test('text fields keep their editing keys: select all, copy, paste, undo, backspace, arrows', async () => {
@@ -72,14 +68,12 @@ describe('keys', () => {
     press('ctrl+a', 'ctrl+c');
     await session.click('#e2e-to');
     press('ctrl+v', 'ctrl+v');
-    const pasted = await waitFor(() => session.execute('return document.getElementById("e2e-to").value;'), 30);
-    assert.equal(pasted, 'label textlabel text');
+    // Each key changes the field on its own, so the waits name the value they expect.
+    const target = () => session.execute('return document.getElementById("e2e-to").value;');
+    assert.equal(await waitForEqual(target, 'label textlabel text'), 'label textlabel text');
     press('ctrl+z', 'Left', 'Left', 'BackSpace');
-    const edited = await waitFor(async () => {
-      const value = await session.execute('return document.getElementById("e2e-to").value;');
-      return value !== pasted && value;
-    }, 30);
-    assert.equal(edited, 'label txt');  // one paste undone; the caret two back, the 'e' before it gone
+    // one paste undone; the caret two back, the 'e' before it gone
+    assert.equal(await waitForEqual(target, 'label txt'), 'label txt');
   });
 });
 

@@ -88,7 +88,8 @@ describe('print dialog in the designer', () => {
 
     await app.clickText('Print Now', { tag: 'button' });
     const error = await app.waitUntil(
-      `return document.querySelector('[role=dialog] [role=alert]')?.innerText ?? null;`,
+      `const text = document.querySelector('[role=dialog] [role=alert]')?.innerText ?? '';
+       return text.startsWith('Failed to print:') ? text : null;`,
       [],
       { what: 'the print error' },
     );

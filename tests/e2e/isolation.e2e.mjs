@@ -42,6 +42,7 @@ describe('foreign pages', () => {
       { name: 'window.open', link: 'javascript:void 0', onclick: `window.open('${base}/new-window')`, opened: true },
       { name: 'file link', link: 'file:///etc/hostname', opened: false },
     ];
+    const target = (c) => (c.onclick ? `${base}/new-window` : c.link);
     for (const c of cases) {
       if (c.link) {
         await session.execute(`const a = document.createElement('a'); a.id = 'e2e-link'; a.href = arguments[0];
@@ -53,12 +54,15 @@ describe('foreign pages', () => {
       } else {
         await session.execute(c.run);
       }
-      await sleep(500);
+      if (c.opened) {
+        await waitFor(() => opener.opened().includes(target(c)));
+      } else {
+        // Nothing to wait for: the time a wrong navigation would take to show.
+        await sleep(500);
+      }
       assert.match(await session.url(), /^zumeli:\/\/localhost\//, c.name);
     }
-    const target = (c) => (c.onclick ? `${base}/new-window` : c.link);
     const expected = cases.filter((c) => c.opened).map(target).sort();
-    await waitFor(() => opener.opened().length >= expected.length);
     assert.deepEqual(opener.opened().sort(), expected);
     assert.deepEqual(foreignHits, [], 'the foreign server was never asked');
     assert.deepEqual(await session.windowHandles().then((handles) => handles.length), 1);
@@ -117,9 +121,13 @@ describe('hostile requests', () => {
       deepMessage: { ok: false, error: tooDeep },
       afterMessages: { ok: true, value: '1.0.0' },
     });
-    // A fresh page gets a fresh bridge that posts requests again.
-    await session.execute('location.reload(); return 1;');
-    await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+    // A fresh page gets a fresh bridge that posts requests again. The old page
+    // is marked, so the wait cannot end on it before the reload replaces it.
+    await session.execute('window.e2eOldPage = true; location.reload(); return 1;');
+    assert.ok(await waitFor(() => session.execute(
+      'return !window.e2eOldPage && document.readyState === "complete" && !!window.__ZUMELI__;').catch(() => false)),
+    'the page came back');
+    assert.deepEqual(await invoke(session, 'plugin:app|version', {}), { ok: true, value: '1.0.0' });
   });
 
   test('the product build has no developer tools', async () => {

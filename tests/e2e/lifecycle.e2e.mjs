@@ -4,7 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import { openApplication, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { openApplication, temporaryDataHome, waitFor, waitForEqual } from './webdriver.mjs';
 
 // Process ids whose parent is `parent` and whose command name is `name`.
 function childrenNamed(parent, name) {
@@ -65,7 +65,9 @@ describe('a crashed page', () => {
       // The driver gives the session up with the crash; the reload shows as the page's new process.
       const reloaded = await waitFor(() => childrenNamed(app, 'WebKitWebProcess').find((pid) => pid !== web));
       assert.ok(reloaded, 'a new page process');
-      assert.equal(driver.errors().match(/the page's process stopped/g)?.length, 1);
+      // The note comes through a pipe and may arrive after the new process shows.
+      const crashNotes = () => driver.errors().match(/the page's process stopped/g)?.length ?? 0;
+      assert.equal(await waitForEqual(crashNotes, 1), 1);
       // Quit through the menu's key, as a user would; the next launch finds the stored value.
       execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 });
       assert.ok(await waitFor(() => !fs.existsSync(`/proc/${app}`)), 'the application ended');
@@ -87,7 +89,8 @@ describe('a second launch', () => {
     const first = await openApplication();
     const other = temporaryDataHome();
     try {
-      const same = await launch({ XDG_DATA_HOME: first.home }, 10_000);
+      // The limits only end a launch that hangs; a refused one ends by itself.
+      const same = await launch({ XDG_DATA_HOME: first.home }, 30_000);
       assert.equal(same.status, 1);
       assert.match(same.errors, /^Zumeli Print is already running with the data folder .*com\.zumeli\.print\.desktop; this launch ends$/m);
       const elsewhere = await launch({ XDG_DATA_HOME: other }, 2_000);
@@ -106,13 +109,132 @@ describe('a second launch', () => {
     const environment = { DBUS_SESSION_BUS_ADDRESS: bus.address, NO_AT_BRIDGE: '1' };
     const first = await openApplication(() => environment);
     try {
-      const same = await launch({ XDG_DATA_HOME: first.home, ...environment }, 10_000);
+      const same = await launch({ XDG_DATA_HOME: first.home, ...environment }, 30_000);
       assert.equal(same.status, 0, same.errors);
       assert.match(same.errors, /already running with the data folder .*; its window was brought forward$/m);
       assert.equal(await first.session.execute('return !!window.__ZUMELI__;'), true);
     } finally {
       await first.close();
       bus.stop();
+    }
+  });
+});
+
+// Stand-ins for CUPS tools, first on the application's search path: each
+// script body runs after the run is noted as "pid tool arguments" in
+// `home`/cups-runs.log. `runs()` gives the notes; `ended(pid)` tells whether a
+// run's process is gone (or a zombie left for init to collect).
+function stubCupsTools(home, bodies) {
+  const bin = `${home}/cups-bin`;
+  const log = `${home}/cups-runs.log`;
+  fs.mkdirSync(bin, { recursive: true });
+  for (const [tool, body] of Object.entries(bodies)) {
+    fs.writeFileSync(`${bin}/${tool}`, `#!/bin/sh\necho "$$ ${tool} $*" >> '${log}'\n${body}\n`, { mode: 0o755 });
+  }
+  return {
+    environment: { PATH: `${bin}:${process.env.PATH}` },
+    runs: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []).map((line) => {
+      const [pid, ...command] = line.split(' ');
+      return { pid: Number(pid), command: command.join(' ') };
+    }),
+    ended: (pid) => {
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+        return stat[stat.lastIndexOf(')') + 2] === 'Z';
+      } catch {
+        return true;
+      }
+    },
+  };
+}
+
+describe('closing the window while a command runs', () => {
+  // An lp that takes the label and never ends, as on a scheduler that stopped answering.
+  const hungLp = { lp: 'cat > /dev/null\nexec sleep 600' };
+  const ways = [
+    { name: 'Ctrl+Q', bus: false, close: () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 }) },
+    // The page asks for its window to close: the view's own close, as the close button gives.
+    { name: 'the window closing', bus: false, close: (session) => session.request('DELETE', '/window').catch(() => {}) },
+    { name: 'Ctrl+Q with a session bus', bus: true, close: () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 }) },
+  ];
+  for (const way of ways) {
+    test(`by ${way.name} stops lp, runs nothing queued, ends the program within 2 s and lets a new launch start`, async () => {
+      const bus = way.bus ? await sessionBus() : null;
+      const busEnvironment = bus ? { DBUS_SESSION_BUS_ADDRESS: bus.address, NO_AT_BRIDGE: '1' } : {};
+      const home = temporaryDataHome();
+      const tools = stubCupsTools(home, hungLp);
+      const application = await openApplication(() => ({ ...tools.environment, ...busEnvironment }), home);
+      const [app] = childrenNamed(application.driver.pid, 'zumeli-print-desktop');
+      try {
+        assert.ok(app, 'the application runs under the driver');
+        await application.session.execute(`
+          for (const data of [[65], [66]]) {
+            window.__ZUMELI__.invoke('print_raw', { target: { type: 'spooler', printerName: 'Shelf' }, data });
+          }
+          return 1;`);
+        assert.ok(await waitFor(() => tools.runs().length === 1), 'lp started for the first print');
+        const [lp] = tools.runs();
+
+        await way.close(application.session);
+        assert.ok(await waitFor(() => tools.ended(lp.pid)), 'lp was stopped');
+        // Started while the first may still be finishing.
+        const second = launch({ XDG_DATA_HOME: home, ...tools.environment, ...busEnvironment }, 4_000);
+        assert.ok(await waitFor(() => !fs.existsSync(`/proc/${app}`), 20, 100), 'the program ended within 2 s');
+        assert.equal(tools.runs().length, 1, 'the queued print never ran');
+        const launched = await second;
+        assert.equal(launched.status, null, `the new launch ended by itself: ${launched.errors}`);
+        assert.doesNotMatch(launched.errors, /already running/);
+      } finally {
+        if (app && fs.existsSync(`/proc/${app}`)) process.kill(app, 'SIGKILL');
+        await application.close();
+        bus?.stop();
+      }
+    });
+  }
+});
+
+describe('a CUPS tool that never answers', () => {
+  test('is stopped at its 10 s limit, answers in its own failure form, and the scan behind it answers', async () => {
+    // The queue Hung stands for a scheduler that accepts and never answers:
+    // the tools hang on it and on nothing else (the page never asks for it by itself).
+    const home = temporaryDataHome();
+    const tools = stubCupsTools(home, {
+      lpstat: `case "$1 $2" in
+  "-o Hung") exec sleep 600 ;;
+  "-o Shelf") echo "Shelf-1  root  1024  Mon 01 Jan" ;;
+  "-d "*) echo "system default destination: Shelf" ;;
+  "-p "*) echo "printer Shelf is idle.  enabled since Mon 01 Jan" ;;
+esac`,
+      cancel: '[ "$2" = Hung ] && exec sleep 600',
+    });
+    const application = await openApplication(() => tools.environment, home);
+    try {
+      const { session } = application;
+      await session.request('POST', '/timeouts', { script: 90_000 });
+      const answers = await session.executeAsync(`
+        const done = arguments[arguments.length - 1];
+        const settle = (name, promise) => promise.then(
+          (value) => ({ name, ok: true, value }), (error) => ({ name, ok: false, error: String(error) }));
+        const bridge = window.__ZUMELI__;
+        const order = [];
+        const noted = (answer) => { order.push(answer.name); return answer; };
+        Promise.all([
+          settle('queue', bridge.invoke('get_printer_queue', { printerName: 'Hung' })).then(noted),
+          settle('clear', bridge.invoke('clear_printer_jobs', { printerName: 'Hung' })).then(noted),
+          settle('scan', bridge.invoke('list_printer_devices', {})).then(noted),
+        ]).then((all) => done({ order, all }));`);
+      assert.deepEqual(answers.order, ['queue', 'clear', 'scan']);
+      const [queue, clear, scan] = answers.all;
+      assert.deepEqual(queue, { name: 'queue', ok: true, value: [] }, 'a stopped listing is an empty queue');
+      assert.deepEqual(clear, { name: 'clear', ok: false, error: 'Failed to execute CUPS cancel: cancel did not end within 10 s and was stopped' });
+      assert.equal(scan.ok, true, scan.error);
+      const queues = scan.value.filter((device) => device.deviceType === 'spooler');
+      assert.deepEqual(queues.map((device) => [device.name, device.jobCount]), [['Shelf', 1]]);
+      const hung = tools.runs().filter((run) => run.command.endsWith(' Hung'));
+      assert.deepEqual(hung.map((run) => run.command), ['lpstat -o Hung', 'cancel -a Hung']);
+      assert.ok(hung.every((run) => tools.ended(run.pid)), 'no stopped tool lives on');
+    } finally {
+      await application.close();
     }
   });
 });

@@ -7,7 +7,6 @@
 // restart on the same data every screen shows the restored data.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import fs from 'node:fs';
 import path from 'node:path';
 import { addRawQueue, makeUserFolders, startApp, startLoopbackPrinter } from './app.mjs';
 import { waitFor } from './webdriver.mjs';
@@ -74,13 +73,6 @@ async function typeInto(app, css, text) {
   assert.ok(id, `no ${css}`);
   await app.session.request('POST', `/element/${id}/clear`, {});
   await app.session.request('POST', `/element/${id}/value`, { text });
-}
-
-/** Waits for `name` in the download folder and gives its text. */
-async function downloaded(app, name) {
-  const file = path.join(app.folders.downloadDir, name);
-  assert.ok(await waitFor(() => fs.existsSync(file) && fs.statSync(file).size > 0, 100, 100), `${file} did not arrive`);
-  return { file, text: fs.readFileSync(file, 'utf8') };
 }
 
 const settingsOf = (app) =>
@@ -197,7 +189,7 @@ describe('history, library and settings journey', () => {
 
     await click(app, await inCard(app, LABEL_NAME, 'button[title="Export JSON"]'));
     await app.waitForText(`Exported "${LABEL_NAME}"`);
-    const { text } = await downloaded(app, 'basil-crate-tag-label.json');
+    const { text } = await app.downloadedJson('basil-crate-tag-label.json');
     // the page's own text of the record: scripts' answers do not keep member order
     const record = await app.value(
       'return JSON.stringify(h.savedLabelsStore.getState().savedLabels.find((l) => l.name === arguments[0]), null, 2);',
@@ -239,7 +231,7 @@ describe('history, library and settings journey', () => {
 
     await clickText(app, 'Export Backup', 'button');
     await app.waitForText('Backup file downloaded successfully!');
-    const { file, text } = await downloaded(app, `zumeli-print-backup-${new Date().toISOString().slice(0, 10)}.json`);
+    const { file, text } = await app.downloadedJson(`zumeli-print-backup-${new Date().toISOString().slice(0, 10)}.json`);
     const backup = JSON.parse(text);
     assert.deepEqual(JSON.parse(backup.settings), restored.settings);
     assert.deepEqual(JSON.parse(backup.customLabels), restored.labels);

@@ -18,6 +18,29 @@ function drawingLines(program) {
 const mainHeading = 'const h = document.querySelector("main h1, main h2, main h3"); return h ? h.textContent : null;';
 const activeEntry = 'const a = document.querySelector("aside a[data-active]"); return a ? a.querySelector("span").textContent : null;';
 
+// Each sidebar entry, its address and the first heading its screen shows. The
+// address changes before the screen is drawn, so a wait for a screen looks
+// for its own heading, not just any.
+const SCREENS = [
+  { entry: 'Dashboard', path: '/', heading: '^Good (morning|afternoon|evening)$' },
+  { entry: 'Label Designer', path: '/designer', heading: '^Label Size & Feed$' },
+  { entry: 'Templates & Library', path: '/templates', heading: '^Template & Label Library$' },
+  { entry: 'Print History', path: '/history', heading: '^Print History & Queue$' },
+  { entry: 'Printers & Hardware', path: '/printers', heading: '^Printers & Hardware$' },
+  { entry: 'Settings', path: '/settings', heading: '^Settings$' },
+];
+const screenAt = (path) => SCREENS.find((screen) => screen.path === path);
+
+/** Waits until the screen of `path` is drawn (its own heading first in the main area); gives the heading. */
+function waitForScreen(app, path) {
+  return app.waitUntil(
+    `const h = document.querySelector("main h1, main h2, main h3");
+     return h && new RegExp(arguments[0]).test(h.textContent) ? h.textContent : null;`,
+    [screenAt(path).heading],
+    { what: `the screen of ${path}` },
+  );
+}
+
 test('a first start connects the recommended queue, and a catalog template opened in the designer prints to it', async () => {
   const printer = await startLoopbackPrinter();
   const queue = addRawQueue(`zumeli_label_shell_${process.pid}`, printer.port);
@@ -74,19 +97,16 @@ test('a first start connects the recommended queue, and a catalog template opene
 
 test('a reload on each of the six routes shows the same screen', async () => {
   await withApp({}, async (app) => {
-    const entries = ['Dashboard', 'Label Designer', 'Templates & Library', 'Print History', 'Printers & Hardware', 'Settings'];
-    const paths = ['/', '/designer', '/templates', '/history', '/printers', '/settings'];
-    for (const [index, label] of entries.entries()) {
-      await app.clickText(label, { tag: 'aside//a//span' });
-      await app.waitUntil('return location.pathname === arguments[0];', [paths[index]], { what: `on ${paths[index]}` });
-      const heading = await app.waitUntil(mainHeading, [], { what: `a heading on ${paths[index]}` });
+    for (const { entry, path } of SCREENS) {
+      await app.clickText(entry, { tag: 'aside//a//span' });
+      await app.waitUntil('return location.pathname === arguments[0];', [path], { what: `on ${path}` });
+      const heading = await waitForScreen(app, path);
       await app.reload();
-      await app.waitUntil('return !!window.zumeliHarness && !!document.querySelector("main h1, main h2, main h3");', [], {
-        what: `${paths[index]} back after the reload`,
-      });
-      assert.equal(await app.pathname(), paths[index]);
-      assert.equal(await app.session.execute(activeEntry), label);
-      assert.equal(await app.session.execute(mainHeading), heading, `the screen of ${paths[index]}`);
+      // Any screen's first heading: the reloaded page must come back to this one by itself.
+      await app.waitUntil(mainHeading, [], { what: `${path} back after the reload` });
+      assert.equal(await app.pathname(), path);
+      assert.equal(await app.session.execute(activeEntry), entry);
+      assert.equal(await app.session.execute(mainHeading), heading, `the screen of ${path}`);
     }
   });
 });
@@ -100,7 +120,7 @@ test('a screen opened from the sidebar starts at its top, wherever the last one 
     ];
     for (const [fromEntry, fromPath, toEntry, toPath] of moves) {
       await app.clickText(fromEntry, { tag: 'aside//a//span' });
-      await app.waitUntil('return location.pathname === arguments[0] && !!document.querySelector("main h1");', [fromPath]);
+      await waitForScreen(app, fromPath);
       const scrolled = await app.waitUntil(
         'const m = document.querySelector("main"); m.scrollTop = m.scrollHeight; return m.scrollTop > 200 ? m.scrollTop : null;',
         [],
@@ -108,7 +128,7 @@ test('a screen opened from the sidebar starts at its top, wherever the last one 
       );
       assert.ok(scrolled > 200);
       await app.clickText(toEntry, { tag: 'aside//a//span' });
-      await app.waitUntil('return location.pathname === arguments[0] && !!document.querySelector("main h1");', [toPath]);
+      await waitForScreen(app, toPath);
       const top = await app.session.execute(
         'const m = document.querySelector("main"); return { offset: m.scrollTop, room: m.scrollHeight - m.clientHeight };',
       );
@@ -122,7 +142,11 @@ test('a screen that cannot render shows the error view while the sidebar keeps w
   await withApp({}, async (app) => {
     await app.clickText('Printers & Hardware', { tag: 'aside//a//span' });
     await app.waitForText('Printers & Hardware', { tag: 'h1' });
-    await app.waitUntil('return !window.zumeliHarness.printerStore.getState().isScanning;');
+    // Both scans, the dashboard's at the start and the one this screen starts on opening, are over:
+    // a later one would redraw the list and take a printer.
+    await app.waitUntil('const { started, ended } = window.zumeliHarness.scans; return started >= 2 && ended === started;', [], {
+      what: 'the scans to end',
+    });
     // A discovered record whose name is no text: the device list cannot draw it.
     await app.value(`h.printerStore.setState({ discoveredDevices: [{ id: 'broken', name: { not: 'text' }, detail: '', deviceType: 'spooler' }] });`);
     await app.waitForText(ERROR_TITLE);

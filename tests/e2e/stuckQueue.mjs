@@ -14,10 +14,12 @@ export async function addStuckQueue(name, titles) {
 /** In the open connect dialog: the queue's card counts `count` stuck jobs; choosing it shows the warning. */
 export async function chooseStuckQueue(app, queueName, count) {
   const cardSelector = `[role=dialog] [data-device-id="spooler-${queueName}"]`;
-  const cardText = await app.waitUntil('return document.querySelector(arguments[0])?.innerText ?? null;', [cardSelector], {
-    what: 'the queue in the dialog',
-  });
-  assert.match(cardText, new RegExp(`${count} stuck job\\(s\\)`));
+  // The card may show before a scan has counted the queue's jobs.
+  await app.waitUntil(
+    "return (document.querySelector(arguments[0])?.innerText ?? '').includes(arguments[1]);",
+    [cardSelector, `${count} stuck job(s)`],
+    { what: `the queue in the dialog with ${count} stuck job(s)` },
+  );
   await app.clickElement((await app.findAll(cardSelector))[0]);
   await app.waitForText(`⚠️ Stuck Print Queue (${count} jobs blocking printer)`);
 }

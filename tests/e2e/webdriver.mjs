@@ -1,6 +1,7 @@
 // A small WebDriver client for WebKitWebDriver driving the application.
 import { spawn } from 'node:child_process';
 import net from 'node:net';
+import { isDeepStrictEqual } from 'node:util';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -126,14 +127,30 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
   };
 }
 
-// Polls `probe` until it gives a truthy value, at most `attempts` times.
-export async function waitFor(probe, attempts = 50, pauseMs = 100) {
+// Polls `probe` until it gives a truthy value, at most `attempts` times. The
+// bound leaves room for a loaded machine; a passing wait ends at once.
+export async function waitFor(probe, attempts = 100, pauseMs = 100) {
   for (let attempt = 0; attempt < attempts; attempt++) {
     const value = await probe();
     if (value) return value;
     await sleep(pauseMs);
   }
   return probe();
+}
+
+// Polls `probe` until its value is deeply equal to `expected`, at most
+// `attempts` times, and gives the last value seen: the caller asserts on it,
+// so a wait that runs out shows what the page held instead. Use it where a
+// value passes through others on its way (a paste typed twice, an undo
+// before an edit), which a wait for any value would stop at.
+export async function waitForEqual(probe, expected, attempts = 100, pauseMs = 100) {
+  let value;
+  for (let attempt = 0; attempt < attempts; attempt++) {
+    value = await probe();
+    if (isDeepStrictEqual(value, expected)) return value;
+    await sleep(pauseMs);
+  }
+  return value;
 }
 
 // Starts the application with its data in `dataHome`, waits until `readyScript`
@@ -143,7 +160,7 @@ export async function withApplication(dataHome, work, readyScript = 'return docu
   try {
     const session = await newSession(driver);
     try {
-      const ready = await waitFor(() => session.execute(readyScript));
+      const ready = await waitFor(() => session.execute(readyScript), 300);
       if (!ready) throw new Error('the page did not become ready');
       return await work(session);
     } finally {
@@ -179,7 +196,8 @@ export async function openApplication(environment = () => ({}), home = temporary
   };
   try {
     session = await newSession(driver);
-    await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
+    const ready = await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'), 300);
+    if (!ready) throw new Error('the page did not become ready');
   } catch (error) {
     await close();
     throw error;

@@ -2,8 +2,9 @@
    the toolkit's whole path: window, accelerators, then the focused widget.
    Usage: zumeli-x-keys X Y KEYS...  -- the pointer goes to X,Y first (focus
    follows it without a window manager); each KEYS is like "ctrl+shift+z",
-   "Delete" or "Left": modifiers are held around the last key; "click" is a
-   click of the primary button where the pointer rests. */
+   "Delete" or "Left": modifiers are held around the last key; "click" and
+   "rightclick" are clicks of the primary and the secondary button where the
+   pointer rests. */
 #include <stdio.h>
 #include <string.h>
 #include <stdlib.h>
@@ -34,9 +35,10 @@ int main(int argc, char **argv) {
   XSync(display, False);
   usleep(50 * 1000);
   for (int i = 3; i < argc; ++i) {
-    if (strcmp(argv[i], "click") == 0) {
-      XTestFakeButtonEvent(display, 1, True, CurrentTime);
-      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    const unsigned int button = strcmp(argv[i], "click") == 0 ? 1 : strcmp(argv[i], "rightclick") == 0 ? 3 : 0;
+    if (button != 0) {
+      XTestFakeButtonEvent(display, button, True, CurrentTime);
+      XTestFakeButtonEvent(display, button, False, CurrentTime);
       XSync(display, False);
       usleep(30 * 1000);
       continue;

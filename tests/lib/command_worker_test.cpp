@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -61,9 +63,11 @@ TEST(CommandWorker, RunsCommandsOneAtATimeInArrivalOrderAndAnswersOnTheMainThrea
 }
 
 TEST(CommandWorker, KeepsTheMainLoopFreeWhileACommandRunsAndFinishesItBeforeStopping) {
+  std::atomic<bool> started = false;
   std::atomic<bool> release = false;
   webview::CommandWorker worker(
       [&](Request request) {
+        started = true;
         for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(10ms);
         request.respond(Answer::success("null"));
         return true;
@@ -71,6 +75,8 @@ TEST(CommandWorker, KeepsTheMainLoopFreeWhileACommandRunsAndFinishesItBeforeStop
       webview::post_to_main_loop);
   bool answered = false;
   worker.submit(Request{"slow", nlohmann::json::object(), [&](const Answer&) { answered = true; }, nullptr});
+  // Only a running command is let finish; a queued one would be dropped.
+  ASSERT_TRUE(iterate_until([&] { return started.load(); }));
 
   // The main loop keeps dispatching its own work while the command waits.
   int ticks = 0;
@@ -82,6 +88,48 @@ TEST(CommandWorker, KeepsTheMainLoopFreeWhileACommandRunsAndFinishesItBeforeStop
   release = true;
   worker.stop();  // joins after the running command
   ASSERT_TRUE(iterate_until([&] { return answered; }));
+}
+
+TEST(CommandWorker, StopEndsTheRunningCommandThroughItsTokenAndNeverStartsTheQueuedOnes) {
+  const std::thread::id main_thread = std::this_thread::get_id();
+  std::atomic<bool> started = false;
+  std::mutex mutex;
+  std::vector<std::string> ran;
+  webview::CommandWorker worker(
+      [&](Request request) {
+        { const std::lock_guard lock(mutex); ran.push_back(request.command); }
+        started = true;
+        // Waits for the stop alone, as a hung tool would without it (bounded for the test's sake).
+        std::mutex waiting;
+        std::condition_variable_any never_notified;
+        std::unique_lock lock(waiting);
+        never_notified.wait_for(lock, request.stop, 10s, [] { return false; });
+        request.respond(Answer::failure(request.stop.stop_requested() ? "stopped" : "never stopped"));
+        return true;
+      },
+      webview::post_to_main_loop);
+
+  // Each responder notes the thread that releases it.
+  struct ReleaseNote {
+    std::vector<bool>* on_main;
+    std::thread::id main_thread;
+    ~ReleaseNote() { on_main->push_back(std::this_thread::get_id() == main_thread); }
+  };
+  std::vector<bool> released_on_main;
+  std::vector<std::string> answers;
+  for (std::string name : {"running", "queued 1", "queued 2"}) {
+    auto note = std::make_shared<ReleaseNote>(&released_on_main, main_thread);
+    worker.submit(Request{name, nlohmann::json::object(),
+                          [&answers, name, note](const Answer& answer) { answers.push_back(name + "=" + answer.body); },
+                          nullptr});
+  }
+  ASSERT_TRUE(iterate_until([&] { return started.load(); }));
+
+  worker.stop();  // returns only once the running command has ended
+  EXPECT_EQ(ran, std::vector<std::string>{"running"});
+  ASSERT_TRUE(iterate_until([&] { return answers.size() == 1 && released_on_main.size() == 3; }));
+  EXPECT_EQ(answers, std::vector<std::string>{"running=stopped"});
+  EXPECT_EQ(released_on_main, (std::vector<bool>{true, true, true}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <future>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -135,6 +136,21 @@ TEST(SerialPort, WriteThatIsNeverAcceptedTimesOut) {
   const Result<void> written = port->write_all(bytes_of(payload));
   ASSERT_FALSE(written.ok());
   EXPECT_EQ(written.error(), "Operation timed out");
+}
+
+TEST(SerialPort, AskedStopEndsAWriteThatIsNeverAccepted) {
+  test::PtyPair pty;  // nobody reads the controlling side, so the buffer fills up
+  Result<SerialPort> port = SerialPort::open(pty.path(), 9600, milliseconds(60000));
+  ASSERT_TRUE(port.ok());
+  const std::string payload(1 << 20, 'x');
+  std::stop_source stop;
+  std::future<Result<void>> writing =
+      std::async(std::launch::async, [&] { return port->write_all(bytes_of(payload), stop.get_token()); });
+  stop.request_stop();
+  ASSERT_EQ(writing.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the stop did not end the write";
+  const Result<void> written = writing.get();
+  ASSERT_FALSE(written.ok());
+  EXPECT_EQ(written.error(), "stopped");
 }
 
 TEST(SerialPort, ModemLinesOnAPseudoTerminalFailWithoutHarm) {

@@ -4,6 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +132,43 @@ TEST(TcpSend, TheStallLimitCountsFromTheLastByteThatMoved) {
   ::close(listen_fd);
   EXPECT_TRUE(sent.ok()) << sent.error();
   EXPECT_GT(waited, kLimit) << "the send outlasted the limit without being cut off";
+}
+
+// A connection attempt or a send that would wait out a long limit ends as soon
+// as the stop is asked, whether the stop comes before or during the wait.
+TEST(TcpStop, EndsAnUnansweredConnectAndAStalledSendAtOnce) {
+  constexpr milliseconds kLongLimit{60000};
+  test::SynDroppingListener unanswering;
+  test::NonReadingListener not_reading;
+  const std::string payload(24u << 20, 'x');  // far more than the socket buffers hold
+  const auto connect_to = [](std::uint16_t port, std::stop_token stop) {
+    return SocketAddress::parse("127.0.0.1:" + std::to_string(port))->connect(kLongLimit, std::move(stop));
+  };
+  struct Case {
+    const char* name;
+    std::function<Result<void>(std::stop_token)> wait;
+  };
+  const Case cases[] = {
+      {"connect", [&](std::stop_token stop) -> Result<void> {
+         Result<TcpConnection> connection = connect_to(unanswering.port(), std::move(stop));
+         if (!connection) return std::move(connection).take_error();
+         return {};
+       }},
+      {"send", [&](std::stop_token stop) -> Result<void> {
+         Result<TcpConnection> connection = connect_to(not_reading.port(), {});
+         if (!connection) return std::move(connection).take_error();
+         return connection->send_all(bytes_of(payload), kLongLimit, std::move(stop));
+       }},
+  };
+  for (const Case& c : cases) {
+    std::stop_source stop;
+    std::future<Result<void>> waiting = std::async(std::launch::async, c.wait, stop.get_token());
+    stop.request_stop();
+    ASSERT_EQ(waiting.wait_for(std::chrono::seconds(10)), std::future_status::ready) << c.name;
+    const Result<void> outcome = waiting.get();
+    ASSERT_FALSE(outcome.ok()) << c.name;
+    EXPECT_EQ(outcome.error(), "stopped") << c.name;
+  }
 }
 
 }  // namespace

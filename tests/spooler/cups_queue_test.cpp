@@ -107,7 +107,7 @@ TEST(CupsQueueNames, ANameThatReadsAsAnOptionStartsNoTool) {
 }
 
 TEST(CupsQueueOnRealScheduler, AnOptionLikeNameLeavesEveryQueuesJobsInPlace) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no CUPS scheduler could be started";
+  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string first = queues.add("Held_A", true);
   const std::string second = queues.add("Held_B", true);
@@ -132,7 +132,7 @@ TEST(CupsQueueOnRealScheduler, AnOptionLikeNameLeavesEveryQueuesJobsInPlace) {
 }
 
 TEST(CupsQueueOnRealScheduler, ListsWaitingJobsAndCancelsThem) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no CUPS scheduler could be started";
+  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string held = queues.add("Held_Label", true);
   queues.submit_job(held);

@@ -238,7 +238,7 @@ TEST(IsLikelyPrinter, LowerCasesWithTheFullUnicodeMapping) {
 }
 
 TEST(DiscoverOnRealScheduler, DescribesAndRanksRealQueues) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no CUPS scheduler could be started";
+  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string zebra = queues.add("Zebra_Test");
   const std::string office = queues.add("Office");

@@ -105,5 +105,13 @@ TEST_F(SendToSpoolerWithStubLp, LpQuittingWhileFedGivesAWriteFailure) {
   EXPECT_EQ(sent.error(), "Failed to write data to CUPS lp: Broken pipe (os error 32)");
 }
 
+TEST_F(SendToSpoolerWithStubLp, LpThatNeverEndsIsStoppedAtItsLimitAsAFailedWait) {
+  // Takes the label, then hangs as lp does on a scheduler that never answers.
+  directory_.write_program("lp", "/bin/cat >/dev/null; exec /bin/sleep 600");
+  const Status sent = send_to_target(SpoolerTarget{"Office"}, {27, 64}, {}, {.lp_run = milliseconds(300)});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(sent.error(), "CUPS lp execution error: lp did not end within 300 ms and was stopped");
+}
+
 }  // namespace
 }  // namespace zumeli

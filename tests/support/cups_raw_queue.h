@@ -2,7 +2,7 @@
 
 // A raw CUPS queue for the life of the object whose device is
 // socket://127.0.0.1:PORT, so a LoopbackListener on that port receives what
-// the queue prints. The scheduler is started when it does not run.
+// the queue prints, on the test run's private scheduler.
 
 #include <unistd.h>
 
@@ -21,7 +21,7 @@ class CupsRawQueue {
   explicit CupsRawQueue(std::uint16_t port)
       : name_("zr" + std::to_string(::getpid()) + "_" + std::to_string(port)) {
     if (!cups_scheduler_running()) {
-      ADD_FAILURE() << "the CUPS scheduler did not start";
+      ADD_FAILURE() << "no test CUPS scheduler (CUPS_SERVER) answers";
       return;
     }
     created_ = shell_succeeds("lpadmin -p " + name_ + " -E -v socket://127.0.0.1:" + std::to_string(port));

@@ -1,10 +1,11 @@
 #pragma once
 
-// Raw queues on the machine's real CUPS scheduler for the length of a test.
-// Names are unique to the test process; the queues, their jobs and the
-// default destination as it was before are put back at the end. The default
-// destination is one for the whole machine, so test processes that use this
-// take turns through a lock file.
+// Raw queues on the test run's private CUPS scheduler (CUPS_SERVER, set by
+// CTest's cups_scheduler fixture) for the length of a test. Names are unique
+// to the test process; the queues, their jobs and the default destination as
+// it was before are put back at the end. The default destination is one for
+// the whole scheduler, so test processes that use this take turns by locking
+// the scheduler's folder, as the journeys that add queues do.
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -34,17 +35,33 @@ inline std::string shell_output(const std::string& command) {
 
 inline bool shell_succeeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
-// Starts the scheduler when it does not run yet; false when it cannot be started.
+// The private scheduler's socket, or empty when CUPS_SERVER names none:
+// without it the machine's own scheduler would be used, which tests never touch.
+inline std::string test_cups_socket() {
+  const char* server = std::getenv("CUPS_SERVER");
+  return server && server[0] == '/' ? server : "";
+}
+
+// True when the private scheduler answers; a failure when CUPS_SERVER names
+// one that does not. The scheduler is never started here.
 inline bool cups_scheduler_running() {
-  const char* source = std::getenv("ZUMELI_SOURCE_DIR");
-  const std::string script = std::string(source ? source : ".") + "/scripts/start-cupsd.sh";
-  return shell_succeeds("bash '" + script + "'");
+  if (test_cups_socket().empty()) return false;
+  if (shell_output("lpstat -r").find("is running") != std::string::npos) return true;
+  ADD_FAILURE() << "the test CUPS scheduler at " << test_cups_socket() << " does not answer";
+  return false;
 }
 
 class CupsTestQueues {
  public:
   CupsTestQueues() : prefix_("zt" + std::to_string(::getpid()) + "_") {
-    lock_fd_ = ::open("/tmp/zumeli-test-cups.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    const std::string socket = test_cups_socket();
+    if (socket.empty()) {
+      ADD_FAILURE() << "no test CUPS scheduler (CUPS_SERVER) for the queues";
+      return;
+    }
+    ready_ = true;
+    const std::string folder = socket.substr(0, socket.rfind('/'));
+    lock_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (lock_fd_ >= 0) {
       while (::flock(lock_fd_, LOCK_EX) != 0 && errno == EINTR) {
       }
@@ -72,6 +89,7 @@ class CupsTestQueues {
   // nothing listens; a held queue keeps every job waiting.
   std::string add(const std::string& suffix, bool held = false) {
     const std::string queue = prefix_ + suffix;
+    if (!ready_) return queue;
     queues_.push_back(queue);
     EXPECT_TRUE(shell_succeeds("lpadmin -p " + queue + " -E -v socket://127.0.0.1:9"));
     if (held) {
@@ -81,17 +99,20 @@ class CupsTestQueues {
   }
 
   void make_default(const std::string& queue) {
+    if (!ready_) return;
     default_changed_ = true;
     EXPECT_TRUE(shell_succeeds("lpadmin -d " + queue));
   }
 
   void submit_job(const std::string& queue) {
+    if (!ready_) return;
     EXPECT_TRUE(shell_succeeds("printf 'SIZE 58 mm,40 mm\\r\\n' | lp -d " + queue + " -o raw"));
   }
 
   const std::string& prefix() const { return prefix_; }
 
  private:
+  bool ready_ = false;  // false: no private scheduler, so nothing is sent anywhere
   int lock_fd_ = -1;
   std::string prefix_;
   std::string previous_default_;

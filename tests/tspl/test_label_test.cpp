@@ -70,6 +70,28 @@ TEST(TestLabel, QuoteInQueueNameIsEscapedAndLineKeepsItsFields) {
   EXPECT_EQ(crlf_lines(label).size(), 17u);
 }
 
+TEST(TestLabel, LineBreaksInTheDescriptionBecomeBlanks) {
+  struct Case {
+    const char* name;
+    std::string description;
+    std::string printed;
+  };
+  const std::vector<Case> cases = {
+      {"CR before a command", "Q\rPRINT 1,999", "Q PRINT 1,999"},
+      {"CR LF is one break", "Q\r\nPRINT 1,999", "Q PRINT 1,999"},
+      {"LF", "Q\nCLS", "Q CLS"},
+      {"LF CR is two", "Q\n\rCLS", "Q  CLS"},
+      {"final break", "Q\n", "Q "},
+      // The cut counts the blanks, so a long name is cut after them.
+      {"breaks before the cut", std::string(20, 'q') + "\r\n\r\nabcdef", std::string(20, 'q') + "  ab"},
+  };
+  for (const Case& c : cases) {
+    const Program label = build_test_label(c.description);
+    EXPECT_EQ(target_line(label), "TEXT 32,68,\"2\",0,1,1,\"Target: " + c.printed + "\"") << c.name;
+    EXPECT_EQ(crlf_lines(label).size(), 17u) << c.name;
+  }
+}
+
 TEST(FormFeed, TenBytes) { EXPECT_EQ(as_text(form_feed_program()), "FORMFEED\r\n"); }
 
 }  // namespace

@@ -33,10 +33,13 @@ void CommandWorker::submit(Request request) {
 }
 
 void CommandWorker::stop() {
+  std::deque<Request> dropped;  // released here, on the main thread, like every responder
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
+    dropped.swap(queue_);
   }
+  stop_source_.request_stop();
   wake_.notify_one();
   if (thread_.joinable()) thread_.join();
 }
@@ -45,7 +48,7 @@ void CommandWorker::serve() {
   for (;;) {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-    if (queue_.empty()) return;
+    if (stopping_) return;
     Request request = std::move(queue_.front());
     queue_.pop_front();
     lock.unlock();
@@ -62,6 +65,7 @@ void CommandWorker::run_one(Request request) const {
     if (!answer->has_value()) *answer = std::move(given);
   };
   const std::string name = request.command;
+  request.stop = stop_source_.get_token();
   const bool handled = handler_ && handler_(std::move(request));
   Answer reply = !handled             ? Answer::failure(not_found_refusal(name))
                  : answer->has_value() ? std::move(**answer)

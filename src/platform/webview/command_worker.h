@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "platform/webview/shell.h"
@@ -32,7 +33,8 @@ class CommandWorker {
   // when the handler does not know the name.
   void submit(Request request);
 
-  // Lets the queued and the running command finish, then joins the thread.
+  // Main thread. Drops the queued requests unanswered, asks the running
+  // command to stop (its request's stop token), then joins the thread.
   void stop();
 
  private:
@@ -45,6 +47,7 @@ class CommandWorker {
   std::condition_variable wake_;
   std::deque<Request> queue_;
   bool stopping_ = false;
+  std::stop_source stop_source_;  // every request's stop token
   std::thread thread_;
 };
 

@@ -217,6 +217,7 @@ Status GtkShell::open() {
   g_signal_connect(view_.get(), "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_.get(), "create", G_CALLBACK(on_create), this);
   g_signal_connect(view_.get(), "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  limit_context_menu(view_.get());
 
   make_window();
   if (!window_) return make_error("the main window could not be created");
@@ -299,9 +300,24 @@ void GtkShell::make_window() {
 int GtkShell::run() {
   if (early_exit_) return *early_exit_;
   gtk_main();
-  // A command still running finishes before the process ends.
+  // The window is gone: a new launch may start at once, and nothing it asked
+  // for is worth waiting for. The queued commands never run; the running one
+  // stops its tool, socket or port.
+  let_go_of_data_folder();
   worker_.stop();
   return 0;
+}
+
+void GtkShell::let_go_of_data_folder() {
+  if (instance_name_) {
+    // The last reference asks the bus to release the name; the flush hands
+    // that request over before anything else can hold this thread up.
+    GDBusConnection* connection = g_application_get_dbus_connection(instance_name_.get());
+    Owned<GDBusConnection> bus = connection != nullptr ? share(connection) : nullptr;
+    instance_name_.reset();
+    if (bus) g_dbus_connection_flush_sync(bus.get(), nullptr, nullptr);
+  }
+  instance_lock_.reset();
 }
 
 void GtkShell::close_window() {
@@ -360,8 +376,8 @@ void GtkShell::on_bridge_request(WebKitURISchemeRequest* request, gpointer self)
   }
   Invocation invocation = std::get<Invocation>(std::move(decision));
   auto reply = std::make_shared<SchemeReply>(request);
-  shell->route(Request{std::move(invocation.command), std::move(invocation.payload),
-                       [reply](const Answer& answer) { reply->answer(answer); }, nullptr});
+  Responder respond = shell->delivered_.deliver(invocation, [reply](const Answer& answer) { reply->answer(answer); });
+  shell->route(Request{std::move(invocation.command), std::move(invocation.payload), std::move(respond), nullptr});
 }
 
 void GtkShell::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
@@ -397,13 +413,16 @@ void GtkShell::on_script_message(WebKitUserContentManager*, WebKitJavascriptResu
   }
   auto invocation = std::make_shared<Invocation>(std::move(std::get<Invocation>(decision)));
   auto answered = std::make_shared<bool>(false);
-  shell->route(Request{invocation->command, std::move(invocation->payload),
-                       [shell, invocation, answered](const Answer& answer) {
-                         if (*answered) return;
-                         *answered = true;
-                         shell->run_script(settle_script(*invocation, answer));
-                       },
-                       nullptr});
+  Responder settle = [shell, invocation, answered](const Answer& answer) {
+    if (*answered) return;
+    *answered = true;
+    shell->run_script(settle_script(*invocation, answer));
+  };
+  if (shell->delivered_.answer_again(*invocation, settle)) {
+    std::fprintf(stderr, "bridge message not run: its request already came through the request scheme\n");
+    return;
+  }
+  shell->route(Request{invocation->command, std::move(invocation->payload), std::move(settle), nullptr});
 }
 
 gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

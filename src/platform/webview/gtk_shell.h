@@ -13,6 +13,7 @@
 
 #include "platform/webview/command_router.h"
 #include "platform/webview/command_worker.h"
+#include "platform/webview/delivered_requests.h"
 #include "platform/webview/glib_owned.h"
 #include "platform/webview/instance_lock.h"
 #include "platform/webview/shell.h"
@@ -53,6 +54,8 @@ class GtkShell final : public Application, public AppHandle {
 
   // False, after a line on standard error, when another instance runs on this data folder.
   Result<bool> claim_data_folder(const std::filesystem::path& folder);
+  // Releases the lock and the bus name, so the next launch on the folder starts.
+  void let_go_of_data_folder();
   Owned<WebKitUserContentManager> make_user_content();
   void make_window();
   void load_start_page() const;
@@ -67,6 +70,7 @@ class GtkShell final : public Application, public AppHandle {
   std::vector<std::unique_ptr<Plugin>> plugins_;  // registered ones, then the built-in groups
   CommandWorker worker_;  // the application's commands, off the main thread
   CommandRouter router_;
+  DeliveredRequests delivered_;  // main thread only, as are the answers
   LaunchOptions options_;
   std::optional<InstanceLock> instance_lock_;
   Owned<GApplication> instance_name_;  // the data folder's name on the session bus, when there is one
@@ -80,6 +84,8 @@ class GtkShell final : public Application, public AppHandle {
 };
 
 GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators);
+// A right click offers the editing entries in a text field and nothing elsewhere.
+void limit_context_menu(WebKitWebView* view);
 std::unique_ptr<Plugin> make_window_module(const GtkShell& shell);
 std::unique_ptr<Plugin> make_webview_module(const GtkShell& shell);
 

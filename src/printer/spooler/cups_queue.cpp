@@ -26,9 +26,9 @@ bool reads_as_option(const std::string& queue) { return queue.starts_with('-'); 
 
 }  // namespace
 
-Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queue) {
+Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queue, std::stop_token stop) {
   if (reads_as_option(queue)) return make_error("lpstat: Invalid destination name in list \"" + queue + "\".");
-  const platform::RunOutcome run = platform::run_process("lpstat", {"-o", queue});
+  const platform::RunOutcome run = platform::run_process("lpstat", {"-o", queue}, kCupsQueryLimit, std::move(stop));
   if (!run.ok()) return make_error(run.failure->cause);
   const std::string listing = platform::decode_utf8_lossy(run.result.standard_output);
   if (!run.result.exited_with_success && listing.empty()) {
@@ -38,17 +38,17 @@ Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queu
   return parse_job_lines(listing);
 }
 
-std::vector<QueueJob> list_queue_jobs(const std::string& queue) {
-  Result<std::vector<QueueJob>> jobs = list_queue_jobs_or_failure(queue);
+std::vector<QueueJob> list_queue_jobs(const std::string& queue, std::stop_token stop) {
+  Result<std::vector<QueueJob>> jobs = list_queue_jobs_or_failure(queue, std::move(stop));
   if (!jobs) return {};
   return std::move(jobs).value();
 }
 
-Status cancel_all_jobs(const std::string& queue) {
+Status cancel_all_jobs(const std::string& queue, std::stop_token stop) {
   if (reads_as_option(queue)) {
     return make_error("CUPS cancel returned error: cancel: Error - unknown destination \"" + queue + "\".\n");
   }
-  const platform::RunOutcome run = platform::run_process("cancel", {"-a", queue});
+  const platform::RunOutcome run = platform::run_process("cancel", {"-a", queue}, kCupsQueryLimit, std::move(stop));
   if (!run.ok()) return make_error("Failed to execute CUPS cancel: " + run.failure->cause);
   if (!run.result.exited_with_success) {
     return make_error("CUPS cancel returned error: " + platform::decode_utf8_lossy(run.result.standard_error));

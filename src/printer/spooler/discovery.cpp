@@ -29,22 +29,22 @@ bool contains_any(std::string_view text, std::span<const std::string_view> words
 }
 
 // What `lpstat` printed on standard output; its complaints and exit status are not read.
-std::string lpstat_output(const char* option) {
-  const platform::RunOutcome run = platform::run_process("lpstat", {option});
+std::string lpstat_output(const char* option, const std::stop_token& stop) {
+  const platform::RunOutcome run = platform::run_process("lpstat", {option}, kCupsQueryLimit, stop);
   if (!run.ok()) return {};
   return platform::decode_utf8_lossy(run.result.standard_output);
 }
 
-std::string default_queue_name() {
-  const std::string output = lpstat_output("-d");
+std::string default_queue_name(const std::stop_token& stop) {
+  const std::string output = lpstat_output("-d", stop);
   const std::size_t colon = output.find(':');
   if (colon == std::string::npos) return {};
   return std::string(trim_white_space(std::string_view(output).substr(colon + 1)));
 }
 
-std::vector<std::string> queue_names() {
+std::vector<std::string> queue_names(const std::stop_token& stop) {
   std::vector<std::string> names;
-  const std::string output = lpstat_output("-p");
+  const std::string output = lpstat_output("-p", stop);
   for (std::string_view line : split_lines(output)) {
     line = trim_white_space(line);
     if (!line.starts_with("printer ")) continue;
@@ -88,14 +88,14 @@ PrinterDevice queue_device(const QueueMarks& queue, bool is_recommended) {
   };
 }
 
-std::vector<PrinterDevice> queue_devices() {
-  const std::string default_name = default_queue_name();
+std::vector<PrinterDevice> queue_devices(const std::stop_token& stop) {
+  const std::string default_name = default_queue_name(stop);
   std::vector<QueueMarks> queues;
-  for (std::string& name : queue_names()) {
+  for (std::string& name : queue_names(stop)) {
     QueueMarks marks;
     marks.is_default = name == default_name;
     marks.has_keyword = contains_any(lower_case(name), kQueueKeywords);
-    marks.job_count = static_cast<std::uint32_t>(list_queue_jobs(name).size());
+    marks.job_count = static_cast<std::uint32_t>(list_queue_jobs(name, stop).size());
     marks.name = std::move(name);
     queues.push_back(std::move(marks));
   }
@@ -156,8 +156,9 @@ std::optional<PrinterDevice> serial_device(const platform::SerialPortEntry& port
 
 }  // namespace
 
-std::vector<PrinterDevice> discover_devices(const platform::SerialPortWalker& walk_serial_ports) {
-  std::vector<PrinterDevice> devices = queue_devices();
+std::vector<PrinterDevice> discover_devices(const platform::SerialPortWalker& walk_serial_ports,
+                                            std::stop_token stop) {
+  std::vector<PrinterDevice> devices = queue_devices(stop);
   const Result<std::vector<platform::SerialPortEntry>> ports = walk_serial_ports();
   if (ports) {
     for (const platform::SerialPortEntry& port : *ports) {

@@ -37,9 +37,10 @@ void pause_for(milliseconds duration) {
   }
 }
 
-Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t> bytes) {
+Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t> bytes, milliseconds run_limit,
+                       const std::stop_token& stop) {
   const platform::RunOutcome run = platform::run_process(
-      "lp", {"-d", target.printer_name, "-o", "raw", "-t", "Zumeli Label Print"}, bytes);
+      "lp", {"-d", target.printer_name, "-o", "raw", "-t", "Zumeli Label Print"}, bytes, run_limit, stop);
   if (!run.ok()) {
     switch (run.failure->stage) {
       case platform::RunStage::start:
@@ -56,19 +57,22 @@ Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t
   return {};
 }
 
-Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes, milliseconds stall_limit) {
+Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes, milliseconds stall_limit,
+                   const std::stop_token& stop) {
   const std::string address_text = target.ip + ":" + std::to_string(target.port);
   const Result<platform::SocketAddress> address = platform::SocketAddress::parse(address_text);
   if (!address.ok()) return make_error("Invalid address " + address_text + ": " + address.error());
-  Result<platform::TcpConnection> connection = address->connect(kTcpConnectLimit);
+  Result<platform::TcpConnection> connection = address->connect(kTcpConnectLimit, stop);
   if (!connection.ok()) {
     return make_error("Failed to connect to printer at " + address_text + ": " + connection.error());
   }
-  if (Status sent = connection->send_all(bytes, stall_limit); !sent.ok()) return make_error("Failed to send data: " + sent.error());
+  if (Status sent = connection->send_all(bytes, stall_limit, stop); !sent.ok()) {
+    return make_error("Failed to send data: " + sent.error());
+  }
   return {};
 }
 
-Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> bytes) {
+Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> bytes, const std::stop_token& stop) {
   const std::string port_name = serial_port_path(target);
   const std::uint32_t baud_rate = serial_baud_rate(target);
   Result<platform::SerialPort> port = platform::SerialPort::open(port_name, baud_rate, kSerialIoTimeout);
@@ -83,14 +87,14 @@ Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> 
 
   while (!bytes.empty()) {
     const std::span<const std::uint8_t> chunk = bytes.first(std::min(kSerialChunkSize, bytes.size()));
-    if (Status written = port->write_all(chunk); !written.ok()) {
+    if (Status written = port->write_all(chunk, stop); !written.ok()) {
       return make_error("Failed to send data to '" + port_name + "': " + written.error() +
                         ". Check printer power and Bluetooth connection.");
     }
     bytes = bytes.subspan(chunk.size());
     pause_for(kAfterChunk);
   }
-  if (Status drained = port->drain(kSerialDrainLimit); !drained.ok()) {
+  if (Status drained = port->drain(kSerialDrainLimit, stop); !drained.ok()) {
     return make_error("Failed to flush port '" + port_name + "': " + drained.error());
   }
   pause_for(kAfterDrain);
@@ -99,17 +103,18 @@ Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> 
 
 }  // namespace
 
-Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes, milliseconds tcp_stall_limit) {
+Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes, std::stop_token stop,
+                      const TransportLimits& limits) {
   const std::span<const std::uint8_t> view(bytes);
   return std::visit(
       [&](const auto& kind) -> Status {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, SpoolerTarget>) {
-          return send_to_spooler(kind, view);
+          return send_to_spooler(kind, view, limits.lp_run, stop);
         } else if constexpr (std::is_same_v<Kind, TcpTarget>) {
-          return send_to_tcp(kind, view, tcp_stall_limit);
+          return send_to_tcp(kind, view, limits.tcp_stall, stop);
         } else {
-          return send_to_serial(kind, view);
+          return send_to_serial(kind, view, stop);
         }
       },
       target);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 #include <vector>
 
 #include "base/result.h"
@@ -14,8 +15,21 @@ namespace zumeli {
 // print head cooling down); only a peer that stopped reading runs into it.
 inline constexpr std::chrono::milliseconds kTcpStallLimit{30000};
 
+// How long one run of `lp` may take before it is stopped. `lp` only hands
+// the job to the scheduler and ends: a label in well under a second, the
+// largest body the bridge admits (64 MiB) in a few seconds locally and in
+// about a minute to a scheduler across a slow network (~1 MB/s).
+inline constexpr std::chrono::milliseconds kLpRunLimit{60000};
+
+struct TransportLimits {
+  std::chrono::milliseconds tcp_stall = kTcpStallLimit;
+  std::chrono::milliseconds lp_run = kLpRunLimit;
+};
+
 // Delivers the bytes over the target's transport (CUPS raw queue, TCP, serial).
-Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes,
-                      std::chrono::milliseconds tcp_stall_limit = kTcpStallLimit);
+// Asking `stop` ends the delivery at once: `lp` is killed, the socket or the
+// port closed, and the transport's failure text names the stop.
+Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes, std::stop_token stop = {},
+                      const TransportLimits& limits = {});
 
 }  // namespace zumeli

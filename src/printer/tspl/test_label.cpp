@@ -6,6 +6,7 @@
 #include "printer/tspl/command_line.h"
 #include "printer/tspl/tspl.h"
 #include "printer/tspl/utf8_prefix.h"
+#include "text/unicode_text.h"
 
 namespace zumeli::tspl {
 
@@ -43,7 +44,9 @@ Program build_test_label(std::string_view target_description) {
   tspl_box(out, 16, 16, 448, 304, 3);
   tspl_text_line(out, 28, '3', "ZUMELI PRINT DESKTOP");
   tspl_bar(out, 32, 58, 400, 2);
-  tspl_text_line(out, 68, '2', "Target: " + std::string(utf8_prefix(target_description, kMaxDescriptionBytes)));
+  // A line break in a queue name or address would end the TEXT command early.
+  const std::string description = line_ends_as_blanks(target_description);
+  tspl_text_line(out, 68, '2', "Target: " + std::string(utf8_prefix(description, kMaxDescriptionBytes)));
   tspl_text_line(out, 92, '2', "Status: CONNECTED / READY");
   tspl_barcode(out, 32, 124, "128", 50, 1, 0, "ZUMELI-OK");
   tspl_qrcode(out, 330, 120, "M", 4, 0, kProductWebAddress);

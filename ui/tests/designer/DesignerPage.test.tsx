@@ -273,7 +273,7 @@ describe('export', () => {
     expect(JSON.parse(second).name).toBe('Shelf tag');
     expect(first).toBe(JSON.stringify(JSON.parse(first), null, 2));
     expect(document.querySelector('a[download]')).toBeNull();
-    await waitFor(() => expect(revoke).toHaveBeenCalledTimes(2), { timeout: 3000 });
+    await waitFor(() => expect(revoke).toHaveBeenCalledTimes(2));
   });
 });
 

@@ -142,9 +142,11 @@ describe('symbols scan back at 100 %', () => {
 
   it('a value the symbology refuses leaves the light placeholder, which still selects', async () => {
     const page = session.page;
-    await loadLabel(page, { size: { name: 'x', width: 80, height: 40 }, elements: [make.barcode('bad', 'EAN13', 'ABC123', 10, true)] });
-    // Let the failing render settle before judging the node.
-    await page.waitForTimeout(300);
+    // A good symbol beside it, rendered in the same pass: once it is drawn, the
+    // refused render (which fails before any image is made) is over too.
+    const elements = [make.barcode('bad', 'EAN13', 'ABC123', 10, true), make.barcode('good', 'CODE128', 'GOOD-1', 30, true)];
+    await loadLabel(page, { size: { name: 'x', width: 80, height: 50 }, elements });
+    await expect.poll(async () => (await drawnNode('good'))?.className, { timeout: 10_000 }).toBe('Image');
     expect(await drawnNode('bad')).toBeNull();
     const fills = await page.evaluate(() => window.canvasHarness!.Konva.stages[0].find('Rect').map((r) => (r as Konva.Rect).fill()));
     expect(fills).toContain('#f8fafc');

@@ -7,7 +7,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { buildTestPage, openTestPage } from '../support/chromiumPage';
+import { buildTestPage, openTestPage, settled } from '../support/chromiumPage';
 
 type PageWindow = { designerPage: typeof import('./page/main').designerPage };
 
@@ -25,7 +25,9 @@ afterAll(async () => {
 });
 
 async function shoot(page: Page, name: string) {
-  if (SHOTS_DIR) await page.screenshot({ path: join(SHOTS_DIR, `chromium-${name}.png`) });
+  if (!SHOTS_DIR) return;
+  await settled(page);
+  await page.screenshot({ path: join(SHOTS_DIR, `chromium-${name}.png`) });
 }
 
 /** Loads the first catalog template and selects its first element. */
@@ -35,7 +37,7 @@ async function loadTemplate(page: Page) {
     designerStore.getState().loadTemplate(templates[0]);
     designerStore.getState().setSelectedElement(designerStore.getState().elements[0].id);
   });
-  await page.getByText('Text Settings').waitFor({ timeout: 5_000 });
+  await page.getByText('Text Settings').waitFor({ timeout: 15_000 });
 }
 
 describe.each([
@@ -61,20 +63,17 @@ describe.each([
       await shoot(page, `designer-layers-${width}x${height}`);
 
       await page.getByRole('button', { name: 'Save', exact: true }).click();
-      await page.getByRole('dialog', { name: 'Save Label to Library' }).waitFor({ timeout: 5_000 });
-      await page.waitForTimeout(400);
+      await page.getByRole('dialog', { name: 'Save Label to Library' }).waitFor({ timeout: 15_000 });
       await shoot(page, `designer-save-${width}x${height}`);
       await page.keyboard.press('Escape');
 
       await page.getByRole('button', { name: 'Print Preview' }).click();
-      await page.getByRole('dialog', { name: 'Print Label' }).waitFor({ timeout: 5_000 });
-      await page.waitForTimeout(300);
+      await page.getByRole('dialog', { name: 'Print Label' }).waitFor({ timeout: 15_000 });
       await shoot(page, `designer-print-${width}x${height}`);
       await page.keyboard.press('Escape');
 
       await page.getByRole('button', { name: 'Connect', exact: true }).click();
-      await page.getByRole('dialog').waitFor({ timeout: 5_000 });
-      await page.waitForTimeout(600);
+      await page.getByRole('dialog', { name: 'Connect Thermal Printer' }).waitFor({ timeout: 15_000 });
       await shoot(page, `designer-connect-${width}x${height}`);
       expect(errors).toEqual([]);
     } finally {
@@ -95,7 +94,8 @@ it('shows the typed text in a number field while typing and the stored value onc
     expect(await x.inputValue()).toBe('14.0');
     expect(await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().elements[0].x)).toBe(14);
     await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().undo());
-    expect(await x.inputValue()).toBe('2.0');
+    // The store's change is drawn after the script returns.
+    await expect.poll(() => x.inputValue(), { timeout: 10_000 }).toBe('2.0');
     expect(errors).toEqual([]);
   } finally {
     await close();

@@ -11,7 +11,24 @@ import { usePrinterStore } from '../../stores/printerStore';
 import { useSavedLabelsStore } from '../../stores/savedLabelsStore';
 import { useSettingsStore } from '../../stores/settingsStore';
 
+// Scans the screens start by themselves (the dashboard and the printers screen
+// on opening), counted from before the first one, so a script can wait until
+// none runs any more. The product mounts first, but its effects run later.
+const scans = { started: 0, ended: 0 };
+const scanDevices = usePrinterStore.getState().scanDevices;
+usePrinterStore.setState({
+  scanDevices: async () => {
+    scans.started += 1;
+    try {
+      await scanDevices();
+    } finally {
+      scans.ended += 1;
+    }
+  },
+});
+
 const harness = {
+  scans,
   printerStore: usePrinterStore,
   settingsStore: useSettingsStore,
   jobHistoryStore: useJobHistoryStore,

@@ -75,3 +75,18 @@ export async function openTestPage(outDir: string, viewport = { width: 1200, hei
   };
   return { page, errors, refused, close };
 }
+
+/**
+ * Resolves once the page's transitions and opening animations have run out
+ * (endless ones, such as a spinner, are left alone) and two more frames are
+ * drawn: the moment to take a screenshot.
+ */
+export async function settled(page: Page): Promise<void> {
+  await page.evaluate(async () => {
+    const finite = document
+      .getAnimations()
+      .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime));
+    await Promise.all(finite.map((animation) => animation.finished.catch(() => undefined)));
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  });
+}

@@ -22,8 +22,8 @@ async function frameWidths(windowWidth: number, limits: (string | number | undef
     for (const limit of limits) {
       await opened.page.evaluate((value) => window.showWidgets!(value), limit);
       const frame = opened.page.getByRole('dialog');
-      await frame.waitFor({ timeout: 5_000 });
-      widths.push(Math.round((await frame.boundingBox({ timeout: 5_000 }))!.width));
+      await frame.waitFor({ timeout: 15_000 });
+      widths.push(Math.round((await frame.boundingBox({ timeout: 15_000 }))!.width));
     }
     expect(opened.errors).toEqual([]);
     return widths;
@@ -52,7 +52,7 @@ describe('shared widgets in Chromium', () => {
       // The open dialog hides the page behind it from the accessibility tree.
       const disabled = page.locator('button:disabled', { hasText: 'Disabled' });
       const look = await disabled.evaluate((button) => [getComputedStyle(button).opacity, getComputedStyle(button).cursor], null, {
-        timeout: 5_000,
+        timeout: 15_000,
       });
       expect(look).toEqual(['0.5', 'not-allowed']);
       expect(opened.refused).toEqual([]);

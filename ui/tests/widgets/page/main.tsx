@@ -1,6 +1,7 @@
 // The shared widgets on a page of their own, with the global sheet, for
 // checks that need a real browser's layout and fonts.
 import { Printer } from 'lucide-react';
+import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import '../../../widgets/global.css';
 import { Button } from '../../../widgets/Button';
@@ -50,5 +51,6 @@ declare global {
   }
 }
 
-window.showWidgets = (maxWidth) => root.render(<WidgetPage key={String(maxWidth)} maxWidth={maxWidth} />);
+// Drawn before it returns, so a script that measures next finds the new frame, not the last one.
+window.showWidgets = (maxWidth) => flushSync(() => root.render(<WidgetPage key={String(maxWidth)} maxWidth={maxWidth} />));
 window.showWidgets();

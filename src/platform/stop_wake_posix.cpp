@@ -1,0 +1,33 @@
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+#include "platform/stop_wake.h"
+
+namespace zumeli::platform {
+
+StopWake::StopWake(std::stop_token stop) : stop_(std::move(stop)) {
+  if (!stop_.stop_possible()) return;
+  descriptor_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (descriptor_ < 0) {
+    setup_error_ = errno;
+    return;
+  }
+  callback_.emplace(stop_, Signal{descriptor_});
+}
+
+StopWake::~StopWake() {
+  callback_.reset();  // waits for a signal running on another thread
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+void StopWake::Signal::operator()() const noexcept {
+  const std::uint64_t one = 1;
+  // A full counter is readable already, which is all a waiter needs.
+  const ssize_t ignored = ::write(descriptor, &one, sizeof one);
+  (void)ignored;
+}
+
+}  // namespace zumeli::platform
