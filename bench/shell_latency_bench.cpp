@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "commands/command_handler.h"
-#include "platform/webview/command_worker.h"
+#include "shell/command_worker.h"
 #include "support/loopback_listener.h"
 
 namespace zumeli {

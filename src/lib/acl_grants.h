@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "platform/webview/shell.h"
+#include "shell/shell.h"
 
 namespace zumeli {
 

@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "platform/webview/asset_table.h"
-#include "platform/webview/shell.h"
+#include "shell/asset_table.h"
+#include "shell/shell.h"
 
 namespace zumeli {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/result.h"
-#include "platform/webview/shell.h"
+#include "shell/shell.h"
 
 namespace zumeli {
 

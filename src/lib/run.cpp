@@ -11,8 +11,8 @@
 #include "commands/command_handler.h"
 #include "lib/generate_context.h"
 #include "platform/process.h"
-#include "platform/webview/core_modules.h"
-#include "platform/webview/shell.h"
+#include "shell/core_modules.h"
+#include "shell/shell.h"
 
 namespace zumeli {
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "lib/embedded_assets.h"
-#include "platform/webview/asset_table.h"
+#include "shell/asset_table.h"
 
 namespace zumeli {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/webview/app_origin.h"
-#include "platform/webview/bridge_protocol.h"
-#include "platform/webview/json_nesting.h"
+#include "shell/app_origin.h"
+#include "shell/bridge_protocol.h"
+#include "shell/json_nesting.h"
 
 namespace zumeli {
 namespace {

@@ -10,7 +10,7 @@
 
 #include <glib.h>
 
-#include "platform/webview/command_worker.h"
+#include "shell/command_worker.h"
 
 namespace zumeli {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/webview/core_modules.h"
+#include "shell/core_modules.h"
 
 namespace zumeli {
 namespace {

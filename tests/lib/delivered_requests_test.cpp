@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/webview/delivered_requests.h"
+#include "shell/delivered_requests.h"
 
 namespace zumeli {
 namespace {

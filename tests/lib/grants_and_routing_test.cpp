@@ -6,8 +6,8 @@
 
 #include "commands/command_handler.h"
 #include "lib/acl_grants.h"
-#include "platform/webview/command_router.h"
-#include "platform/webview/core_modules.h"
+#include "shell/command_router.h"
+#include "shell/core_modules.h"
 
 namespace zumeli {
 namespace {

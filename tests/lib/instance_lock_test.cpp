@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/webview/instance_lock.h"
+#include "shell/instance_lock.h"
 #include "support/temp_directory.h"
 
 namespace zumeli {

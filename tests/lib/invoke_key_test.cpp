@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/webview/invoke_key.h"
-#include "platform/webview/page_scripts.h"
+#include "shell/invoke_key.h"
+#include "shell/page_scripts.h"
 
 namespace zumeli {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <set>
 
-#include "platform/webview/download_names.h"
-#include "platform/webview/navigation_rules.h"
+#include "shell/download_names.h"
+#include "shell/navigation_rules.h"
 
 namespace zumeli {
 namespace {

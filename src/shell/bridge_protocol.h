@@ -1,0 +1,86 @@
+#pragma once
+
+// The wire form of the script bridge, as pure functions from what the page
+// sent to what it gets back, so it can be checked without a window.
+//
+// A request is a POST to the request scheme whose path is the percent-encoded
+// command name; the body is the JSON text of the arguments (application/json)
+// or a raw byte payload (application/octet-stream); headers carry the invoke
+// key and the ids of the page's resolve and reject callbacks.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "base/request.h"
+#include "shell/http_message.h"
+
+namespace zumeli::webview {
+
+inline constexpr std::string_view kAssetScheme = "zumeli";
+inline constexpr std::string_view kRequestScheme = "zumeli-ipc";
+inline constexpr std::string_view kScriptMessageHandler = "zumeliIpc";
+inline constexpr std::string_view kInvokeKeyHeader = "Zumeli-Invoke-Key";
+inline constexpr std::string_view kCallbackHeader = "Zumeli-Callback";
+inline constexpr std::string_view kErrorCallbackHeader = "Zumeli-Error";
+inline constexpr std::string_view kOutcomeHeader = "Zumeli-Outcome";
+
+// A readable request with the right key, ready to be routed.
+struct Invocation {
+  std::string command;
+  RequestPayload payload;
+  std::string callback;
+  std::string error_callback;
+};
+
+// A request whose key is missing or wrong: it gets no answer at all.
+struct Dropped {};
+
+using BridgeDecision = std::variant<HttpResponse, Dropped, Invocation>;
+
+// Larger than any label job; a body beyond it is refused before it is read whole.
+inline constexpr std::size_t kMostRequestBody = std::size_t{64} * 1024 * 1024;
+
+// The body of the request, or nothing when it is longer than `limit` bytes.
+using BodyReader = std::function<std::optional<std::vector<std::uint8_t>>(std::size_t limit)>;
+
+// Who may call: requests from another origin than `origin`, or without this
+// launch's key, are dropped unanswered and their body is never read.
+struct BridgeCredentials {
+  std::string_view invoke_key;
+  std::string_view origin;
+};
+
+// Answers what can be answered at once (OPTIONS, other methods, unreadable or
+// oversized requests) and hands on the rest. `head` carries no body; `read_body`
+// is called at most once, after the caller has been admitted.
+BridgeDecision read_bridge_request(const HttpRequest& head, const BodyReader& read_body,
+                                   const BridgeCredentials& credentials);
+// The same with the body already in `request`.
+BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials);
+
+// JSON text of `value`; invalid UTF-8 inside it is replaced rather than refused.
+std::string json_text(const nlohmann::json& value);
+
+// Status 200 with the outcome header and the JSON text of the result or error.
+HttpResponse bridge_answer(const Answer& answer);
+
+// The same exchange through the script-message handler: the page posts the
+// JSON text {"cmd","callback","error","key","payload"[,"bytes":true]} and is
+// answered by a script that settles the callback.
+struct UnreadableMessage {
+  std::string reason;
+};
+// A message with the right key and callbacks that is answered `reason` at once.
+struct RefusedMessage {
+  Invocation invocation;
+  std::string reason;
+};
+using MessageDecision = std::variant<Invocation, Dropped, UnreadableMessage, RefusedMessage>;
+MessageDecision read_script_message(std::string_view message, std::string_view invoke_key);
+std::string settle_script(const Invocation& invocation, const Answer& answer);
+
+}  // namespace zumeli::webview

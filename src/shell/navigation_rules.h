@@ -1,0 +1,32 @@
+#pragma once
+
+// Where the page may take the main window: it never leaves the application's
+// own pages, and the web view never opens a second window.
+
+#include <string_view>
+
+#include "shell/app_origin.h"
+
+namespace zumeli::webview {
+
+// Whether `uri` is a page or file of the application's own origin.
+bool is_own_page(std::string_view uri);
+
+enum class NavigationVerdict {
+  kStay,           // load it in the window (also the page's own blob: downloads)
+  kHandToOpener,   // a web, mail or telephone address the user asked for: the desktop's program opens it
+  kRefuse,         // nothing happens
+};
+
+enum class NavigationKind {
+  kLinkClick,  // the user followed a link
+  kNewWindow,  // window.open or a link with a target of its own
+  kOther,      // a script, a frame, a form, a reload
+};
+
+// A load of `uri` that the page (or one of its frames) asked for. Only a link
+// the user clicked or a new-window request goes to the desktop: a script or a
+// frame cannot start programs on its own.
+NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind);
+
+}  // namespace zumeli::webview
