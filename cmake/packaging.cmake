@@ -12,9 +12,9 @@ set(ZUMELI_DESKTOP_ICON_SIZES 32 128 256)
 
 # The identity comes from the product's own constants, so the desktop entry cannot drift from them.
 string(JSON ZUMELI_PRODUCT_NAME GET "${product_json}" productName)
-file(STRINGS ${PROJECT_SOURCE_DIR}/src/lib/app_config.h identifier_line REGEX "kIdentifier = \"")
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/app/app_config.h identifier_line REGEX "kIdentifier = \"")
 if(NOT identifier_line MATCHES "\"([^\"]+)\"")
-  message(FATAL_ERROR "no kIdentifier in src/lib/app_config.h")
+  message(FATAL_ERROR "no kIdentifier in src/app/app_config.h")
 endif()
 set(ZUMELI_IDENTIFIER ${CMAKE_MATCH_1})
 

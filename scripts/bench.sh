@@ -38,7 +38,7 @@ if [ -f "$build_dir/ui-dist/index.html" ]; then
   echo "== embedded front-end files"
   node scripts/measure-bundle.mjs "$build_dir/ui-dist" || status=1
 fi
-if [ -x "$build_dir/src/lib/zumeli-print-desktop" ]; then
+if [ -x "$build_dir/src/app/zumeli-print-desktop" ]; then
   echo "== start-up to the dashboard, beside a bare WebKitGTK window"
   bash scripts/measure-startup.sh 3 "$build_dir" || status=1
 fi

@@ -4,7 +4,7 @@ the brand purple), the logo (the mark followed by the name), the app icon and
 the 32 x 32 window icon. Shapes are signed-distance fields, so every size is
 drawn from the same geometry with smooth edges and no image library.
 
-Writes ui/public/*.png and src/lib/window-icon.rgba (raw RGBA, rows from the top).
+Writes ui/public/*.png and src/app/window-icon.rgba (raw RGBA, rows from the top).
 With --app-icon SIZE FILE it writes only the app icon, SIZE pixels square, to
 FILE (the desktop's icon theme wants it at several sizes).
 """
@@ -143,7 +143,7 @@ def write_product_images():
     (public / "zumeli-logo-transparent.png").write_bytes(logo)
     (public / "zumeli-app-icon.png").write_bytes(app_icon(1024))
     window_icon = draw_mark(32, 0)
-    (ROOT / "src" / "lib" / "window-icon.rgba").write_bytes(
+    (ROOT / "src" / "app" / "window-icon.rgba").write_bytes(
         bytes(channel for row in window_icon for pixel in row for channel in pixel))
 
 

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-3}
 build=${2:-build}
-app=$build/src/lib/zumeli-print-desktop
+app=$build/src/app/zumeli-print-desktop
 [ -x "$app" ] || { echo "build the application first: $app is missing" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

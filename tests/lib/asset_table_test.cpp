@@ -7,7 +7,7 @@
 #include <iterator>
 #include <set>
 
-#include "lib/embedded_assets.h"
+#include "app/embedded_assets.h"
 #include "shell/asset_table.h"
 
 namespace zumeli {

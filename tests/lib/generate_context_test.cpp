@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "lib/generate_context.h"
+#include "app/generate_context.h"
 
 namespace zumeli {
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "commands/command_handler.h"
-#include "lib/acl_grants.h"
+#include "app/acl_grants.h"
 #include "shell/command_router.h"
 #include "shell/core_modules.h"
 

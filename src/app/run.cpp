@@ -1,4 +1,4 @@
-#include "lib/run.h"
+#include "app/run.h"
 
 #include <pthread.h>
 
@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "commands/command_handler.h"
-#include "lib/generate_context.h"
+#include "app/generate_context.h"
 #include "platform/process.h"
 #include "shell/core_modules.h"
 #include "shell/shell.h"

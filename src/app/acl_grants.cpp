@@ -1,4 +1,4 @@
-#include "lib/acl_grants.h"
+#include "app/acl_grants.h"
 
 #include <array>
 

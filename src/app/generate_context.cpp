@@ -1,11 +1,11 @@
-#include "lib/generate_context.h"
+#include "app/generate_context.h"
 
 #include <charconv>
 
 #include "base/product.h"
-#include "lib/acl_grants.h"
-#include "lib/app_config.h"
-#include "lib/embedded_assets.h"
+#include "app/acl_grants.h"
+#include "app/app_config.h"
+#include "app/embedded_assets.h"
 
 namespace zumeli {
 
