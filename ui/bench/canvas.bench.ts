@@ -41,7 +41,9 @@ function timeUntilSymbolsDrawn(page: Page, action: 'loadTemplate' | 'setZoom' | 
       new Promise<number>((resolve, reject) => {
         const { designerStore, Konva, templates } = window.canvasHarness!;
         const stage = Konva.stages[0];
-        const before = new Map(stage.find('Image').map((node) => [node.id(), (node as unknown as { image(): unknown }).image()]));
+        const before = new Map(
+          stage.find('Image').map((node) => [node.id(), (node as unknown as { image(): unknown }).image()]),
+        );
         const start = performance.now();
         if (action === 'loadTemplate') designerStore.getState().loadTemplate(templates[arg as number]);
         if (action === 'setZoom') designerStore.getState().setZoom(arg as number);
@@ -71,10 +73,28 @@ function manyElements(count: number): LabelElement[] {
   return Array.from({ length: count }, (_, i): LabelElement => {
     const base = { id: `e${i}`, x: 2 + (i % 10) * 9.5, y: 2 + Math.floor(i / 10) * 7.4, rotation: 0 };
     const kind = i % 20;
-    if (kind < 8) return { ...base, type: 'text', content: `Item ${i}`, fontSize: String((i % 5) + 1), bold: i % 2 === 0, width: 9, height: 4 };
+    if (kind < 8)
+      return {
+        ...base,
+        type: 'text',
+        content: `Item ${i}`,
+        fontSize: String((i % 5) + 1),
+        bold: i % 2 === 0,
+        width: 9,
+        height: 4,
+      };
     if (kind < 12) return { ...base, type: 'box', width: 8, height: 6, thickness: 2 };
     if (kind < 16) return { ...base, type: 'line', width: 8, thickness: 2 };
-    if (kind < 19) return { ...base, type: 'barcode', content: `B${i}`, barcodeType: 'CODE128', width: 9, height: 6, showText: false };
+    if (kind < 19)
+      return {
+        ...base,
+        type: 'barcode',
+        content: `B${i}`,
+        barcodeType: 'CODE128',
+        width: 9,
+        height: 6,
+        showText: false,
+      };
     return { ...base, type: 'qrcode', content: `Q${i}`, size: 6, errorCorrection: 'M' };
   });
 }
@@ -119,7 +139,8 @@ it('dragging one element over 200', async () => {
     for (let i = 1; i <= DRAG_MOVES; i += 1) await page.mouse.move(box.x + box.width / 2 - i * 2, box.y + 1 + i * 3);
     await page.mouse.up();
     const { draws, frames } = await page.evaluate(() => {
-      const probe = (window as unknown as { dragProbe: { draws: number[]; frames: number[]; running: boolean } }).dragProbe;
+      const probe = (window as unknown as { dragProbe: { draws: number[]; frames: number[]; running: boolean } })
+        .dragProbe;
       probe.running = false;
       return { draws: probe.draws, frames: probe.frames.slice(1) };
     });
@@ -135,8 +156,16 @@ it('redraw after a zoom change with 20 barcodes', async () => {
   const { page } = session;
   try {
     const barcodes = Array.from({ length: 20 }, (_, i): LabelElement => ({
-      id: `b${i}`, type: 'barcode', x: 4 + (i % 2) * 48, y: 4 + Math.floor(i / 2) * 14, rotation: 0,
-      content: `ZUMELI-${1000 + i}`, barcodeType: 'CODE128', width: 44, height: 12, showText: true,
+      id: `b${i}`,
+      type: 'barcode',
+      x: 4 + (i % 2) * 48,
+      y: 4 + Math.floor(i / 2) * 14,
+      rotation: 0,
+      content: `ZUMELI-${1000 + i}`,
+      barcodeType: 'CODE128',
+      width: 44,
+      height: 12,
+      showText: true,
     }));
     await loadLabel(page, { size: { name: 'Sheet', width: 100, height: 150 }, elements: barcodes });
     await timeUntilSymbolsDrawn(page, 'none');

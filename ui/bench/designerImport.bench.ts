@@ -62,7 +62,9 @@ async function timeImports(text: string, count: number): Promise<{ shown: number
   try {
     await page.evaluate(() => {
       const w = window as unknown as PageWindow;
-      document.querySelector('input[type="file"]')!.addEventListener('change', () => (w.chosenAt = performance.now()), true);
+      document
+        .querySelector('input[type="file"]')!
+        .addEventListener('change', () => (w.chosenAt = performance.now()), true);
     });
     const shown: number[] = [];
     const symbolsDrawn: number[] = [];
@@ -81,13 +83,21 @@ async function timeImports(text: string, count: number): Promise<{ shown: number
             const check = () => {
               const notice = document.querySelector('[role="status"]')?.textContent ?? '';
               const ids = new Set(w.designerPage.designerStore.getState().elements.map((element) => element.id));
-              const withImage = w.designerPage.Konva.stages[0].find((node: { id(): string }) => ids.has(node.id())).length;
+              const withImage = w.designerPage.Konva.stages[0].find((node: { id(): string }) =>
+                ids.has(node.id()),
+              ).length;
               if (!noticeSeen && notice.startsWith('Imported') && ids.size === count) {
                 noticeSeen = true;
                 requestAnimationFrame(() => (noticeAt = performance.now() - start));
               }
-              if (noticeAt && withImage === count) requestAnimationFrame(() => resolve([noticeAt, performance.now() - start]));
-              else if (performance.now() - start > 60_000) reject(new Error(`the import never finished (notice "${notice}", ${ids.size} elements, ${withImage} symbols drawn)`));
+              if (noticeAt && withImage === count)
+                requestAnimationFrame(() => resolve([noticeAt, performance.now() - start]));
+              else if (performance.now() - start > 60_000)
+                reject(
+                  new Error(
+                    `the import never finished (notice "${notice}", ${ids.size} elements, ${withImage} symbols drawn)`,
+                  ),
+                );
               else setTimeout(check, noticeAt ? 20 : 0);
             };
             check();
@@ -106,7 +116,10 @@ async function timeImports(text: string, count: number): Promise<{ shown: number
 }
 
 it(`importing a label file of ${ELEMENTS} elements`, async () => {
-  const { shown, symbolsDrawn } = await timeImports(labelExportJson('Crowded', SIZE, crowdedLabel(), new Date()), ELEMENTS);
+  const { shown, symbolsDrawn } = await timeImports(
+    labelExportJson('Crowded', SIZE, crowdedLabel(), new Date()),
+    ELEMENTS,
+  );
   console.log(
     `file chosen to label on canvas (${ELEMENTS} elements, ${ROUNDS} imports): median ${median(shown)}, ` +
       `worst ${ms(Math.max(...shown))} (target < 1 s); every barcode and QR symbol drawn: median ${median(symbolsDrawn)}`,

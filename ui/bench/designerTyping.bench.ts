@@ -36,7 +36,16 @@ function busyLabel(): LabelElement[] {
   return Array.from({ length: ELEMENTS }, (_, i): LabelElement => {
     const base = { id: `e${i}`, x: 2 + (i % 5) * 19, y: 2 + Math.floor(i / 5) * 7, rotation: 0 };
     if (i === ELEMENTS - 1) {
-      return { ...base, id: 'typed', type: 'barcode', content: 'A', barcodeType: 'CODE128', width: 48, height: 12, showText: true };
+      return {
+        ...base,
+        id: 'typed',
+        type: 'barcode',
+        content: 'A',
+        barcodeType: 'CODE128',
+        width: 48,
+        height: 12,
+        showText: true,
+      };
     }
     return mixedElement(i, base, 17);
   });
@@ -75,8 +84,10 @@ it('typing into a barcode value on a label of 50 elements', async () => {
               const start = w.keyTimes.at(-1)!;
               // Looked for between tasks; on screen with the next frame drawn.
               const check = () => {
-                const node = w.designerPage.Konva.stages[0].findOne('#typed') as unknown as { image(): unknown } | undefined;
-                if (node && node.image() !== w.imageBefore) requestAnimationFrame(() => resolve(performance.now() - start));
+                const node = w.designerPage.Konva.stages[0].findOne('#typed') as unknown as
+                  { image(): unknown } | undefined;
+                if (node && node.image() !== w.imageBefore)
+                  requestAnimationFrame(() => resolve(performance.now() - start));
                 else if (performance.now() - start > 5_000) reject(new Error('the new symbol never showed'));
                 else setTimeout(check, 0);
               };

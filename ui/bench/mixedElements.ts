@@ -7,7 +7,15 @@ type Placement = Pick<LabelElement, 'id' | 'x' | 'y' | 'rotation'>;
 export function mixedElement(i: number, placement: Placement, width: number): LabelElement {
   switch (i % 5) {
     case 0:
-      return { ...placement, type: 'barcode', content: `SKU-${i}`, barcodeType: 'CODE128', width, height: 6, showText: false };
+      return {
+        ...placement,
+        type: 'barcode',
+        content: `SKU-${i}`,
+        barcodeType: 'CODE128',
+        width,
+        height: 6,
+        showText: false,
+      };
     case 1:
       return { ...placement, type: 'text', content: `Item ${i}`, fontSize: '2', bold: false, width, height: 4 };
     case 2:

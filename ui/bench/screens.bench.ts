@@ -128,7 +128,9 @@ it('screen switches and history search with 100 entries and 200 saved labels', a
       );
     }
     const listed = await page.locator('[data-testid="history-entry"]').count();
-    console.log(`history search, ${SEARCH.length} keys over 100 entries (${listed} listed at the end): ${summary(keyTimes)} (target < 16 ms)`);
+    console.log(
+      `history search, ${SEARCH.length} keys over 100 entries (${listed} listed at the end): ${summary(keyTimes)} (target < 16 ms)`,
+    );
   } finally {
     await close();
   }

@@ -90,7 +90,9 @@ export function DesignCanvas() {
     const transformer = transformerRef.current;
     if (!stage || !transformer) return;
     const node =
-      selectedElementId === null ? undefined : stage.findOne((candidate: Konva.Node) => candidate.id() === selectedElementId);
+      selectedElementId === null
+        ? undefined
+        : stage.findOne((candidate: Konva.Node) => candidate.id() === selectedElementId);
     const selected = elements.find((element) => element.id === selectedElementId);
     if (node && selected) {
       const isLine = selected.type === 'line';

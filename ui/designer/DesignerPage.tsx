@@ -33,7 +33,11 @@ export function DesignerPage() {
   const [printOpen, setPrintOpen] = useState(false);
   const [connectOpen, setConnectOpen] = useState(false);
   const [saveOpen, setSaveOpen] = useState(false);
-  const [saveFields, setSaveFields] = useState<SaveLabelFields>({ name: '', category: DEFAULT_LABEL_CATEGORY, description: '' });
+  const [saveFields, setSaveFields] = useState<SaveLabelFields>({
+    name: '',
+    category: DEFAULT_LABEL_CATEGORY,
+    description: '',
+  });
   const [notice, setNotice] = useState<{ text: string; refused: boolean } | null>(null);
   const fileField = useRef<HTMLInputElement>(null);
 
@@ -115,7 +119,15 @@ export function DesignerPage() {
       </main>
       <ElementInspector />
 
-      <input ref={fileField} className={styles.fileField} type="file" accept=".json" tabIndex={-1} aria-hidden onChange={importLabel} />
+      <input
+        ref={fileField}
+        className={styles.fileField}
+        type="file"
+        accept=".json"
+        tabIndex={-1}
+        aria-hidden
+        onChange={importLabel}
+      />
       <SaveLabelDialog
         open={saveOpen}
         onClose={() => setSaveOpen(false)}

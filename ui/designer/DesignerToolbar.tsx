@@ -98,7 +98,13 @@ export function DesignerToolbar({ onSave, onExport, onImport, onPrintPreview }: 
       <Divider />
       <div className={styles.group}>
         {ALIGN_BUTTONS.map(({ mode, tooltip, Icon }) => (
-          <Tool key={mode} tooltip={tooltip} Icon={Icon} disabled={noSelection} onClick={() => designer.alignElement(mode)} />
+          <Tool
+            key={mode}
+            tooltip={tooltip}
+            Icon={Icon}
+            disabled={noSelection}
+            onClick={() => designer.alignElement(mode)}
+          />
         ))}
       </div>
       <Divider />
@@ -132,9 +138,19 @@ export function DesignerToolbar({ onSave, onExport, onImport, onPrintPreview }: 
       </div>
       <div className={`${styles.group} ${styles.end}`}>
         <div className={styles.group}>
-          <Tool tooltip="Zoom Out" Icon={ZoomOut} disabled={zoom <= 0.6} onClick={() => designer.setZoom(steppedZoom(zoom, -1))} />
+          <Tool
+            tooltip="Zoom Out"
+            Icon={ZoomOut}
+            disabled={zoom <= 0.6}
+            onClick={() => designer.setZoom(steppedZoom(zoom, -1))}
+          />
           <span className={styles.zoom}>{Math.round(zoom * 100)}%</span>
-          <Tool tooltip="Zoom In" Icon={ZoomIn} disabled={zoom >= 2.4} onClick={() => designer.setZoom(steppedZoom(zoom, 1))} />
+          <Tool
+            tooltip="Zoom In"
+            Icon={ZoomIn}
+            disabled={zoom >= 2.4}
+            onClick={() => designer.setZoom(steppedZoom(zoom, 1))}
+          />
           <Tool tooltip="Reset to 100%" Icon={Maximize2} onClick={() => designer.setZoom(1)} />
         </div>
         <div className={styles.group}>

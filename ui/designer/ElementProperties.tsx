@@ -21,7 +21,15 @@ export const QR_ERROR_LEVELS: readonly { value: QRErrorCorrection; label: string
 
 const FONT_OPTIONS = Object.entries(PRINTER_FONTS).map(([value, font]) => ({ value, label: font.label }));
 
-function CheckField({ label, checked, onChange }: { label: string; checked: boolean; onChange: (checked: boolean) => void }) {
+function CheckField({
+  label,
+  checked,
+  onChange,
+}: {
+  label: string;
+  checked: boolean;
+  onChange: (checked: boolean) => void;
+}) {
   return (
     <label className={`${styles.check} ${styles.wide}`}>
       <input type="checkbox" checked={checked} onChange={(event) => onChange(event.target.checked)} />
@@ -41,7 +49,11 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
       return (
         <>
           <Wide>
-            <TextInput label="Text Content" value={element.content} onChange={(event) => update({ content: event.target.value })} />
+            <TextInput
+              label="Text Content"
+              value={element.content}
+              onChange={(event) => update({ content: event.target.value })}
+            />
           </Wide>
           <SelectField
             className={styles.wide}
@@ -50,14 +62,22 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             options={FONT_OPTIONS}
             onChange={(fontSize) => update({ fontSize })}
           />
-          <CheckField label="Bold Multiplier (Double Dot)" checked={element.bold} onChange={(bold) => update({ bold })} />
+          <CheckField
+            label="Bold Multiplier (Double Dot)"
+            checked={element.bold}
+            onChange={(bold) => update({ bold })}
+          />
         </>
       );
     case 'barcode':
       return (
         <>
           <Wide>
-            <TextInput label="Barcode Value" value={element.content} onChange={(event) => update({ content: event.target.value })} />
+            <TextInput
+              label="Barcode Value"
+              value={element.content}
+              onChange={(event) => update({ content: event.target.value })}
+            />
           </Wide>
           <SelectField
             label="Symbology"
@@ -65,17 +85,35 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             options={BARCODE_TYPES}
             onChange={(barcodeType) => update({ barcodeType })}
           />
-          <NumberField label="Height (mm)" shown={shownNumber(element.height)} onText={(text) => update({ height: nonZeroOr(text, 10) })} />
-          <CheckField label="Show Human-Readable Value" checked={element.showText} onChange={(showText) => update({ showText })} />
+          <NumberField
+            label="Height (mm)"
+            shown={shownNumber(element.height)}
+            onText={(text) => update({ height: nonZeroOr(text, 10) })}
+          />
+          <CheckField
+            label="Show Human-Readable Value"
+            checked={element.showText}
+            onChange={(showText) => update({ showText })}
+          />
         </>
       );
     case 'qrcode':
       return (
         <>
           <Wide>
-            <TextInput label="QR Content (URL or Text)" value={element.content} onChange={(event) => update({ content: event.target.value })} />
+            <TextInput
+              label="QR Content (URL or Text)"
+              value={element.content}
+              onChange={(event) => update({ content: event.target.value })}
+            />
           </Wide>
-          <NumberField label="Size (mm)" shown={shownNumber(element.size)} min={8} max={80} onText={(text) => update({ size: nonZeroOr(text, 20) })} />
+          <NumberField
+            label="Size (mm)"
+            shown={shownNumber(element.size)}
+            min={8}
+            max={80}
+            onText={(text) => update({ size: nonZeroOr(text, 20) })}
+          />
           <SelectField
             label="Error Recovery"
             value={element.errorCorrection}
@@ -87,7 +125,11 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
     case 'line':
       return (
         <>
-          <NumberField label="Length (mm)" shown={shownNumber(element.width, 1)} onText={(text) => update({ width: nonZeroOr(text, 10) })} />
+          <NumberField
+            label="Length (mm)"
+            shown={shownNumber(element.width, 1)}
+            onText={(text) => update({ width: nonZeroOr(text, 10) })}
+          />
           <NumberField
             label="Thickness (px)"
             shown={shownNumber(element.thickness)}
@@ -100,8 +142,16 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
     case 'box':
       return (
         <>
-          <NumberField label="Width (mm)" shown={shownNumber(element.width, 1)} onText={(text) => update({ width: nonZeroOr(text, 10) })} />
-          <NumberField label="Height (mm)" shown={shownNumber(element.height, 1)} onText={(text) => update({ height: nonZeroOr(text, 10) })} />
+          <NumberField
+            label="Width (mm)"
+            shown={shownNumber(element.width, 1)}
+            onText={(text) => update({ width: nonZeroOr(text, 10) })}
+          />
+          <NumberField
+            label="Height (mm)"
+            shown={shownNumber(element.height, 1)}
+            onText={(text) => update({ height: nonZeroOr(text, 10) })}
+          />
           <NumberField
             label="Border (px)"
             shown={shownNumber(element.thickness)}
@@ -126,13 +176,29 @@ export function ElementProperties({ element }: { element: LabelElement }) {
     <div className={styles.properties}>
       <div className={styles.header}>
         <h4 className={styles.heading}>{kind.charAt(0).toUpperCase() + kind.slice(1)} Settings</h4>
-        <button type="button" className={styles.delete} title="Delete element" aria-label="Delete element" onClick={() => removeElement(element.id)}>
+        <button
+          type="button"
+          className={styles.delete}
+          title="Delete element"
+          aria-label="Delete element"
+          onClick={() => removeElement(element.id)}
+        >
           <Trash size={14} aria-hidden />
         </button>
       </div>
       <div className={styles.grid}>
-        <NumberField label="X (mm)" step={0.5} shown={shownNumber(element.x, 1)} onText={(text) => update({ x: numberOr(text, 0) })} />
-        <NumberField label="Y (mm)" step={0.5} shown={shownNumber(element.y, 1)} onText={(text) => update({ y: numberOr(text, 0) })} />
+        <NumberField
+          label="X (mm)"
+          step={0.5}
+          shown={shownNumber(element.x, 1)}
+          onText={(text) => update({ x: numberOr(text, 0) })}
+        />
+        <NumberField
+          label="Y (mm)"
+          step={0.5}
+          shown={shownNumber(element.y, 1)}
+          onText={(text) => update({ y: numberOr(text, 0) })}
+        />
         <KindFields element={element} update={update} />
         <NumberField
           className={styles.wide}

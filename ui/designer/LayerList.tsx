@@ -4,7 +4,13 @@ import type { LabelElement } from '../model/labelTypes';
 import { useDesignerStore } from '../stores/designerStore';
 import styles from './LayerList.module.css';
 
-const KIND_ICONS: Record<string, LucideIcon> = { text: Type, barcode: Barcode, qrcode: QrCode, line: Minus, box: Square };
+const KIND_ICONS: Record<string, LucideIcon> = {
+  text: Type,
+  barcode: Barcode,
+  qrcode: QrCode,
+  line: Minus,
+  box: Square,
+};
 
 /** The one-line caption of an element's row. */
 export function layerCaption(element: LabelElement): string {
@@ -53,13 +59,31 @@ export function LayerList() {
             <button type="button" className={styles.caption} title={caption}>
               {caption}
             </button>
-            <button type="button" className={styles.action} title="Bring Forward" aria-label="Bring Forward" onClick={act(bringToFront)}>
+            <button
+              type="button"
+              className={styles.action}
+              title="Bring Forward"
+              aria-label="Bring Forward"
+              onClick={act(bringToFront)}
+            >
               <ChevronUp size={13} aria-hidden />
             </button>
-            <button type="button" className={styles.action} title="Send Backward" aria-label="Send Backward" onClick={act(sendToBack)}>
+            <button
+              type="button"
+              className={styles.action}
+              title="Send Backward"
+              aria-label="Send Backward"
+              onClick={act(sendToBack)}
+            >
               <ChevronDown size={13} aria-hidden />
             </button>
-            <button type="button" className={styles.action} title="Delete" aria-label="Delete" onClick={act(removeElement)}>
+            <button
+              type="button"
+              className={styles.action}
+              title="Delete"
+              aria-label="Delete"
+              onClick={act(removeElement)}
+            >
               <Trash size={13} aria-hidden />
             </button>
           </li>

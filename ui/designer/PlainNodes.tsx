@@ -11,7 +11,12 @@ export const TEXT_FONT_FAMILY = "-apple-system, BlinkMacSystemFont, 'Segoe UI', 
 
 type PlainNodeProps<E extends TextElement | LineElement | BoxElement> = Omit<ElementNodeProps<E>, 'onImageChange'>;
 
-function commonProps<E extends TextElement | LineElement | BoxElement>({ el, scale, onSelect, onChange }: PlainNodeProps<E>) {
+function commonProps<E extends TextElement | LineElement | BoxElement>({
+  el,
+  scale,
+  onSelect,
+  onChange,
+}: PlainNodeProps<E>) {
   return {
     id: el.id,
     x: el.x * scale,

@@ -25,7 +25,15 @@ export interface SaveLabelDialogProps {
 }
 
 /** "Save Label to Library": the fields live with the caller, so they outlast a closing. */
-export function SaveLabelDialog({ open, onClose, fields, onFieldsChange, onSave, size, elementCount }: SaveLabelDialogProps) {
+export function SaveLabelDialog({
+  open,
+  onClose,
+  fields,
+  onFieldsChange,
+  onSave,
+  size,
+  elementCount,
+}: SaveLabelDialogProps) {
   const descriptionId = useId();
   const change = (patch: Partial<SaveLabelFields>) => onFieldsChange({ ...fields, ...patch });
   return (
@@ -53,7 +61,12 @@ export function SaveLabelDialog({ open, onClose, fields, onFieldsChange, onSave,
           value={fields.name}
           onChange={(event) => change({ name: event.target.value })}
         />
-        <SelectField label="Category" value={fields.category} options={LABEL_CATEGORIES} onChange={(category) => change({ category })} />
+        <SelectField
+          label="Category"
+          value={fields.category}
+          options={LABEL_CATEGORIES}
+          onChange={(category) => change({ category })}
+        />
         <div className={styles.field}>
           <label className={styles.label} htmlFor={descriptionId}>
             Description (Optional)

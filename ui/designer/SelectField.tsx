@@ -29,7 +29,13 @@ export function SelectField({ label, ariaLabel, value, options, onChange, classN
         </label>
       )}
       <div className={styles.wrap}>
-        <select id={id} className={styles.select} aria-label={label ? undefined : ariaLabel} value={value} onChange={(event) => onChange(event.target.value)}>
+        <select
+          id={id}
+          className={styles.select}
+          aria-label={label ? undefined : ariaLabel}
+          value={value}
+          onChange={(event) => onChange(event.target.value)}
+        >
           {!matches && (
             <option value={value} disabled hidden>
               {value}

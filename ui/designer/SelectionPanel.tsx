@@ -25,7 +25,13 @@ export function ElementInspector() {
           <SlidersVertical size={13} aria-hidden />
           Properties
         </button>
-        <button type="button" role="tab" aria-selected={tab === 'layers'} className={styles.tab} onClick={() => setTab('layers')}>
+        <button
+          type="button"
+          role="tab"
+          aria-selected={tab === 'layers'}
+          className={styles.tab}
+          onClick={() => setTab('layers')}
+        >
           <Layers size={13} aria-hidden />
           Layers ({elementCount})
         </button>

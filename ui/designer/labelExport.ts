@@ -54,6 +54,9 @@ export function readLabelFile(text: string): LabelFileReading {
 /** The notice after an import; it tells how many elements could not be read. */
 export function importedNotice(name: string, leftOut: number): string {
   if (leftOut === 0) return `Imported "${name}"!`;
-  const what = leftOut === 1 ? '1 element could not be read and was left out' : `${leftOut} elements could not be read and were left out`;
+  const what =
+    leftOut === 1
+      ? '1 element could not be read and was left out'
+      : `${leftOut} elements could not be read and were left out`;
   return `Imported "${name}" (${what})`;
 }

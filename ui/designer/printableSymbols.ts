@@ -10,7 +10,8 @@ const QUOTED_CHARACTERS = 40;
 
 function quoted(content: string): string {
   const characters = Array.from(content);
-  const shown = characters.length > QUOTED_CHARACTERS ? `${characters.slice(0, QUOTED_CHARACTERS - 1).join('')}…` : content;
+  const shown =
+    characters.length > QUOTED_CHARACTERS ? `${characters.slice(0, QUOTED_CHARACTERS - 1).join('')}…` : content;
   return `"${shown}"`;
 }
 
@@ -25,7 +26,9 @@ async function unencodable(element: LabelElement): Promise<string | null> {
   }
   if (element.type === 'qrcode') {
     // The printer encodes at the element's own level, so that is the one checked.
-    return (await qrEncodes(element.content, element.errorCorrection)) ? null : `the QR code ${quoted(element.content)} cannot be encoded`;
+    return (await qrEncodes(element.content, element.errorCorrection))
+      ? null
+      : `the QR code ${quoted(element.content)} cannot be encoded`;
   }
   return null;
 }

@@ -19,12 +19,20 @@ function loadOnce<T>(current: Promise<T> | null, load: () => Promise<T>, forget:
 }
 
 function loadEncoders(): Promise<EncodersModule> {
-  encodersModule = loadOnce(encodersModule, () => import('./barcodeEncoders'), () => (encodersModule = null));
+  encodersModule = loadOnce(
+    encodersModule,
+    () => import('./barcodeEncoders'),
+    () => (encodersModule = null),
+  );
   return encodersModule;
 }
 
 function loadQr(): Promise<QrModule> {
-  qrModule = loadOnce(qrModule, () => import('qrcode'), () => (qrModule = null));
+  qrModule = loadOnce(
+    qrModule,
+    () => import('qrcode'),
+    () => (qrModule = null),
+  );
   return qrModule;
 }
 

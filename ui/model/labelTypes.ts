@@ -69,7 +69,11 @@ export type LabelElement = TextElement | BarcodeElement | QRCodeElement | LineEl
 export type LabelElementType = LabelElement['type'];
 
 /** An element before the designer gives it an id. */
-export type ElementWithoutId = LabelElement extends infer Kind ? (Kind extends unknown ? Omit<Kind, 'id'> : never) : never;
+export type ElementWithoutId = LabelElement extends infer Kind
+  ? Kind extends unknown
+    ? Omit<Kind, 'id'>
+    : never
+  : never;
 
 export interface LabelDocument {
   size: LabelSize;

@@ -6,7 +6,17 @@ export function paletteElement(kind: LabelElementType, size: LabelSize): Element
   const { width: W, height: H } = size;
   switch (kind) {
     case 'text':
-      return { type: 'text', x: 4, y: 4, content: 'Sample Text', fontSize: '3', bold: false, rotation: 0, width: 40, height: 8 };
+      return {
+        type: 'text',
+        x: 4,
+        y: 4,
+        content: 'Sample Text',
+        fontSize: '3',
+        bold: false,
+        rotation: 0,
+        width: 40,
+        height: 8,
+      };
     case 'barcode':
       return {
         type: 'barcode',
@@ -24,7 +34,15 @@ export function paletteElement(kind: LabelElementType, size: LabelSize): Element
     case 'line':
       return { type: 'line', x: 3, y: 26, width: Math.max(10, W - 6), thickness: 2, rotation: 0 };
     case 'box':
-      return { type: 'box', x: 2, y: 2, width: Math.max(10, W - 4), height: Math.max(10, H - 4), thickness: 1, rotation: 0 };
+      return {
+        type: 'box',
+        x: 2,
+        y: 2,
+        width: Math.max(10, W - 4),
+        height: Math.max(10, H - 4),
+        thickness: 1,
+        rotation: 0,
+      };
   }
 }
 

@@ -1,11 +1,4 @@
-export type TemplateCategory =
-  | 'retail'
-  | 'shipping'
-  | 'inventory'
-  | 'food'
-  | 'medical'
-  | 'office'
-  | 'warning';
+export type TemplateCategory = 'retail' | 'shipping' | 'inventory' | 'food' | 'medical' | 'office' | 'warning';
 
 export type TemplateCategoryId = 'all' | TemplateCategory;
 

@@ -161,7 +161,15 @@ function ThermalCard({ device, active, clearing, onConnect, onClearQueue }: Ther
   );
 }
 
-function HealthCard({ device, clearing, onClearQueue }: { device: PrinterDevice; clearing: boolean; onClearQueue: (queueName: string) => void }) {
+function HealthCard({
+  device,
+  clearing,
+  onClearQueue,
+}: {
+  device: PrinterDevice;
+  clearing: boolean;
+  onClearQueue: (queueName: string) => void;
+}) {
   const diagnostic = usePrinterStore((s) => s.diagnostic);
   const isProbing = usePrinterStore((s) => s.isProbing);
   const activeQueueJobs = usePrinterStore((s) => s.activeQueueJobs);
@@ -198,7 +206,12 @@ function HealthCard({ device, clearing, onClearQueue }: { device: PrinterDevice;
         <div className={styles.queueBox}>
           <div className={styles.queueHeader}>
             <span className={styles.queueTitle}>⚠️ Stuck Print Queue ({jobs} jobs blocking printer)</span>
-            <Button variant="destructive" size="sm" disabled={clearing} onClick={() => onClearQueue(queueNameOf(device))}>
+            <Button
+              variant="destructive"
+              size="sm"
+              disabled={clearing}
+              onClick={() => onClearQueue(queueNameOf(device))}
+            >
               <Trash size={12} aria-hidden="true" />
               Flush All Stuck Jobs
             </Button>
@@ -385,8 +398,8 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
                 <Printer size={32} className={styles.emptyIcon} aria-hidden="true" />
                 <p className={styles.emptyTitle}>No thermal label printers detected.</p>
                 <p className={styles.emptyHint}>
-                  Thermal printers require a manufacturer driver to communicate via USB or Bluetooth. If your printer
-                  is connected or paired but not showing up, install the driver below.
+                  Thermal printers require a manufacturer driver to communicate via USB or Bluetooth. If your printer is
+                  connected or paired but not showing up, install the driver below.
                 </p>
                 <Button variant="primary" onClick={() => void installPrinterDriver()}>
                   <Download size={15} aria-hidden="true" />
@@ -418,7 +431,11 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
               aria-expanded={showOthers}
               onClick={() => setShowOthers((shown) => !shown)}
             >
-              {showOthers ? <ChevronDown size={14} aria-hidden="true" /> : <ChevronRight size={14} aria-hidden="true" />}
+              {showOthers ? (
+                <ChevronDown size={14} aria-hidden="true" />
+              ) : (
+                <ChevronRight size={14} aria-hidden="true" />
+              )}
               {otherPrintersToggleText(other.length, showOthers)}
             </button>
             {showOthers && (
@@ -447,12 +464,12 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
           <Info size={16} className={styles.primaryIcon} aria-hidden="true" />
           <p>
             <strong>Quick Connection Guide:</strong>
-            <br />• <strong>USB Cable:</strong> Select your printer (e.g. <strong>Thermal Label Printer</strong> direct system
-            driver).
-            <br />• <strong>Bluetooth Wireless:</strong> Pair in your system Bluetooth Settings &amp; select the detected
-            printer.
-            <br />• If a label doesn&apos;t print, click <strong>Clear Queue</strong> to flush any stuck jobs in the system
-            queue.
+            <br />• <strong>USB Cable:</strong> Select your printer (e.g. <strong>Thermal Label Printer</strong> direct
+            system driver).
+            <br />• <strong>Bluetooth Wireless:</strong> Pair in your system Bluetooth Settings &amp; select the
+            detected printer.
+            <br />• If a label doesn&apos;t print, click <strong>Clear Queue</strong> to flush any stuck jobs in the
+            system queue.
           </p>
         </aside>
       </div>

@@ -33,7 +33,10 @@ export const HistoryEntryRow = memo(function HistoryEntryRow({
 }: HistoryEntryRowProps) {
   const printed = job.status === 'success';
   return (
-    <li className={paintWhenInView ? `${styles.row} ${styles.paintWhenInView}` : styles.row} data-testid="history-entry">
+    <li
+      className={paintWhenInView ? `${styles.row} ${styles.paintWhenInView}` : styles.row}
+      data-testid="history-entry"
+    >
       <div className={styles.quantity}>
         <span>{job.copies}x</span>
         <span className={styles.qtyLabel}>QTY</span>

@@ -43,7 +43,17 @@ export function HistoryStats({ total, successful, connectedDevice, stuck, onClea
   );
 }
 
-function StatCard({ icon, label, alarm = false, children }: { icon: ReactNode; label: string; alarm?: boolean; children: ReactNode }) {
+function StatCard({
+  icon,
+  label,
+  alarm = false,
+  children,
+}: {
+  icon: ReactNode;
+  label: string;
+  alarm?: boolean;
+  children: ReactNode;
+}) {
   return (
     <div className={styles.card}>
       <div className={alarm ? `${styles.iconBox} ${styles.alarm}` : styles.iconBox}>{icon}</div>

@@ -14,7 +14,10 @@ export interface MessageBannerProps {
 export function MessageBanner({ tone, message, onClose, iconSize, className = '' }: MessageBannerProps) {
   const Icon = tone === 'error' ? CircleAlert : CircleCheck;
   return (
-    <div className={`${styles.banner} ${styles[tone]} ${className}`.trim()} role={tone === 'error' ? 'alert' : 'status'}>
+    <div
+      className={`${styles.banner} ${styles[tone]} ${className}`.trim()}
+      role={tone === 'error' ? 'alert' : 'status'}
+    >
       <Icon size={iconSize} className={styles.icon} />
       <span className={styles.message}>{message}</span>
       <button type="button" className={styles.close} onClick={onClose} aria-label="Close message">

@@ -57,7 +57,15 @@ export function RowHeading({ icon, label, description }: { icon: ReactNode; labe
 }
 
 /** An on/off switch bound to one boolean setting. */
-export function SettingsSwitch({ checked, onChange, label }: { checked: boolean; onChange: (on: boolean) => void; label: string }) {
+export function SettingsSwitch({
+  checked,
+  onChange,
+  label,
+}: {
+  checked: boolean;
+  onChange: (on: boolean) => void;
+  label: string;
+}) {
   return (
     <button
       type="button"

@@ -72,7 +72,9 @@ export function SettingsPage() {
   const printer = usePrinterStore.getState;
   const density = densityOf(settings.density);
   // A rate the select does not offer (57600 from the connect dialog) shows as its first option.
-  const shownBaudRate = BAUD_RATE_OPTIONS.some((option) => option.rate === baudRate) ? baudRate : BAUD_RATE_OPTIONS[0].rate;
+  const shownBaudRate = BAUD_RATE_OPTIONS.some((option) => option.rate === baudRate)
+    ? baudRate
+    : BAUD_RATE_OPTIONS[0].rate;
 
   const changeBaudRate = (text: string) => {
     const rate = baudRateFromText(text);
@@ -279,7 +281,11 @@ export function SettingsPage() {
       </SettingsSection>
 
       <SettingsSection title="ABOUT">
-        <SettingsRow icon={<Info size={18} />} label="App Version" description="Zumeli Print Studio Desktop • Universal Edition">
+        <SettingsRow
+          icon={<Info size={18} />}
+          label="App Version"
+          description="Zumeli Print Studio Desktop • Universal Edition"
+        >
           <span className={styles.version}>1.0.0</span>
         </SettingsRow>
         <SettingsRow

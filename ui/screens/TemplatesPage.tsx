@@ -95,7 +95,12 @@ export function TemplatesPage() {
       <LocalMessage message={message} className={styles.message} />
 
       <div className={styles.tabs} role="tablist" aria-label="Library">
-        <TabButton active={tab === 'saved'} onClick={() => setTab('saved')} icon={<Bookmark size={16} />} count={savedLabels.length}>
+        <TabButton
+          active={tab === 'saved'}
+          onClick={() => setTab('saved')}
+          icon={<Bookmark size={16} />}
+          count={savedLabels.length}
+        >
           My Saved Labels
         </TabButton>
         <TabButton

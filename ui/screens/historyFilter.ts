@@ -7,7 +7,11 @@ export type HistoryStatusFilter = 'all' | 'success' | 'failed';
  * A search of blanks alone lists everything; otherwise the text is matched as
  * typed, blanks included, against the title and the printer's name.
  */
-export function filterHistory(jobs: readonly PrintJobRecord[], status: HistoryStatusFilter, search: string): PrintJobRecord[] {
+export function filterHistory(
+  jobs: readonly PrintJobRecord[],
+  status: HistoryStatusFilter,
+  search: string,
+): PrintJobRecord[] {
   const query = search.trim() === '' ? '' : search.toLowerCase();
   return jobs.filter(
     (job) =>

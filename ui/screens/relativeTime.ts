@@ -6,7 +6,12 @@ const DAY_S = 86_400;
 let localDateFormat: Intl.DateTimeFormat | undefined;
 
 function formatLocalDate(at: Date): string {
-  localDateFormat ??= new Intl.DateTimeFormat(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
+  localDateFormat ??= new Intl.DateTimeFormat(undefined, {
+    month: 'short',
+    day: 'numeric',
+    hour: '2-digit',
+    minute: '2-digit',
+  });
   return localDateFormat.format(at);
 }
 

@@ -32,7 +32,9 @@ const WIDE_GAP = 0.9;
 const NARROW_GAP = 0.55;
 
 /** The bars of a barcode element's pattern: they follow its content and never pass its right edge. */
-export function barcodeBars(element: Pick<BarcodeElement, 'x' | 'y' | 'width' | 'height' | 'content' | 'showText'>): Rect[] {
+export function barcodeBars(
+  element: Pick<BarcodeElement, 'x' | 'y' | 'width' | 'height' | 'content' | 'showText'>,
+): Rect[] {
   const { x, y, width, height } = element;
   const barHeight = element.showText === true ? Math.max(3, height - 3) : height;
   const hash = contentHash(element.content);
@@ -41,10 +43,10 @@ export function barcodeBars(element: Pick<BarcodeElement, 'x' | 'y' | 'width' | 
   const bars: Rect[] = [];
   let cursor = x;
   for (let o = 0; o < limit && cursor < end; o += 1) {
-    const barWidth = ((hash >> o % 24) & 3) !== 0 ? NARROW_BAR : WIDE_BAR;
+    const barWidth = ((hash >> (o % 24)) & 3) !== 0 ? NARROW_BAR : WIDE_BAR;
     if (cursor + barWidth > end) break;
     bars.push({ x: cursor, y, width: barWidth, height: barHeight });
-    cursor += barWidth + (((hash >> (o + 2) % 24) & 1) === 1 ? WIDE_GAP : NARROW_GAP);
+    cursor += barWidth + (((hash >> ((o + 2) % 24)) & 1) === 1 ? WIDE_GAP : NARROW_GAP);
   }
   return bars;
 }

@@ -16,9 +16,21 @@ export const DesignerRoute = createRoute({
   component: lazyRouteComponent(() => import('../designer/DesignerPage'), 'DesignerPage'),
 });
 export const HistoryRoute = createRoute({ getParentRoute: () => RootRoute, path: '/history', component: HistoryPage });
-export const PrintersRoute = createRoute({ getParentRoute: () => RootRoute, path: '/printers', component: PrintersPage });
-export const SettingsRoute = createRoute({ getParentRoute: () => RootRoute, path: '/settings', component: SettingsPage });
-export const TemplatesRoute = createRoute({ getParentRoute: () => RootRoute, path: '/templates', component: TemplatesPage });
+export const PrintersRoute = createRoute({
+  getParentRoute: () => RootRoute,
+  path: '/printers',
+  component: PrintersPage,
+});
+export const SettingsRoute = createRoute({
+  getParentRoute: () => RootRoute,
+  path: '/settings',
+  component: SettingsPage,
+});
+export const TemplatesRoute = createRoute({
+  getParentRoute: () => RootRoute,
+  path: '/templates',
+  component: TemplatesPage,
+});
 
 export const routeTree = RootRoute.addChildren([
   IndexRoute,

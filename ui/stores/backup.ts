@@ -47,7 +47,10 @@ function asJsonText(value: unknown): string {
  * changing nothing, for text that is not JSON or is JSON null; unusable inner
  * parts are skipped and the rest still counts as done.
  */
-export function importBackupJson(text: string, { settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES): boolean {
+export function importBackupJson(
+  text: string,
+  { settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES,
+): boolean {
   const parsed = parseJsonOrUndefined(text);
   if (parsed === undefined || parsed === null) return false;
   if (!isPlainObject(parsed)) return true;

@@ -90,7 +90,11 @@ type HistoryMembers = Pick<DesignerStore, 'history' | 'historyIndex' | 'canUndo'
  * pushes would leave it: the redo branch goes and only the newest
  * `MAX_HISTORY` snapshots stay.
  */
-function pushHistory(snapshots: readonly LabelElement[][], history: LabelElement[][], historyIndex: number): HistoryMembers {
+function pushHistory(
+  snapshots: readonly LabelElement[][],
+  history: LabelElement[][],
+  historyIndex: number,
+): HistoryMembers {
   const kept = [...history.slice(0, historyIndex + 1), ...snapshots.map(deepCopy)];
   const trimmed = kept.length > MAX_HISTORY ? kept.slice(kept.length - MAX_HISTORY) : kept;
   return { history: trimmed, historyIndex: trimmed.length - 1, canUndo: trimmed.length > 1, canRedo: false };
@@ -176,14 +180,17 @@ export function createDesignerStore() {
         // would cost the square of the element count.
         const firstKept = Math.max(1, newElements.length - MAX_HISTORY + 1);
         const snapshots: LabelElement[][] = [];
-        for (let added = firstKept; added <= newElements.length; added += 1) snapshots.push(elements.slice(0, before.length + added));
+        for (let added = firstKept; added <= newElements.length; added += 1)
+          snapshots.push(elements.slice(0, before.length + added));
         set({ elements, selectedElementId: elements.at(-1)!.id, ...pushHistory(snapshots, history, historyIndex) });
       },
       updateElement: (id, patch) => {
         const snapped: LabelElementPatch = { ...patch };
         if (typeof snapped.x === 'number') snapped.x = snap(snapped.x);
         if (typeof snapped.y === 'number') snapped.y = snap(snapped.y);
-        commit(get().elements.map((element) => (element.id === id ? ({ ...element, ...snapped } as LabelElement) : element)));
+        commit(
+          get().elements.map((element) => (element.id === id ? ({ ...element, ...snapped } as LabelElement) : element)),
+        );
       },
       removeElement: (id) => {
         const { elements, selectedElementId } = get();
@@ -234,7 +241,12 @@ export function createDesignerStore() {
         const { history, historyIndex } = get();
         if (historyIndex >= history.length - 1) return;
         const index = historyIndex + 1;
-        set({ historyIndex: index, elements: deepCopy(history[index]), canUndo: true, canRedo: index < history.length - 1 });
+        set({
+          historyIndex: index,
+          elements: deepCopy(history[index]),
+          canUndo: true,
+          canRedo: index < history.length - 1,
+        });
       },
       loadTemplate: (label) => {
         const elements = deepCopy(label.elements);

@@ -232,7 +232,8 @@ export function createPrinterStore({
           );
           set({
             discoveredDevices: [...networkPrinters, ...devices],
-            lastError: devices.length === 0 ? 'No printer or COM ports found. Make sure Bluetooth or USB is active.' : null,
+            lastError:
+              devices.length === 0 ? 'No printer or COM ports found. Make sure Bluetooth or USB is active.' : null,
           });
           const connected = get().connectedDevice;
           if (!connected) {

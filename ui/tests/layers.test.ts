@@ -65,7 +65,10 @@ describe('import specifiers', () => {
     ["import type { D } from '../stores/types';", ['../stores/types']],
     ['import E, { f } from "./e";', ['./e']],
     ["import * as g from '../model/g';", ['../model/g']],
-    ["export { h } from '../stores/h';\nexport * from './i';\nexport type { J } from './j';", ['../stores/h', './i', './j']],
+    [
+      "export { h } from '../stores/h';\nexport * from './i';\nexport type { J } from './j';",
+      ['../stores/h', './i', './j'],
+    ],
     ["import './global.css';", ['./global.css']],
     ["const page = lazy(() => import('../designer/DesignerPage'));", ['../designer/DesignerPage']],
     ["const k = await import (\n  '../screens/K'\n);", ['../screens/K']],

@@ -18,7 +18,12 @@ export function TextInput({ label, error, id, className, ...rest }: TextInputPro
           {label}
         </label>
       )}
-      <input id={inputId} className={inputClasses.filter(Boolean).join(' ')} aria-invalid={error ? true : undefined} {...rest} />
+      <input
+        id={inputId}
+        className={inputClasses.filter(Boolean).join(' ')}
+        aria-invalid={error ? true : undefined}
+        {...rest}
+      />
       {error && <p className={styles.error}>{error}</p>}
     </div>
   );

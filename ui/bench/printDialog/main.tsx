@@ -15,12 +15,33 @@ declare global {
 
 function manyElements(count: number): LabelElement[] {
   return Array.from({ length: count }, (_, i): LabelElement => {
-    const base = { id: `e${i}`, x: 2 + (i % 10) * 9.5, y: 2 + Math.floor(i / 10) * 7.4, rotation: i % 7 === 0 ? 90 : 0 };
+    const base = {
+      id: `e${i}`,
+      x: 2 + (i % 10) * 9.5,
+      y: 2 + Math.floor(i / 10) * 7.4,
+      rotation: i % 7 === 0 ? 90 : 0,
+    };
     switch (i % 5) {
       case 0:
-        return { ...base, type: 'text', content: `Item ${i}\nline two`, fontSize: String((i % 5) + 1), bold: i % 2 === 0, width: 9, height: 4 };
+        return {
+          ...base,
+          type: 'text',
+          content: `Item ${i}\nline two`,
+          fontSize: String((i % 5) + 1),
+          bold: i % 2 === 0,
+          width: 9,
+          height: 4,
+        };
       case 1:
-        return { ...base, type: 'barcode', content: `ZP-${i}`, barcodeType: 'CODE128', width: 9, height: 6, showText: true };
+        return {
+          ...base,
+          type: 'barcode',
+          content: `ZP-${i}`,
+          barcodeType: 'CODE128',
+          width: 9,
+          height: 6,
+          showText: true,
+        };
       case 2:
         return { ...base, type: 'qrcode', content: `Q${i}`, size: 6, errorCorrection: 'M' };
       case 3:

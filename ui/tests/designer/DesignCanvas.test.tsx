@@ -39,13 +39,49 @@ const DEFAULT_SIZE: LabelSize = { name: '58×40mm (Retail / Barcode)', width: 58
 
 const el = {
   text: (id: string, extra: object = {}) =>
-    ({ id, type: 'text', x: 4, y: 4, rotation: 0, content: 'Hello', fontSize: '2', bold: false, width: 20, height: 5, ...extra }) as LabelElement,
+    ({
+      id,
+      type: 'text',
+      x: 4,
+      y: 4,
+      rotation: 0,
+      content: 'Hello',
+      fontSize: '2',
+      bold: false,
+      width: 20,
+      height: 5,
+      ...extra,
+    }) as LabelElement,
   barcode: (id: string, extra: object = {}) =>
-    ({ id, type: 'barcode', x: 4, y: 10, rotation: 0, content: '12345', barcodeType: 'CODE128', width: 40, height: 12, showText: true, ...extra }) as LabelElement,
+    ({
+      id,
+      type: 'barcode',
+      x: 4,
+      y: 10,
+      rotation: 0,
+      content: '12345',
+      barcodeType: 'CODE128',
+      width: 40,
+      height: 12,
+      showText: true,
+      ...extra,
+    }) as LabelElement,
   qr: (id: string, extra: object = {}) =>
-    ({ id, type: 'qrcode', x: 30, y: 10, rotation: 0, content: 'https://example.test/q', size: 20, errorCorrection: 'M', ...extra }) as LabelElement,
-  line: (id: string, extra: object = {}) => ({ id, type: 'line', x: 2, y: 30, rotation: 0, width: 50, thickness: 4, ...extra }) as LabelElement,
-  box: (id: string, extra: object = {}) => ({ id, type: 'box', x: 1, y: 1, rotation: 0, width: 56, height: 38, thickness: 2, ...extra }) as LabelElement,
+    ({
+      id,
+      type: 'qrcode',
+      x: 30,
+      y: 10,
+      rotation: 0,
+      content: 'https://example.test/q',
+      size: 20,
+      errorCorrection: 'M',
+      ...extra,
+    }) as LabelElement,
+  line: (id: string, extra: object = {}) =>
+    ({ id, type: 'line', x: 2, y: 30, rotation: 0, width: 50, thickness: 4, ...extra }) as LabelElement,
+  box: (id: string, extra: object = {}) =>
+    ({ id, type: 'box', x: 1, y: 1, rotation: 0, width: 56, height: 38, thickness: 2, ...extra }) as LabelElement,
 };
 
 function showLabel(elements: LabelElement[], size: LabelSize = DEFAULT_SIZE) {
@@ -120,7 +156,14 @@ describe('workspace', () => {
     act(() => current.store.getState().setZoom(2));
     const { container } = render(<DesignCanvas />);
     const [top] = container.querySelectorAll<HTMLElement>('[class*="Ruler"]');
-    expect([...top.children].map((n) => (n as HTMLElement).style.left)).toEqual(['2px', '82px', '162px', '242px', '322px', '402px']);
+    expect([...top.children].map((n) => (n as HTMLElement).style.left)).toEqual([
+      '2px',
+      '82px',
+      '162px',
+      '242px',
+      '322px',
+      '402px',
+    ]);
   });
 
   it.each([
@@ -160,7 +203,13 @@ describe('element nodes', () => {
     showLabel([el.text('t', { bold: true, rotation: 90, x: 3.5, y: 7 })]);
     render(<DesignCanvas />);
     const text = node<Konva.Text>('t')!;
-    expect([text.x(), text.y(), text.rotation(), text.fontStyle(), text.fill()]).toEqual([14, 28, 90, 'bold', '#000000']);
+    expect([text.x(), text.y(), text.rotation(), text.fontStyle(), text.fill()]).toEqual([
+      14,
+      28,
+      90,
+      'bold',
+      '#000000',
+    ]);
   });
 
   it.each([
@@ -180,7 +229,10 @@ describe('element nodes', () => {
   });
 
   it('draws nothing for an element of an unknown kind, and unrotated lines, boxes and symbols', () => {
-    showLabel([{ ...el.box('b'), rotation: 45 }, { id: 'odd', type: 'circle', x: 1, y: 1, rotation: 0 } as unknown as LabelElement]);
+    showLabel([
+      { ...el.box('b'), rotation: 45 },
+      { id: 'odd', type: 'circle', x: 1, y: 1, rotation: 0 } as unknown as LabelElement,
+    ]);
     render(<DesignCanvas />);
     expect(node('odd')).toBeUndefined();
     expect(node('b')!.rotation()).toBe(0);
@@ -190,7 +242,11 @@ describe('element nodes', () => {
     showLabel([el.barcode('bc'), el.qr('qr')]);
     render(<DesignCanvas />);
     expect(node('bc')).toBeUndefined();
-    expect(stage().find('Rect').filter((r) => (r as Konva.Rect).fill() === '#f8fafc')).toHaveLength(2);
+    expect(
+      stage()
+        .find('Rect')
+        .filter((r) => (r as Konva.Rect).fill() === '#f8fafc'),
+    ).toHaveLength(2);
     await settleAll();
     expect(node('bc')!.getClassName()).toBe('Image');
     expect([node('bc')!.width(), node('bc')!.height()]).toEqual([160, 48]);
@@ -257,7 +313,11 @@ describe('selection', () => {
     act(() => current.store.getState().setSelectedElement('b'));
     expect(transformer().nodes()).toEqual([node('b')]);
     expect(transformer().rotateEnabled()).toBe(false);
-    expect([transformer().anchorSize(), transformer().anchorStroke(), transformer().anchorFill()]).toEqual([7, '#7C3AED', '#FFFFFF']);
+    expect([transformer().anchorSize(), transformer().anchorStroke(), transformer().anchorFill()]).toEqual([
+      7,
+      '#7C3AED',
+      '#FFFFFF',
+    ]);
     act(() => current.store.getState().setSelectedElement('t'));
     expect(transformer().nodes()).toEqual([node('t')]);
   });
@@ -352,9 +412,17 @@ describe('element order', () => {
 
   it.each([
     // change → whether the nodes of the elements still there are the same ones
-    ['another label opened', (s: Store) => s.getState().loadTemplate({ size: DEFAULT_SIZE, elements: [el.box('d'), el.text('e')] }), false],
+    [
+      'another label opened',
+      (s: Store) => s.getState().loadTemplate({ size: DEFAULT_SIZE, elements: [el.box('d'), el.text('e')] }),
+      false,
+    ],
     ['a clearing undone', (s: Store) => (s.getState().clearAll(), s.getState().undo()), false],
-    ['a label sharing one element opened', (s: Store) => s.getState().loadTemplate({ size: DEFAULT_SIZE, elements: [el.line('c'), el.box('d')] }), true],
+    [
+      'a label sharing one element opened',
+      (s: Store) => s.getState().loadTemplate({ size: DEFAULT_SIZE, elements: [el.line('c'), el.box('d')] }),
+      true,
+    ],
     ['one element brought to the front', (s: Store) => s.getState().bringToFront('a'), true],
     ['one element sent to the back', (s: Store) => s.getState().sendToBack('c'), true],
     ['one element added', (s: Store) => s.getState().addElement(el.box('ignored')), true],

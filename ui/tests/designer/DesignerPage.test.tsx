@@ -57,7 +57,16 @@ afterEach(() => {
 
 describe('toolbar', () => {
   const tool = (name: string) => screen.getByRole('button', { name }) as HTMLButtonElement;
-  const SELECTION_TOOLS = ['Align Left', 'Center Horizontally', 'Align Right', 'Align Top', 'Center Vertically', 'Align Bottom', 'Duplicate', 'Delete (Delete)'];
+  const SELECTION_TOOLS = [
+    'Align Left',
+    'Center Horizontally',
+    'Align Right',
+    'Align Top',
+    'Center Vertically',
+    'Align Bottom',
+    'Duplicate',
+    'Delete (Delete)',
+  ];
 
   it('disables undo, redo and the selection tools until they can act', async () => {
     const user = renderPage();
@@ -92,7 +101,10 @@ describe('toolbar', () => {
     add('qrcode');
     const user = renderPage();
     await user.click(tool('Duplicate'));
-    expect(designer().elements.map((element) => [element.x, element.y])).toEqual([[4, 8], [7, 11]]);
+    expect(designer().elements.map((element) => [element.x, element.y])).toEqual([
+      [4, 8],
+      [7, 11],
+    ]);
     await user.click(tool('Delete (Delete)'));
     expect(designer().elements).toHaveLength(1);
     expect(tool('Duplicate').disabled).toBe(true);
@@ -173,10 +185,15 @@ describe('keyboard', () => {
     expect(designer().elements).toHaveLength(1);
   });
 
-  it('suppresses the browser\'s own handling only when a shortcut acts', () => {
+  it("suppresses the browser's own handling only when a shortcut acts", () => {
     renderPage();
     const undo = new KeyboardEvent('keydown', { key: 'z', ctrlKey: true, bubbles: true, cancelable: true });
-    const duplicateWithoutSelection = new KeyboardEvent('keydown', { key: 'd', ctrlKey: true, bubbles: true, cancelable: true });
+    const duplicateWithoutSelection = new KeyboardEvent('keydown', {
+      key: 'd',
+      ctrlKey: true,
+      bubbles: true,
+      cancelable: true,
+    });
     window.dispatchEvent(undo);
     window.dispatchEvent(duplicateWithoutSelection);
     expect([undo.defaultPrevented, duplicateWithoutSelection.defaultPrevented]).toEqual([true, false]);
@@ -223,7 +240,12 @@ describe('save dialog', () => {
     fireEvent.click(save);
 
     const [saved] = current.stores.labels.getState().savedLabels;
-    expect(saved).toMatchObject({ name: 'Shelf tag', category: 'inventory', description: 'aisle 4', size: DEFAULT_SIZE });
+    expect(saved).toMatchObject({
+      name: 'Shelf tag',
+      category: 'inventory',
+      description: 'aisle 4',
+      size: DEFAULT_SIZE,
+    });
     expect(saved.elements).toEqual(designer().elements);
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(screen.getByRole('status').textContent).toBe('Saved "Shelf tag" to Library!');
@@ -269,7 +291,11 @@ describe('export', () => {
     ]);
     const [first, second] = await Promise.all(downloads.map((download) => download.blob.text()));
     expect(downloads[0].blob.type).toBe('application/json');
-    expect(JSON.parse(first)).toMatchObject({ name: 'Custom Label', size: DEFAULT_SIZE, elements: designer().elements });
+    expect(JSON.parse(first)).toMatchObject({
+      name: 'Custom Label',
+      size: DEFAULT_SIZE,
+      elements: designer().elements,
+    });
     expect(JSON.parse(second).name).toBe('Shelf tag');
     expect(first).toBe(JSON.stringify(JSON.parse(first), null, 2));
     expect(document.querySelector('a[download]')).toBeNull();
@@ -282,15 +308,34 @@ describe('import', () => {
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
     renderPage();
     const size = { name: 'Custom', width: 70, height: 45 };
-    const text = labelExportJson('Shelf tag', size, [
-      { id: 'keep-me', type: 'box', x: 3, y: 5, rotation: 0, width: 20, height: 10, thickness: 1 },
-      { id: 'me-too', type: 'text', x: 1, y: 9, rotation: 0, content: 'Hi', fontSize: '2', bold: false, width: 40, height: 8 },
-    ], new Date());
+    const text = labelExportJson(
+      'Shelf tag',
+      size,
+      [
+        { id: 'keep-me', type: 'box', x: 3, y: 5, rotation: 0, width: 20, height: 10, thickness: 1 },
+        {
+          id: 'me-too',
+          type: 'text',
+          x: 1,
+          y: 9,
+          rotation: 0,
+          content: 'Hi',
+          fontSize: '2',
+          bold: false,
+          width: 40,
+          height: 8,
+        },
+      ],
+      new Date(),
+    );
     const field = chooseFile(text);
     expect(field.value).toBe('');
     expect(await screen.findByRole('status')).toHaveProperty('textContent', 'Imported "Shelf tag"!');
     expect(designer().labelSize).toEqual(size);
-    expect(designer().elements.map((element) => [element.type, element.x, element.y])).toEqual([['box', 4, 6], ['text', 2, 10]]);
+    expect(designer().elements.map((element) => [element.type, element.x, element.y])).toEqual([
+      ['box', 4, 6],
+      ['text', 2, 10],
+    ]);
     expect(designer().elements.map((element) => element.id)).not.toContain('keep-me');
     expect(designer().selectedElementId).toBe(designer().elements[1].id);
 
@@ -324,8 +369,16 @@ describe('import', () => {
     ['not JSON', '{"size": 58', 'Could not parse JSON file.'],
     ['no size', '{"elements": []}', 'Invalid label JSON schema.'],
     ['size 0', '{"size": 0, "elements": []}', 'Invalid label JSON schema.'],
-    ['elements not a list', '{"size": {"name": "A", "width": 50, "height": 30}, "elements": "all"}', 'Invalid label JSON schema.'],
-    ['a size that cannot be drawn', '{"size": {"name": "A", "width": "wide", "height": 30}, "elements": []}', 'Invalid label JSON schema.'],
+    [
+      'elements not a list',
+      '{"size": {"name": "A", "width": 50, "height": 30}, "elements": "all"}',
+      'Invalid label JSON schema.',
+    ],
+    [
+      'a size that cannot be drawn',
+      '{"size": {"name": "A", "width": "wide", "height": 30}, "elements": []}',
+      'Invalid label JSON schema.',
+    ],
   ])('refuses a file with %s and changes nothing', async (_name, text, message) => {
     add('box');
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
@@ -340,24 +393,33 @@ describe('import', () => {
   it('loads only the usable elements of a hostile file, and the canvas, the inspector and the print preview show them', async () => {
     vi.spyOn(window, 'alert').mockImplementation(() => {});
     const user = renderPage();
-    chooseFile(JSON.stringify({
-      name: 'Odd',
-      size: { name: 'Odd', width: 50, height: 30 },
-      elements: [
-        { type: 'barcode', x: 1, y: 1, content: { evil: true }, height: 'tall', barcodeType: null },
-        { type: 'script', x: 1, y: 1 },
-        { type: 'line', x: 'left', y: 1 },
-        { type: 'qrcode', x: 2, y: 2, size: 'big', errorCorrection: 5 },
-      ],
-    }));
+    chooseFile(
+      JSON.stringify({
+        name: 'Odd',
+        size: { name: 'Odd', width: 50, height: 30 },
+        elements: [
+          { type: 'barcode', x: 1, y: 1, content: { evil: true }, height: 'tall', barcodeType: null },
+          { type: 'script', x: 1, y: 1 },
+          { type: 'line', x: 'left', y: 1 },
+          { type: 'qrcode', x: 2, y: 2, size: 'big', errorCorrection: 5 },
+        ],
+      }),
+    );
     expect(await screen.findByText('Qrcode Settings')).toBeTruthy();
     expect(designer().elements.map((element) => element.type)).toEqual(['barcode', 'qrcode']);
-    expect(designer().elements[0]).toMatchObject({ content: '1234567890', height: 12, barcodeType: 'CODE128', width: 42 });
+    expect(designer().elements[0]).toMatchObject({
+      content: '1234567890',
+      height: 12,
+      barcodeType: 'CODE128',
+      width: 42,
+    });
     expect(designer().elements[1]).toMatchObject({ size: 18, errorCorrection: 'M' });
     act(() => designer().setSelectedElement(designer().elements[0].id));
     expect((screen.getByLabelText('Barcode Value') as HTMLInputElement).value).toBe('1234567890');
     await user.click(screen.getByRole('button', { name: 'Print Preview' }));
-    expect(within(await screen.findByRole('dialog', { name: 'Print Label' })).getAllByText(/Odd/).length).toBeGreaterThan(0);
+    expect(
+      within(await screen.findByRole('dialog', { name: 'Print Label' })).getAllByText(/Odd/).length,
+    ).toBeGreaterThan(0);
   });
 });
 

@@ -78,7 +78,9 @@ describe('label size', () => {
     await user.tab();
     const shownInvalid = ['W (mm)', 'H (mm)'].filter((label) => field(label).getAttribute('aria-invalid') === 'true');
     expect(shownInvalid).toEqual(Object.keys(invalid));
-    const messages = Object.fromEntries(shownInvalid.map((label) => [label, field(label).nextElementSibling?.textContent]));
+    const messages = Object.fromEntries(
+      shownInvalid.map((label) => [label, field(label).nextElementSibling?.textContent]),
+    );
     expect(messages).toEqual(invalid);
     expect(designer().labelSize).toEqual({ name: 'Custom', ...size });
     expect(screen.getByText(`${size.width} × ${size.height} mm • landscape`)).toBeTruthy();

@@ -29,8 +29,30 @@ const DEVICE: PrinterDevice = {
 const DOCUMENT: LabelDocument = {
   size: { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 },
   elements: [
-    { id: 't', type: 'text', x: 2, y: 2, rotation: 90, content: 'Hello\nWorld', fontSize: '3', bold: true, width: 0, height: 0 },
-    { id: 'b', type: 'barcode', x: 2, y: 10, rotation: 0, content: 'ZP-1', barcodeType: 'CODE128', width: 40, height: 12, showText: true },
+    {
+      id: 't',
+      type: 'text',
+      x: 2,
+      y: 2,
+      rotation: 90,
+      content: 'Hello\nWorld',
+      fontSize: '3',
+      bold: true,
+      width: 0,
+      height: 0,
+    },
+    {
+      id: 'b',
+      type: 'barcode',
+      x: 2,
+      y: 10,
+      rotation: 0,
+      content: 'ZP-1',
+      barcodeType: 'CODE128',
+      width: 40,
+      height: 12,
+      showText: true,
+    },
     { id: 'q', type: 'qrcode', x: 40, y: 2, rotation: 0, content: 'x', size: 12, errorCorrection: 'M' },
     { id: 'l', type: 'line', x: 2, y: 30, rotation: 0, width: 50, thickness: 2 },
     { id: 'x', type: 'box', x: 1, y: 1, rotation: 0, width: 56, height: 38, thickness: 4 },
@@ -73,8 +95,18 @@ afterEach(() => {
 describe('PrintDialog: options', () => {
   it.each([
     ['the defaults', undefined, undefined, { copies: 1, density: 10, speed: 4, paperType: 'gap', autoCut: false }],
-    ['stored settings', { density: 7, speed: 2, autoCut: true }, 3, { copies: 3, density: 7, speed: 2, paperType: 'gap', autoCut: true }],
-    ['settings missing their members', { density: null, speed: null, autoCut: null }, 2, { copies: 2, density: 10, speed: 4, paperType: 'gap', autoCut: false }],
+    [
+      'stored settings',
+      { density: 7, speed: 2, autoCut: true },
+      3,
+      { copies: 3, density: 7, speed: 2, paperType: 'gap', autoCut: true },
+    ],
+    [
+      'settings missing their members',
+      { density: null, speed: null, autoCut: null },
+      2,
+      { copies: 2, density: 10, speed: 4, paperType: 'gap', autoCut: false },
+    ],
   ])('starts from %s and sends all five options', async (_case, settings, defaultCopies, options) => {
     connected();
     if (settings) localStorage.setItem('zumeli_desktop_app_settings', JSON.stringify(settings));
@@ -85,7 +117,10 @@ describe('PrintDialog: options', () => {
     await userEvent.setup().click(printButton());
     await screen.findByRole('status');
     expect(printCalls()).toEqual([
-      { command: 'print_document', args: { target: { type: 'tcp', ip: '127.0.0.1', port: 9 }, document: DOCUMENT, options } },
+      {
+        command: 'print_document',
+        args: { target: { type: 'tcp', ip: '127.0.0.1', port: 9 }, document: DOCUMENT, options },
+      },
     ]);
   });
 
@@ -102,7 +137,13 @@ describe('PrintDialog: options', () => {
     expect(screen.getByText('13 / 15')).toBeTruthy();
     await user.click(printButton());
     await screen.findByRole('status');
-    expect(printCalls()[0].args.options).toEqual({ copies: 2, density: 13, speed: 5, paperType: 'black', autoCut: true });
+    expect(printCalls()[0].args.options).toEqual({
+      copies: 2,
+      density: 13,
+      speed: 5,
+      paperType: 'black',
+      autoCut: true,
+    });
   });
 
   it.each([
@@ -251,32 +292,60 @@ describe('PrintDialog: printing', () => {
 });
 
 describe('PrintDialog: symbols that cannot be encoded', () => {
-  const ean13: LabelElement = { id: 'e', type: 'barcode', x: 2, y: 2, rotation: 0, content: 'ABC123', barcodeType: 'EAN13', width: 40, height: 12, showText: true };
+  const ean13: LabelElement = {
+    id: 'e',
+    type: 'barcode',
+    x: 2,
+    y: 2,
+    rotation: 0,
+    content: 'ABC123',
+    barcodeType: 'EAN13',
+    width: 40,
+    height: 12,
+    showText: true,
+  };
   const shortEan8: LabelElement = { ...ean13, id: 'e8', content: '12345', barcodeType: 'EAN8' };
-  const emptyQr: LabelElement = { id: 'eq', type: 'qrcode', x: 2, y: 2, rotation: 0, content: '', size: 12, errorCorrection: 'M' };
+  const emptyQr: LabelElement = {
+    id: 'eq',
+    type: 'qrcode',
+    x: 2,
+    y: 2,
+    rotation: 0,
+    content: '',
+    size: 12,
+    errorCorrection: 'M',
+  };
 
   it.each([
     [ean13, 'the EAN-13 barcode "ABC123" cannot be encoded'],
     [shortEan8, 'the EAN-8 barcode "12345" cannot be encoded'],
     [emptyQr, 'the QR code "" cannot be encoded'],
-  ])('refuses %o with nothing sent, records the failed print, and prints once it is mended', async (element, reason) => {
-    connected();
-    host.answer('print_document', null);
-    const { store } = renderDialog({ document: { ...DOCUMENT, elements: [...DOCUMENT.elements, element] } });
-    const user = userEvent.setup();
-    await user.click(printButton());
-    expect((await screen.findByRole('alert')).textContent).toBe(`Failed to print: ${reason}`);
-    expect(printCalls()).toEqual([]);
-    expect(store.getState().isPrinting).toBe(false);
-    const [entry] = current.stores.history.getState().jobs;
-    expect(entry).toMatchObject({ status: 'failed', errorMessage: reason, printerName: 'Packing Bench', elementsCount: 6 });
+  ])(
+    'refuses %o with nothing sent, records the failed print, and prints once it is mended',
+    async (element, reason) => {
+      connected();
+      host.answer('print_document', null);
+      const { store } = renderDialog({ document: { ...DOCUMENT, elements: [...DOCUMENT.elements, element] } });
+      const user = userEvent.setup();
+      await user.click(printButton());
+      expect((await screen.findByRole('alert')).textContent).toBe(`Failed to print: ${reason}`);
+      expect(printCalls()).toEqual([]);
+      expect(store.getState().isPrinting).toBe(false);
+      const [entry] = current.stores.history.getState().jobs;
+      expect(entry).toMatchObject({
+        status: 'failed',
+        errorMessage: reason,
+        printerName: 'Packing Bench',
+        elementsCount: 6,
+      });
 
-    cleanup();
-    renderDialog({ document: DOCUMENT });
-    await userEvent.setup().click(printButton());
-    await screen.findByRole('status');
-    expect(printCalls()).toHaveLength(1);
-  });
+      cleanup();
+      renderDialog({ document: DOCUMENT });
+      await userEvent.setup().click(printButton());
+      await screen.findByRole('status');
+      expect(printCalls()).toHaveLength(1);
+    },
+  );
 });
 
 describe('PrintDialog: preview', () => {
@@ -292,7 +361,12 @@ describe('PrintDialog: preview', () => {
     const text = sheet.querySelector<HTMLElement>('[data-kind="text"]')!;
     expect(text.textContent).toBe('Hello\nWorld');
     expect(text.style.transform).toBe('rotate(90deg)');
-    expect([text.style.left, text.style.top, text.style.fontSize, text.style.fontWeight]).toEqual(['5px', '5px', '10px', '700']);
+    expect([text.style.left, text.style.top, text.style.fontSize, text.style.fontWeight]).toEqual([
+      '5px',
+      '5px',
+      '10px',
+      '700',
+    ]);
     const barcode = sheet.querySelector<HTMLElement>('[data-kind="barcode"]')!;
     expect(barcode.querySelectorAll('rect')).toHaveLength(23);
     expect(barcode.textContent).toBe('ZP-1');
@@ -303,11 +377,19 @@ describe('PrintDialog: preview', () => {
   it('does not break on a label read from an odd file', () => {
     const odd = readLabelDocument({
       size: { name: 7, width: 58, height: 40 },
-      elements: [null, { type: 'text', content: { a: 1 }, x: 1, y: 1 }, { type: 'barcode', x: 2 }, { type: 'box', x: 1, y: 1, width: 5, height: 5 }],
+      elements: [
+        null,
+        { type: 'text', content: { a: 1 }, x: 1, y: 1 },
+        { type: 'barcode', x: 2 },
+        { type: 'box', x: 1, y: 1, width: 5, height: 5 },
+      ],
     })!;
     renderDialog({ document: odd });
     const sheet = screen.getByTestId('preview-sheet');
-    expect(Array.from(sheet.querySelectorAll('[data-kind]'), (el) => el.getAttribute('data-kind'))).toEqual(['text', 'box']);
+    expect(Array.from(sheet.querySelectorAll('[data-kind]'), (el) => el.getAttribute('data-kind'))).toEqual([
+      'text',
+      'box',
+    ]);
     expect(screen.getByText('7 (58×40mm)')).toBeTruthy();
   });
 });

@@ -47,9 +47,21 @@ describe('properties tab', () => {
   });
 
   it.each([
-    ['text', 'Text Settings', ['X (mm)', 'Y (mm)', 'Text Content', 'Font Size', 'Bold Multiplier (Double Dot)', 'Rotation (°)']],
-    ['barcode', 'Barcode Settings', ['X (mm)', 'Y (mm)', 'Barcode Value', 'Symbology', 'Height (mm)', 'Show Human-Readable Value', 'Rotation (°)']],
-    ['qrcode', 'Qrcode Settings', ['X (mm)', 'Y (mm)', 'QR Content (URL or Text)', 'Size (mm)', 'Error Recovery', 'Rotation (°)']],
+    [
+      'text',
+      'Text Settings',
+      ['X (mm)', 'Y (mm)', 'Text Content', 'Font Size', 'Bold Multiplier (Double Dot)', 'Rotation (°)'],
+    ],
+    [
+      'barcode',
+      'Barcode Settings',
+      ['X (mm)', 'Y (mm)', 'Barcode Value', 'Symbology', 'Height (mm)', 'Show Human-Readable Value', 'Rotation (°)'],
+    ],
+    [
+      'qrcode',
+      'Qrcode Settings',
+      ['X (mm)', 'Y (mm)', 'QR Content (URL or Text)', 'Size (mm)', 'Error Recovery', 'Rotation (°)'],
+    ],
     ['line', 'Line Settings', ['X (mm)', 'Y (mm)', 'Length (mm)', 'Thickness (px)', 'Rotation (°)']],
     ['box', 'Box Settings', ['X (mm)', 'Y (mm)', 'Width (mm)', 'Height (mm)', 'Border (px)', 'Rotation (°)']],
   ] as const)('a %s shows %s with its fields in order', (kind, heading, labels) => {
@@ -124,7 +136,15 @@ describe('properties tab', () => {
     add('barcode');
     renderInspector();
     const symbologies = within(screen.getByLabelText('Symbology')).getAllByRole('option');
-    expect(symbologies.map((option) => (option as HTMLOptionElement).value)).toEqual(['CODE128', 'CODE39', 'EAN13', 'EAN8', 'UPC-A', 'ITF', 'CODABAR']);
+    expect(symbologies.map((option) => (option as HTMLOptionElement).value)).toEqual([
+      'CODE128',
+      'CODE39',
+      'EAN13',
+      'EAN8',
+      'UPC-A',
+      'ITF',
+      'CODABAR',
+    ]);
     act(() => designer().addElement(paletteElement('text', SIZE)));
     expect(within(screen.getByLabelText('Font Size')).getAllByRole('option')).toHaveLength(5);
   });

@@ -51,7 +51,9 @@ async function scan(id: string): Promise<string[]> {
 
 function storedElement(id: string): Promise<Record<string, unknown> | undefined> {
   return session.page.evaluate(
-    (id) => window.canvasHarness!.designerStore.getState().elements.find((el) => el.id === id) as Record<string, unknown> | undefined,
+    (id) =>
+      window.canvasHarness!.designerStore.getState().elements.find((el) => el.id === id) as
+        Record<string, unknown> | undefined,
     id,
   );
 }
@@ -89,13 +91,48 @@ function handlePoint(name: string) {
 
 const make = {
   barcode: (id: string, barcodeType: string, content: string, y: number, showText: boolean): LabelElement => ({
-    id, type: 'barcode', x: 6, y, rotation: 0, content, barcodeType, width: 60, height: 15, showText,
+    id,
+    type: 'barcode',
+    x: 6,
+    y,
+    rotation: 0,
+    content,
+    barcodeType,
+    width: 60,
+    height: 15,
+    showText,
   }),
-  box: (id: string, x: number, y: number): LabelElement => ({ id, type: 'box', x, y, rotation: 0, width: 20, height: 10, thickness: 4 }),
+  box: (id: string, x: number, y: number): LabelElement => ({
+    id,
+    type: 'box',
+    x,
+    y,
+    rotation: 0,
+    width: 20,
+    height: 10,
+    thickness: 4,
+  }),
   text: (id: string, x: number, y: number): LabelElement => ({
-    id, type: 'text', x, y, rotation: 0, content: 'Resize me', fontSize: '3', bold: false, width: 30, height: 6,
+    id,
+    type: 'text',
+    x,
+    y,
+    rotation: 0,
+    content: 'Resize me',
+    fontSize: '3',
+    bold: false,
+    width: 30,
+    height: 6,
   }),
-  line: (id: string, x: number, y: number): LabelElement => ({ id, type: 'line', x, y, rotation: 0, width: 20, thickness: 4 }),
+  line: (id: string, x: number, y: number): LabelElement => ({
+    id,
+    type: 'line',
+    x,
+    y,
+    rotation: 0,
+    width: 20,
+    thickness: 4,
+  }),
 };
 
 describe('symbols scan back at 100 %', () => {
@@ -131,7 +168,16 @@ describe('symbols scan back at 100 %', () => {
       ['QR', 'FALLBACK-7', 'CODE-128:FALLBACK-7'],
     ];
     const elements = cases.map(([type, content], i) => make.barcode(`b${i}`, type, content, 4 + i * 22, i % 2 === 0));
-    elements.push({ id: 'qr-h', type: 'qrcode', x: 80, y: 4, rotation: 0, content: 'https://www.zumeli.com/h', size: 25, errorCorrection: 'H' });
+    elements.push({
+      id: 'qr-h',
+      type: 'qrcode',
+      x: 80,
+      y: 4,
+      rotation: 0,
+      content: 'https://www.zumeli.com/h',
+      size: 25,
+      errorCorrection: 'H',
+    });
     await loadLabel(session.page, { size: { name: 'Scan sheet', width: 120, height: 210 }, elements });
     await waitForSymbols(session.page);
     for (const [i, [type, , expected]] of cases.entries()) {
@@ -144,20 +190,30 @@ describe('symbols scan back at 100 %', () => {
     const page = session.page;
     // A good symbol beside it, rendered in the same pass: once it is drawn, the
     // refused render (which fails before any image is made) is over too.
-    const elements = [make.barcode('bad', 'EAN13', 'ABC123', 10, true), make.barcode('good', 'CODE128', 'GOOD-1', 30, true)];
+    const elements = [
+      make.barcode('bad', 'EAN13', 'ABC123', 10, true),
+      make.barcode('good', 'CODE128', 'GOOD-1', 30, true),
+    ];
     await loadLabel(page, { size: { name: 'x', width: 80, height: 50 }, elements });
     await expect.poll(async () => (await drawnNode('good'))?.className, { timeout: 10_000 }).toBe('Image');
     expect(await drawnNode('bad')).toBeNull();
-    const fills = await page.evaluate(() => window.canvasHarness!.Konva.stages[0].find('Rect').map((r) => (r as Konva.Rect).fill()));
+    const fills = await page.evaluate(() =>
+      window.canvasHarness!.Konva.stages[0].find('Rect').map((r) => (r as Konva.Rect).fill()),
+    );
     expect(fills).toContain('#f8fafc');
-    const origin = await page.evaluate(() => window.canvasHarness!.Konva.stages[0].container().getBoundingClientRect().toJSON());
+    const origin = await page.evaluate(() =>
+      window.canvasHarness!.Konva.stages[0].container().getBoundingClientRect().toJSON(),
+    );
     await page.mouse.click(origin.left + 30 * 4, origin.top + 15 * 4);
     expect(await selectedId()).toBe('bad');
   });
 });
 
 describe('pointer work writes millimetres', () => {
-  const label = (element: LabelElement): TestLabel => ({ size: { name: 'Work', width: 80, height: 50 }, elements: [element] });
+  const label = (element: LabelElement): TestLabel => ({
+    size: { name: 'Work', width: 80, height: 50 },
+    elements: [element],
+  });
 
   it.each([
     [true, 14],
@@ -247,14 +303,17 @@ describe('a box takes the pointer on its outline only', () => {
   });
   const nextFrame = () => session.page.evaluate(() => new Promise(requestAnimationFrame));
 
-  it.each(['text', 'barcode'])('a click on the %s inside the box selects it, also while the box is selected', async (id) => {
-    await loadLabel(session.page, covered, { selectedId: 'box' });
-    await waitForSymbols(session.page);
-    await nextFrame();
-    const target = centre((await nodeBox(session.page, id))!);
-    await session.page.mouse.click(target.x, target.y);
-    expect(await selectedId()).toBe(id);
-  });
+  it.each(['text', 'barcode'])(
+    'a click on the %s inside the box selects it, also while the box is selected',
+    async (id) => {
+      await loadLabel(session.page, covered, { selectedId: 'box' });
+      await waitForSymbols(session.page);
+      await nextFrame();
+      const target = centre((await nodeBox(session.page, id))!);
+      await session.page.mouse.click(target.x, target.y);
+      expect(await selectedId()).toBe(id);
+    },
+  );
 
   it('the text inside the box can be dragged', async () => {
     await loadLabel(session.page, covered, { snap: false });
@@ -274,7 +333,9 @@ describe('a box takes the pointer on its outline only', () => {
   ])('a press %s selects %s', async (_where, selected, dx, dy) => {
     await loadLabel(session.page, covered, { selectedId: 'text' });
     await nextFrame();
-    const origin = await session.page.evaluate(() => window.canvasHarness!.Konva.stages[0].container().getBoundingClientRect().toJSON());
+    const origin = await session.page.evaluate(() =>
+      window.canvasHarness!.Konva.stages[0].container().getBoundingClientRect().toJSON(),
+    );
     // The box's outline runs along 2 mm from the label's edges: 8 px at 4 px per mm.
     await session.page.mouse.click(origin.left + 8 + dx, origin.top + 8 + dy);
     expect(await selectedId()).toBe(selected);
@@ -282,23 +343,30 @@ describe('a box takes the pointer on its outline only', () => {
 });
 
 describe.runIf(SHOTS_DIR)('screenshots', () => {
-  it.each([0.5, 1, 2.5])('every catalog template at zoom %s', async (zoom) => {
-    await mkdir(SHOTS_DIR!, { recursive: true });
-    const page = session.page;
-    const templates = await page.evaluate(() => window.canvasHarness!.templates);
-    for (const viewport of [
-      { width: 1200, height: 800 },
-      { width: 960, height: 640 },
-    ]) {
-      await page.setViewportSize(viewport);
-      for (const template of templates) {
-        await loadLabel(page, template as TestLabel, { zoom });
-        await waitForSymbols(page);
-        await page.screenshot({ path: join(SHOTS_DIR!, `${template.id}-${zoom * 100}-${viewport.width}.png`), fullPage: true });
+  it.each([0.5, 1, 2.5])(
+    'every catalog template at zoom %s',
+    async (zoom) => {
+      await mkdir(SHOTS_DIR!, { recursive: true });
+      const page = session.page;
+      const templates = await page.evaluate(() => window.canvasHarness!.templates);
+      for (const viewport of [
+        { width: 1200, height: 800 },
+        { width: 960, height: 640 },
+      ]) {
+        await page.setViewportSize(viewport);
+        for (const template of templates) {
+          await loadLabel(page, template as TestLabel, { zoom });
+          await waitForSymbols(page);
+          await page.screenshot({
+            path: join(SHOTS_DIR!, `${template.id}-${zoom * 100}-${viewport.width}.png`),
+            fullPage: true,
+          });
+        }
       }
-    }
-    await page.setViewportSize({ width: 1400, height: 1000 });
-  }, 120_000);
+      await page.setViewportSize({ width: 1400, height: 1000 });
+    },
+    120_000,
+  );
 });
 
 it('the page raised no script errors and asked for nothing outside itself', () => {

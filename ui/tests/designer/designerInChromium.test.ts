@@ -49,7 +49,9 @@ describe.each([
     try {
       await loadTemplate(page);
       const columns = await page.evaluate(() =>
-        [...document.querySelector('#root > div')!.children].slice(0, 3).map((column) => column.getBoundingClientRect().width),
+        [...document.querySelector('#root > div')!.children]
+          .slice(0, 3)
+          .map((column) => column.getBoundingClientRect().width),
       );
       expect(columns).toEqual([left, width - left - right, right]);
       const overflow = await page.evaluate(() => ({
@@ -92,7 +94,9 @@ it('shows the typed text in a number field while typing and the stored value onc
     expect(await x.inputValue()).toBe('13');
     await page.keyboard.press('Tab');
     expect(await x.inputValue()).toBe('14.0');
-    expect(await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().elements[0].x)).toBe(14);
+    expect(
+      await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().elements[0].x),
+    ).toBe(14);
     await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().undo());
     // The store's change is drawn after the script returns.
     await expect.poll(() => x.inputValue(), { timeout: 10_000 }).toBe('2.0');

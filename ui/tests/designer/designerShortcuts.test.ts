@@ -4,7 +4,11 @@ import { createDesignerStore } from '../../stores/designerStore';
 
 type Store = ReturnType<typeof createDesignerStore>;
 
-function keyEvent(key: string, mods: { ctrl?: boolean; meta?: boolean; shift?: boolean } = {}, target: EventTarget | null = document.body) {
+function keyEvent(
+  key: string,
+  mods: { ctrl?: boolean; meta?: boolean; shift?: boolean } = {},
+  target: EventTarget | null = document.body,
+) {
   return { key, ctrlKey: !!mods.ctrl, metaKey: !!mods.meta, shiftKey: !!mods.shift, target };
 }
 
@@ -125,7 +129,14 @@ describe('command keys', () => {
     const field = target.parentElement ?? target;
     document.body.appendChild(field);
     try {
-      for (const [key, mods] of [['z', { ctrl: true }], ['y', { ctrl: true }], ['d', { ctrl: true }], ['Delete', {}], ['Backspace', {}], ['ArrowRight', { shift: true }]] as const) {
+      for (const [key, mods] of [
+        ['z', { ctrl: true }],
+        ['y', { ctrl: true }],
+        ['d', { ctrl: true }],
+        ['Delete', {}],
+        ['Backspace', {}],
+        ['ArrowRight', { shift: true }],
+      ] as const) {
         expect(runDesignerShortcut(keyEvent(key, mods, target), store.getState())).toBe(false);
       }
     } finally {

@@ -4,7 +4,18 @@ import { paletteElement } from '../../model/paletteDefaults';
 import type { LabelElement, LabelSize } from '../../model/labelTypes';
 
 const SIZE: LabelSize = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
-const TEXT: LabelElement = { id: 'a', type: 'text', x: 3, y: 5, rotation: 0, content: 'Hi', fontSize: '2', bold: true, width: 40, height: 8 };
+const TEXT: LabelElement = {
+  id: 'a',
+  type: 'text',
+  x: 3,
+  y: 5,
+  rotation: 0,
+  content: 'Hi',
+  fontSize: '2',
+  bold: true,
+  width: 40,
+  height: 8,
+};
 
 describe('export file', () => {
   it.each([
@@ -24,7 +35,12 @@ describe('export file', () => {
   });
 
   it('writes the members in order, two-space indented, with every element member and the UTC time', () => {
-    const text = labelExportJson('Tag', { ...SIZE, extra: 1 } as LabelSize, [TEXT], new Date(Date.UTC(2026, 8, 16, 8, 30)));
+    const text = labelExportJson(
+      'Tag',
+      { ...SIZE, extra: 1 } as LabelSize,
+      [TEXT],
+      new Date(Date.UTC(2026, 8, 16, 8, 30)),
+    );
     const file = JSON.parse(text);
     expect(Object.keys(file)).toEqual(['name', 'size', 'elements', 'exportedAt']);
     expect(file.size).toEqual(SIZE);
@@ -41,7 +57,8 @@ describe('export file', () => {
 });
 
 describe('reading a label file', () => {
-  const file = (members: Record<string, unknown>) => JSON.stringify({ name: 'N', size: SIZE, elements: [], ...members });
+  const file = (members: Record<string, unknown>) =>
+    JSON.stringify({ name: 'N', size: SIZE, elements: [], ...members });
 
   it.each([
     ['not JSON', '{"size":', 'not-json'],
@@ -121,7 +138,15 @@ describe('reading a label file', () => {
     ]);
     const palette = (kind: Parameters<typeof paletteElement>[0]) => paletteElement(kind, SIZE);
     expect(text).toEqual({ ...palette('text'), id: '', x: 1, y: 2, content: '7', fontSize: '3' });
-    expect(barcode).toEqual({ ...palette('barcode'), id: '', x: 1, y: 2, content: 'ABC', barcodeType: 'EAN13', showText: false });
+    expect(barcode).toEqual({
+      ...palette('barcode'),
+      id: '',
+      x: 1,
+      y: 2,
+      content: 'ABC',
+      barcodeType: 'EAN13',
+      showText: false,
+    });
     expect(qr).toEqual({ ...palette('qrcode'), id: '', x: 1, y: 2, errorCorrection: 'H', rotation: 90 });
     expect(line).toEqual({ ...palette('line'), id: '', x: 1, y: 2 });
     expect(box).toEqual({ ...palette('box'), id: '', x: 1, y: 2, width: 30, height: 20, thickness: 3 });
@@ -132,7 +157,9 @@ describe('reading a label file', () => {
     const reading = readLabelFile(`{"size":${sizeText},"elements":[{"type":"barcode","x":1,"y":2,"width":1e999}]}`);
     expect(reading.kind === 'label' && reading.elements[0]).toMatchObject({ width: 32 });
     expect(readLabelFile('{"size":{"name":"A","width":1e999,"height":40},"elements":[]}').kind).toBe('invalid-schema');
-    expect(readLabelFile('{"size":{"name":"A","width":58,"height":40},"elements":[{"type":"text","x":1e999,"y":2}]}')).toMatchObject({ elements: [] });
+    expect(
+      readLabelFile('{"size":{"name":"A","width":58,"height":40},"elements":[{"type":"text","x":1e999,"y":2}]}'),
+    ).toMatchObject({ elements: [] });
   });
 });
 
@@ -140,14 +167,24 @@ describe('what an import tells', () => {
   const reading = (elements: unknown[]) => readLabelFile(JSON.stringify({ name: 'Crate', size: SIZE, elements }));
 
   it('keeps a number given as content as its text, not the palette default', () => {
-    const read = reading([{ type: 'qrcode', x: 1, y: 1, content: 5 }, { type: 'text', x: 1, y: 1, content: 12.5 }]);
-    expect(read.kind === 'label' && read.elements.map((element) => 'content' in element && element.content)).toEqual(['5', '12.5']);
+    const read = reading([
+      { type: 'qrcode', x: 1, y: 1, content: 5 },
+      { type: 'text', x: 1, y: 1, content: 12.5 },
+    ]);
+    expect(read.kind === 'label' && read.elements.map((element) => 'content' in element && element.content)).toEqual([
+      '5',
+      '12.5',
+    ]);
   });
 
   it.each([
     [[TEXT], 0, 'Imported "Crate"!'],
     [[TEXT, null], 1, 'Imported "Crate" (1 element could not be read and was left out)'],
-    [[{ type: 'circle', x: 1, y: 1 }, TEXT, 'junk', { ...TEXT, x: '1' }], 3, 'Imported "Crate" (3 elements could not be read and were left out)'],
+    [
+      [{ type: 'circle', x: 1, y: 1 }, TEXT, 'junk', { ...TEXT, x: '1' }],
+      3,
+      'Imported "Crate" (3 elements could not be read and were left out)',
+    ],
     [[], 0, 'Imported "Crate"!'],
   ])('counts what it left out of %j', (elements, leftOut, notice) => {
     const read = reading(elements);

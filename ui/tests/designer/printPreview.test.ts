@@ -30,7 +30,6 @@ describe('previewSheet', () => {
   ])('names %o as %s', (size, title) => {
     expect(previewSheet(size).title).toBe(title);
   });
-
 });
 
 describe('bar pattern', () => {
@@ -98,12 +97,20 @@ describe('previewBlocks', () => {
   });
 
   it.each([
-    ['barcode without width (the palette\'s 48 mm)', { type: 'barcode', x: 0, y: 0, height: 10, content: '1' }, { widthPx: 120, heightPx: 25 }],
+    [
+      "barcode without width (the palette's 48 mm)",
+      { type: 'barcode', x: 0, y: 0, height: 10, content: '1' },
+      { widthPx: 120, heightPx: 25 },
+    ],
     ['barcode caption', { type: 'barcode', x: 0, y: 0, width: 30, height: 10, showText: true }, { captionPx: 8 }],
     ['qrcode', { type: 'qrcode', x: 1, y: 2, size: 12 }, { sidePx: 30, left: 2.5, top: 5 }],
     ['line of default thickness', { type: 'line', x: 0, y: 0, width: 20 }, { lengthPx: 50, thicknessPx: 1 }],
     ['line of thickness 8', { type: 'line', x: 0, y: 0, width: 20, thickness: 8 }, { thicknessPx: 5 }],
-    ['box', { type: 'box', x: 0, y: 0, width: 20, height: 10, thickness: 4 }, { widthPx: 50, heightPx: 25, borderPx: 3 }],
+    [
+      'box',
+      { type: 'box', x: 0, y: 0, width: 20, height: 10, thickness: 4 },
+      { widthPx: 50, heightPx: 25, borderPx: 3 },
+    ],
   ])('%s', (_case, element, expected) => {
     const [block] = blocksOf([{ id: 'e', ...element }]);
     expect(block).toMatchObject(expected);

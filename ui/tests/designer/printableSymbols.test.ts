@@ -6,12 +6,39 @@ import type { LabelElement } from '../../model/labelTypes';
 // The real barcode and QR libraries: the refusals are theirs.
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 const barcode = (barcodeType: string, content: string): LabelElement => ({
-  id: `b-${barcodeType}-${content}`, type: 'barcode', x: 4, y: 4, rotation: 0, content, barcodeType, width: 48, height: 12, showText: true,
+  id: `b-${barcodeType}-${content}`,
+  type: 'barcode',
+  x: 4,
+  y: 4,
+  rotation: 0,
+  content,
+  barcodeType,
+  width: 48,
+  height: 12,
+  showText: true,
 });
 const qr = (content: string, errorCorrection: 'L' | 'M' | 'Q' | 'H' = 'M'): LabelElement => ({
-  id: `q-${content.length}`, type: 'qrcode', x: 4, y: 4, rotation: 0, content, size: 18, errorCorrection,
+  id: `q-${content.length}`,
+  type: 'qrcode',
+  x: 4,
+  y: 4,
+  rotation: 0,
+  content,
+  size: 18,
+  errorCorrection,
 });
-const text: LabelElement = { id: 't', type: 'text', x: 4, y: 4, rotation: 0, content: '', fontSize: '3', bold: false, width: 40, height: 8 };
+const text: LabelElement = {
+  id: 't',
+  type: 'text',
+  x: 4,
+  y: 4,
+  rotation: 0,
+  content: '',
+  fontSize: '3',
+  bold: false,
+  width: 40,
+  height: 8,
+};
 
 const LONG_DIGITS = '9'.repeat(3500);
 
@@ -49,7 +76,9 @@ describe('unencodableSymbol', () => {
     expect(await unencodableSymbol({ size: SIZE, elements: [qr(LONG_DIGITS, 'H')] })).toBe(
       `the QR code "${'9'.repeat(39)}…" cannot be encoded`,
     );
-    expect(await unencodableSymbol({ size: SIZE, elements: [qr(LONG_DIGITS, 'L'), qr('https://www.zumeli.com/')] })).toBeNull();
+    expect(
+      await unencodableSymbol({ size: SIZE, elements: [qr(LONG_DIGITS, 'L'), qr('https://www.zumeli.com/')] }),
+    ).toBeNull();
   });
 
   it('names the first symbol in list order that fails, and passes a label without symbols', async () => {

@@ -21,12 +21,15 @@ describe('printer font sizes', () => {
     expect([1, 2, 3, 4, 5].map((key) => previewFontPx(String(key), 1))).toEqual([7, 8.5, 10, 12, 15]);
   });
 
-  it.each([undefined, '', '6', '0', 'toString', '__proto__'])('draws an unknown font %j like the small one, with no minimum', (fontSize) => {
-    expect(canvasFontMm(fontSize)).toBe(3.5);
-    expect(thumbnailFontMm(fontSize)).toBe(3.2);
-    expect(previewFontPx(fontSize, 1)).toBe(3);
-    expect(previewFontPx(fontSize, 4)).toBe(10);
-  });
+  it.each([undefined, '', '6', '0', 'toString', '__proto__'])(
+    'draws an unknown font %j like the small one, with no minimum',
+    (fontSize) => {
+      expect(canvasFontMm(fontSize)).toBe(3.5);
+      expect(thumbnailFontMm(fontSize)).toBe(3.2);
+      expect(previewFontPx(fontSize, 1)).toBe(3);
+      expect(previewFontPx(fontSize, 4)).toBe(10);
+    },
+  );
 
   it('labels every font for the inspector with its dot matrix', () => {
     expect(Object.keys(PRINTER_FONTS)).toEqual(['1', '2', '3', '4', '5']);

@@ -4,7 +4,10 @@ import type { BarcodeBcid } from '../../designer/barcodeTypes';
 
 const encoders = vi.hoisted(() => {
   const names = ['code128', 'code39', 'ean13', 'ean8', 'upca', 'interleaved2of5', 'rationalizedCodabar'] as const;
-  return Object.fromEntries(names.map((name) => [name, vi.fn()])) as Record<(typeof names)[number], ReturnType<typeof vi.fn>>;
+  return Object.fromEntries(names.map((name) => [name, vi.fn()])) as Record<
+    (typeof names)[number],
+    ReturnType<typeof vi.fn>
+  >;
 });
 vi.mock('bwip-js/browser', () => encoders);
 
@@ -91,15 +94,25 @@ describe('renderBarcodeImage', () => {
     [95, 3, 240, 25, 190],
     [101, 1, 101, 0, 101],
     [101, 2, 68, 0, 68],
-  ])('%s modules at %s px in a %s px box are drawn from x %s, %s px wide', async (modules, drawn, boxWidth, x, width) => {
-    drawSymbol(modules, drawn);
-    const drawImage = vi.spyOn(CanvasRenderingContext2D.prototype, 'drawImage');
-    await renderBarcodeImage('ZUMELI', 'code128', boxWidth, 48, false);
-    expect(drawImage).toHaveBeenCalledWith(expect.any(HTMLCanvasElement), x, 0, width, 48);
-  });
+  ])(
+    '%s modules at %s px in a %s px box are drawn from x %s, %s px wide',
+    async (modules, drawn, boxWidth, x, width) => {
+      drawSymbol(modules, drawn);
+      const drawImage = vi.spyOn(CanvasRenderingContext2D.prototype, 'drawImage');
+      await renderBarcodeImage('ZUMELI', 'code128', boxWidth, 48, false);
+      expect(drawImage).toHaveBeenCalledWith(expect.any(HTMLCanvasElement), x, 0, width, 48);
+    },
+  );
 
   it.each([
-    ['the library refuses the value', () => encoders.ean13.mockImplementation(() => { throw new Error('bwipp.ean13badCharacter'); }), 'ean13'],
+    [
+      'the library refuses the value',
+      () =>
+        encoders.ean13.mockImplementation(() => {
+          throw new Error('bwipp.ean13badCharacter');
+        }),
+      'ean13',
+    ],
     ['the symbology is not offered', () => undefined, 'pdf417'],
     ['the image does not load', () => stubImages('error'), 'ean13'],
   ])('resolves with null when %s', async (_case, arrange, bcid) => {
@@ -111,7 +124,11 @@ describe('renderBarcodeImage', () => {
 describe('renderQrImage', () => {
   it('asks for level M with a one-module margin at the side length', async () => {
     expect(await renderQrImage('https://www.zumeli.com/', 96)).not.toBeNull();
-    expect(qr.toDataURL).toHaveBeenCalledWith('https://www.zumeli.com/', { width: 96, margin: 1, errorCorrectionLevel: 'M' });
+    expect(qr.toDataURL).toHaveBeenCalledWith('https://www.zumeli.com/', {
+      width: 96,
+      margin: 1,
+      errorCorrectionLevel: 'M',
+    });
   });
 
   it('resolves with null when the library fails', async () => {

@@ -51,7 +51,14 @@ describe('template catalog', () => {
     expect(waybill.size).toEqual({ name: '101.6×152.4mm (4"×6" Shipping)', width: 101.6, height: 152.4 });
     expect(waybill.elements).toHaveLength(22);
     expect(waybill.elements[0]).toEqual({
-      id: 'border', type: 'box', x: 3, y: 3, rotation: 0, width: 95.6, height: 146.4, thickness: 2,
+      id: 'border',
+      type: 'box',
+      x: 3,
+      y: 3,
+      rotation: 0,
+      width: 95.6,
+      height: 146.4,
+      thickness: 2,
     });
     expect(waybill.elements.at(-1)!.id).toBe('footer');
   });
@@ -123,7 +130,14 @@ describe('catalog filter', () => {
 
   it('offers eight categories, all first, covering every template', () => {
     expect(TEMPLATE_CATEGORIES.map((c) => c.id)).toEqual([
-      'all', 'retail', 'shipping', 'inventory', 'food', 'medical', 'office', 'warning',
+      'all',
+      'retail',
+      'shipping',
+      'inventory',
+      'food',
+      'medical',
+      'office',
+      'warning',
     ]);
     expect(TEMPLATE_CATEGORIES[0].label).toBe('All Templates');
     const ids = new Set<string>(TEMPLATE_CATEGORIES.map((c) => c.id));

@@ -21,8 +21,18 @@ describe('palette elements', () => {
   };
 
   it.each([
-    ['text', DEFAULT_SIZE, true, { x: 4, y: 4, content: 'Sample Text', fontSize: '3', bold: false, width: 40, height: 8 }],
-    ['barcode', DEFAULT_SIZE, true, { x: 4, y: 16, content: '1234567890', barcodeType: 'CODE128', width: 48, height: 12, showText: true }],
+    [
+      'text',
+      DEFAULT_SIZE,
+      true,
+      { x: 4, y: 4, content: 'Sample Text', fontSize: '3', bold: false, width: 40, height: 8 },
+    ],
+    [
+      'barcode',
+      DEFAULT_SIZE,
+      true,
+      { x: 4, y: 16, content: '1234567890', barcodeType: 'CODE128', width: 48, height: 12, showText: true },
+    ],
     ['barcode', SMALL_SIZE, true, { width: 32 }],
     ['qrcode', DEFAULT_SIZE, true, { x: 4, y: 8, content: PRODUCT_WEB_ADDRESS, size: 18, errorCorrection: 'M' }],
     ['line', DEFAULT_SIZE, true, { x: 4, y: 26, width: 52, thickness: 2 }],

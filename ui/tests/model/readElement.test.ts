@@ -7,9 +7,40 @@ import { expectedReading, poisonedRows, RECORD_LEFT_OUT, type MemberKind } from 
 const SIZE: LabelSize = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 
 const GOOD: Record<LabelElement['type'], LabelElement> = {
-  text: { id: 't', type: 'text', x: 4, y: 4, rotation: 90, content: 'Tag', fontSize: '2', bold: true, width: 30, height: 6 },
-  barcode: { id: 'b', type: 'barcode', x: 4, y: 14, rotation: 0, content: 'ZUM-1', barcodeType: 'CODE39', width: 32, height: 12, showText: false },
-  qrcode: { id: 'q', type: 'qrcode', x: 38, y: 13, rotation: 180, content: 'https://x.test', size: 16, errorCorrection: 'H' },
+  text: {
+    id: 't',
+    type: 'text',
+    x: 4,
+    y: 4,
+    rotation: 90,
+    content: 'Tag',
+    fontSize: '2',
+    bold: true,
+    width: 30,
+    height: 6,
+  },
+  barcode: {
+    id: 'b',
+    type: 'barcode',
+    x: 4,
+    y: 14,
+    rotation: 0,
+    content: 'ZUM-1',
+    barcodeType: 'CODE39',
+    width: 32,
+    height: 12,
+    showText: false,
+  },
+  qrcode: {
+    id: 'q',
+    type: 'qrcode',
+    x: 38,
+    y: 13,
+    rotation: 180,
+    content: 'https://x.test',
+    size: 16,
+    errorCorrection: 'H',
+  },
   line: { id: 'l', type: 'line', x: 4, y: 11, rotation: 0, width: 50, thickness: 3 },
   box: { id: 'x', type: 'box', x: 6, y: 8, rotation: 270, width: 40, height: 20, thickness: 4 },
 };
@@ -34,7 +65,9 @@ const MEMBER_KINDS: Record<string, MemberKind> = {
 
 describe('readElement: every member of every kind × missing, null, number, text, boolean, object, array', () => {
   const rows = Object.values(GOOD).flatMap((good) =>
-    poisonedRows(good as unknown as Record<string, unknown>).map(([member, poison, , record]) => [good.type, member, poison, record] as const),
+    poisonedRows(good as unknown as Record<string, unknown>).map(
+      ([member, poison, , record]) => [good.type, member, poison, record] as const,
+    ),
   );
 
   it.each(rows)('%s with %s %s', (type, member, poison, record) => {
@@ -54,7 +87,8 @@ describe('readElement: every member of every kind × missing, null, number, text
 
 describe('readElement: values the host and the canvas cannot take', () => {
   const line = GOOD.line as unknown as Record<string, unknown>;
-  const read = (members: Record<string, unknown>) => readElement({ ...line, ...members }, SIZE) as unknown as Record<string, unknown>;
+  const read = (members: Record<string, unknown>) =>
+    readElement({ ...line, ...members }, SIZE) as unknown as Record<string, unknown>;
 
   it.each([
     [{ rotation: -90 }, { rotation: 270 }],
@@ -67,7 +101,10 @@ describe('readElement: values the host and the canvas cannot take', () => {
     [{ thickness: 2 ** 32 }, { thickness: 2 }],
     [{ width: 0 }, { width: 52 }],
     [{ width: -5 }, { width: 52 }],
-    [{ x: -3, y: 0.25 }, { x: -3, y: 0.25 }],
+    [
+      { x: -3, y: 0.25 },
+      { x: -3, y: 0.25 },
+    ],
   ])('reads %o as %o', (members, expected) => {
     expect(read(members)).toMatchObject(expected);
   });

@@ -1,7 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../model/labelTypes';
 import { readLabelDocument, readLabelSize, readSavedLabel } from '../../model/readLabel';
-import { expectedReading, poisonedRows, RECORD_LEFT_OUT, withMember, type MemberKind } from '../support/poisonedMembers';
+import {
+  expectedReading,
+  poisonedRows,
+  RECORD_LEFT_OUT,
+  withMember,
+  type MemberKind,
+} from '../support/poisonedMembers';
 
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 const LINE = { id: 'l', type: 'line', x: 4, y: 11, rotation: 0, width: 50, thickness: 3 };
@@ -20,7 +26,12 @@ const EXCEPTIONS: Record<string, Record<string, unknown>> = {
   // an array is a list of elements, none of them usable here
   elements: { 'an array': [] },
   // a library entry without an id gets a fresh one, so it can be deleted on its own
-  id: { missing: expect.any(String), null: expect.any(String), 'an object': expect.any(String), 'an array': expect.any(String) },
+  id: {
+    missing: expect.any(String),
+    null: expect.any(String),
+    'an object': expect.any(String),
+    'an array': expect.any(String),
+  },
 };
 
 const LABEL_MEMBERS: Record<keyof SavedLabel, [MemberKind, unknown]> = {
@@ -43,7 +54,10 @@ describe('readSavedLabel: every member × missing, null, number, text, boolean, 
   });
 
   it('reads the elements with the element reader, leaving out the unusable ones', () => {
-    const read = readSavedLabel({ ...LABEL, elements: [null, { ...LINE, thickness: 2.5, rotation: -90 }, { type: 'line' }] });
+    const read = readSavedLabel({
+      ...LABEL,
+      elements: [null, { ...LINE, thickness: 2.5, rotation: -90 }, { type: 'line' }],
+    });
     expect(read?.elements).toEqual([{ ...LINE, thickness: 3, rotation: 270 }]);
   });
 });

@@ -16,8 +16,21 @@ const BAUD_KEY = 'zumeli_printer_baud_rate';
 
 const USB = device('Desk', { isRecommended: true });
 const STUCK = device('Stuck', { jobCount: 2 });
-const SERIAL = device('serial-COM4', { name: 'Bluetooth Printer', deviceType: 'serial', portName: 'COM4', printerName: null, jobCount: null });
-const TCP = device('tcp-10.0.0.5-9100', { name: 'Net', deviceType: 'tcp', printerName: null, jobCount: null, ip: '10.0.0.5', port: 9100 } as Partial<PrinterDevice>);
+const SERIAL = device('serial-COM4', {
+  name: 'Bluetooth Printer',
+  deviceType: 'serial',
+  portName: 'COM4',
+  printerName: null,
+  jobCount: null,
+});
+const TCP = device('tcp-10.0.0.5-9100', {
+  name: 'Net',
+  deviceType: 'tcp',
+  printerName: null,
+  jobCount: null,
+  ip: '10.0.0.5',
+  port: 9100,
+} as Partial<PrinterDevice>);
 const PDF = device('PDF', { category: 'system' });
 const UNLIKELY = device('Office', { isLikelyPrinter: false });
 
@@ -194,7 +207,9 @@ describe('ConnectPrinterModal: device lists', () => {
     const user = userEvent.setup();
     const stuck = document.querySelector<HTMLElement>('[data-device-id="Stuck"]')!;
     expect(within(stuck).getByText('2 stuck job(s)')).toBeTruthy();
-    expect(within(document.querySelector<HTMLElement>('[data-device-id="Desk"]')!).queryByText(/Clear Queue/)).toBeNull();
+    expect(
+      within(document.querySelector<HTMLElement>('[data-device-id="Desk"]')!).queryByText(/Clear Queue/),
+    ).toBeNull();
 
     host.calls.length = 0;
     await user.click(within(stuck).getByRole('button', { name: /Clear Queue/ }));
@@ -229,10 +244,39 @@ describe('ConnectPrinterModal: health card', () => {
 
   it.each([
     ['ready', READY, 'ready', 'Ready to Print', 'Queue Desk is idle'],
-    ['reachable, no job count', { reachable: true, statusText: '', error: null }, 'ready', 'Ready to Print', 'Connection verified. Device is ready for print commands.'],
-    ['stuck', { reachable: true, jobCount: 3, statusText: '3 jobs', error: null }, 'stuck', '3 Stuck in Spooler', '3 jobs'],
-    ['unreachable with jobs', { reachable: false, jobCount: 2, statusText: 'down', error: null }, 'stuck', 'Device Offline / Unreachable', 'down'],
-    ['failed', { reachable: false, jobCount: 0, statusText: 'Health check failed', error: 'lpstat: Invalid destination name in list "Desk".' }, 'offline', 'Device Offline / Unreachable', 'Notice: lpstat: Invalid destination name in list "Desk".'],
+    [
+      'reachable, no job count',
+      { reachable: true, statusText: '', error: null },
+      'ready',
+      'Ready to Print',
+      'Connection verified. Device is ready for print commands.',
+    ],
+    [
+      'stuck',
+      { reachable: true, jobCount: 3, statusText: '3 jobs', error: null },
+      'stuck',
+      '3 Stuck in Spooler',
+      '3 jobs',
+    ],
+    [
+      'unreachable with jobs',
+      { reachable: false, jobCount: 2, statusText: 'down', error: null },
+      'stuck',
+      'Device Offline / Unreachable',
+      'down',
+    ],
+    [
+      'failed',
+      {
+        reachable: false,
+        jobCount: 0,
+        statusText: 'Health check failed',
+        error: 'lpstat: Invalid destination name in list "Desk".',
+      },
+      'offline',
+      'Device Offline / Unreachable',
+      'Notice: lpstat: Invalid destination name in list "Desk".',
+    ],
   ])('%s: pill and message', async (_name, probe, tone, pillText, message) => {
     connectedAtLoad(USB);
     host.answer('probe_printer_connection', probe);
@@ -273,7 +317,12 @@ describe('ConnectPrinterModal: health card', () => {
     expect(button(/Flush All Stuck Jobs/)).toHaveProperty('disabled', true);
     await act(async () => clearing.resolve(null));
     await act(settle);
-    expect(host.commands()).toEqual(['clear_printer_jobs', 'list_printer_devices', 'probe_printer_connection', 'get_printer_queue']);
+    expect(host.commands()).toEqual([
+      'clear_printer_jobs',
+      'list_printer_devices',
+      'probe_printer_connection',
+      'get_printer_queue',
+    ]);
     expect(host.calls[0].args).toEqual({ printerName: 'Desk' });
     expect(button(/Flush All Stuck Jobs/)).toHaveProperty('disabled', false);
   });
@@ -286,7 +335,9 @@ describe('ConnectPrinterModal: health card', () => {
     await userEvent.setup().click(within(stuck).getByRole('button', { name: /Clear Queue/ }));
     await act(settle);
     expect(within(stuck).getByRole('button', { name: /Clear Queue/ })).toHaveProperty('disabled', false);
-    expect(store.getState().lastError).toBe('Failed to clear print queue: cancel: Error - unknown destination "Stuck".');
+    expect(store.getState().lastError).toBe(
+      'Failed to clear print queue: cancel: Error - unknown destination "Stuck".',
+    );
   });
 
   it('offers five baud rates for a serial device; choosing one stores it and probes at that rate', async () => {

@@ -173,7 +173,9 @@ describe('DashboardPage: status card', () => {
     await openDashboard();
     expect((statusCard().getByRole('button', { name: '⚡ 1-Click Connect' }) as HTMLButtonElement).disabled).toBe(true);
     await act(async () => scan.resolve([]));
-    expect((statusCard().getByRole('button', { name: '⚡ 1-Click Connect' }) as HTMLButtonElement).disabled).toBe(false);
+    expect((statusCard().getByRole('button', { name: '⚡ 1-Click Connect' }) as HTMLButtonElement).disabled).toBe(
+      false,
+    );
   });
 
   it('a failed auto-detection shows the error and the card stays without a device', async () => {
@@ -280,7 +282,11 @@ describe('DashboardPage: new labels', () => {
   it('offers six presets with their sizes, none for "Custom"', async () => {
     await openDashboard();
     const section = screen.getByRole('heading', { name: 'Blank Canvas Presets' }).parentElement!;
-    expect(within(section).getAllByRole('button').map((button) => button.textContent)).toEqual([
+    expect(
+      within(section)
+        .getAllByRole('button')
+        .map((button) => button.textContent),
+    ).toEqual([
       '58×40mm (Retail / Barcode)58 × 40 mm (203 DPI)',
       '40×30mm (Jewelry / Price)40 × 30 mm (203 DPI)',
       '80×50mm (Medium / Storage)80 × 50 mm (203 DPI)',

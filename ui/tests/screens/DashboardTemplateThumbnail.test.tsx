@@ -2,7 +2,13 @@ import { cleanup, render } from '@testing-library/react';
 import { afterEach, describe, expect, it } from 'vitest';
 import type { LabelElement, LabelTemplate } from '../../model/labelTypes';
 import { TemplateThumbnail } from '../../screens/TemplateThumbnail';
-import { barcodeBars, contentHash, outlineStroke, qrPattern, thumbnailPixelSize } from '../../screens/templateThumbnailShapes';
+import {
+  barcodeBars,
+  contentHash,
+  outlineStroke,
+  qrPattern,
+  thumbnailPixelSize,
+} from '../../screens/templateThumbnailShapes';
 
 afterEach(cleanup);
 
@@ -24,7 +30,7 @@ describe('TemplateThumbnail: size', () => {
     expect(thumbnailPixelSize({ name: '', width, height }, maxW, maxH)).toEqual({ width: pixelsW, height: pixelsH });
   });
 
-  it('draws in the label\'s millimetres at its displayed size, defaulting to 200 × 94', () => {
+  it("draws in the label's millimetres at its displayed size, defaulting to 200 × 94", () => {
     const { container } = render(<TemplateThumbnail template={template(40, 30)} />);
     const svg = container.querySelector('svg')!;
     expect(svg.getAttribute('viewBox')).toBe('0 0 40 30');
@@ -49,11 +55,53 @@ describe('TemplateThumbnail: barcode pattern', () => {
 
   it.each([
     // 12 mm allows 8 bars; they stop at the limit with room to spare.
-    ['SKU-123', 2, 12, [[2, 0.65], [3.55, 0.65], [4.75, 0.65], [6.3, 0.65], [7.85, 0.65], [9.4, 0.65], [10.95, 0.65], [12.5, 0.65]]],
-    ['FRAGILE-GLASS', 0, 10, [[0, 1.3], [1.85, 1.3], [3.7, 1.3], [5.9, 0.65], [7.45, 0.65], [8.65, 0.65]]],
+    [
+      'SKU-123',
+      2,
+      12,
+      [
+        [2, 0.65],
+        [3.55, 0.65],
+        [4.75, 0.65],
+        [6.3, 0.65],
+        [7.85, 0.65],
+        [9.4, 0.65],
+        [10.95, 0.65],
+        [12.5, 0.65],
+      ],
+    ],
+    [
+      'FRAGILE-GLASS',
+      0,
+      10,
+      [
+        [0, 1.3],
+        [1.85, 1.3],
+        [3.7, 1.3],
+        [5.9, 0.65],
+        [7.45, 0.65],
+        [8.65, 0.65],
+      ],
+    ],
     // 3 mm wide: the limit is 6, but only what fits inside the width is drawn.
-    ['SKU-123', 0, 3, [[0, 0.65], [1.55, 0.65]]],
-    ['A', 0, 3, [[0, 1.3], [2.2, 0.65]]],
+    [
+      'SKU-123',
+      0,
+      3,
+      [
+        [0, 0.65],
+        [1.55, 0.65],
+      ],
+    ],
+    [
+      'A',
+      0,
+      3,
+      [
+        [0, 1.3],
+        [2.2, 0.65],
+      ],
+    ],
   ])('%s from x %s, %s mm wide', (content, x, width, expected) => {
     const bars = barcodeBars({ x, y: 1, width, height: 8, content, showText: false });
     expect(starts(bars)).toEqual(expected);
@@ -72,21 +120,49 @@ describe('TemplateThumbnail: barcode pattern', () => {
 
   it('writes the content under the bars only when showText is set', () => {
     const barcode = (showText: boolean): LabelElement => ({
-      ...base, type: 'barcode', content: 'SKU-123', barcodeType: 'CODE128', width: 20, height: 10, showText,
+      ...base,
+      type: 'barcode',
+      content: 'SKU-123',
+      barcodeType: 'CODE128',
+      width: 20,
+      height: 10,
+      showText,
     });
     const { container, rerender } = render(<TemplateThumbnail template={template(40, 30, [barcode(true)])} />);
     const caption = container.querySelector('text')!;
     expect(caption.textContent).toBe('SKU-123');
-    expect([caption.getAttribute('x'), caption.getAttribute('y'), caption.getAttribute('font-size')]).toEqual(['12', '13', '2.3']);
+    expect([caption.getAttribute('x'), caption.getAttribute('y'), caption.getAttribute('font-size')]).toEqual([
+      '12',
+      '13',
+      '2.3',
+    ]);
     rerender(<TemplateThumbnail template={template(40, 30, [barcode(false)])} />);
     expect(container.querySelector('text')).toBeNull();
   });
 });
 
 describe('TemplateThumbnail: other elements', () => {
-  it('draws text at the printer font\'s thumbnail size, bold and rotated about its corner', () => {
-    const text: LabelElement = { ...base, rotation: 90, type: 'text', content: 'Hello', fontSize: '4', bold: true, width: 20, height: 6 };
-    const plain: LabelElement = { ...base, id: 'p', type: 'text', content: 'x', fontSize: '9', bold: false, width: 5, height: 5 };
+  it("draws text at the printer font's thumbnail size, bold and rotated about its corner", () => {
+    const text: LabelElement = {
+      ...base,
+      rotation: 90,
+      type: 'text',
+      content: 'Hello',
+      fontSize: '4',
+      bold: true,
+      width: 20,
+      height: 6,
+    };
+    const plain: LabelElement = {
+      ...base,
+      id: 'p',
+      type: 'text',
+      content: 'x',
+      fontSize: '9',
+      bold: false,
+      width: 5,
+      height: 5,
+    };
     const { container } = render(<TemplateThumbnail template={template(40, 30, [text, plain])} />);
     const [bold, other] = container.querySelectorAll('text');
     expect(bold.getAttribute('font-size')).toBe('5.8');
@@ -107,14 +183,19 @@ describe('TemplateThumbnail: other elements', () => {
     expect(outlineStroke(thickness)).toBeCloseTo(stroke, 10);
   });
 
-  it('places the QR pattern\'s finders and dots inside its square', () => {
+  it("places the QR pattern's finders and dots inside its square", () => {
     const { finders, dots } = qrPattern(10);
     expect(finders.map(({ outer }) => [outer.x, outer.y, outer.width].map((v) => Number(v.toFixed(3))))).toEqual([
       [0.4, 0.4, 2.8],
       [6.8, 0.4, 2.8],
       [0.4, 6.8, 2.8],
     ]);
-    expect(finders[0].inner).toEqual({ x: expect.closeTo(1.184, 6), y: expect.closeTo(1.184, 6), width: expect.closeTo(1.232, 6), height: expect.closeTo(1.232, 6) });
+    expect(finders[0].inner).toEqual({
+      x: expect.closeTo(1.184, 6),
+      y: expect.closeTo(1.184, 6),
+      width: expect.closeTo(1.232, 6),
+      height: expect.closeTo(1.232, 6),
+    });
     expect(dots.map((dot) => [dot.x, dot.y, dot.width].map((v) => Number(v.toFixed(3))))).toEqual([
       [4.3, 4.3, 1.4],
       [6.2, 3.333, 1.1],
@@ -133,7 +214,11 @@ describe('TemplateThumbnail: other elements', () => {
     ] as LabelElement[];
     const { container } = render(<TemplateThumbnail template={template(40, 30, elements)} />);
     const line = container.querySelector('line')!;
-    expect([line.getAttribute('x2'), line.getAttribute('y2'), line.getAttribute('stroke-width')]).toEqual(['12', '3', '1.8']);
+    expect([line.getAttribute('x2'), line.getAttribute('y2'), line.getAttribute('stroke-width')]).toEqual([
+      '12',
+      '3',
+      '1.8',
+    ]);
     const box = container.querySelector('svg > rect[fill="none"]')!;
     expect([box.getAttribute('width'), box.getAttribute('stroke-width')]).toEqual(['8', '0.7']);
     expect(container.querySelector('g[transform="translate(2 3)"]')?.querySelectorAll('rect')).toHaveLength(10);

@@ -25,7 +25,18 @@ const DESK = device('Desk', { name: 'Desk Thermal 4x6', isRecommended: true });
 const DOCUMENT: LabelDocument = {
   size: { name: 'Shelf', width: 50, height: 30 },
   elements: [
-    { id: 'a', type: 'text', x: 3.1, y: 4.9, rotation: 0, content: 'Shelf 12', fontSize: '3', bold: true, width: 40, height: 6 },
+    {
+      id: 'a',
+      type: 'text',
+      x: 3.1,
+      y: 4.9,
+      rotation: 0,
+      content: 'Shelf 12',
+      fontSize: '3',
+      bold: true,
+      width: 40,
+      height: 6,
+    },
     { id: 'b', type: 'box', x: 1, y: 1, rotation: 0, width: 48, height: 28, thickness: 2 },
   ],
 };
@@ -56,7 +67,8 @@ async function start({ jobs, connected = null }: { jobs?: PrintJobRecord[]; conn
   return renderScreen('/history', HistoryPage);
 }
 
-const titles = () => screen.queryAllByTestId('history-entry').map((row) => row.querySelector('span[class*="title"]')?.textContent);
+const titles = () =>
+  screen.queryAllByTestId('history-entry').map((row) => row.querySelector('span[class*="title"]')?.textContent);
 const rowOf = (title: string) => screen.getByText(title).closest('li')!;
 const status = () => screen.queryByRole('status')?.textContent ?? null;
 
@@ -89,7 +101,12 @@ describe('formatRelativeTime', () => {
 
   it('shows a day or more as the local date and time, and an unreadable time as the locale shows an invalid date', () => {
     const dayAgo = ago(86_400);
-    const local = new Date(dayAgo).toLocaleString(undefined, { month: 'short', day: 'numeric', hour: '2-digit', minute: '2-digit' });
+    const local = new Date(dayAgo).toLocaleString(undefined, {
+      month: 'short',
+      day: 'numeric',
+      hour: '2-digit',
+      minute: '2-digit',
+    });
     expect(formatRelativeTime(dayAgo, NOW)).toBe(local);
     expect(formatRelativeTime('yesterday-ish', NOW)).toBe(new Date(Number.NaN).toLocaleString());
   });
@@ -98,7 +115,12 @@ describe('formatRelativeTime', () => {
 describe('HistoryPage: listing', () => {
   const JOBS = [
     job('1', { title: 'Shipping 4x6', printerName: 'Desk Thermal' }),
-    job('2', { title: 'Jewelry Tag', printerName: 'Bluetooth Printer', status: 'failed', errorMessage: 'Failed to connect to printer at 10.0.0.9:9100: refused' }),
+    job('2', {
+      title: 'Jewelry Tag',
+      printerName: 'Bluetooth Printer',
+      status: 'failed',
+      errorMessage: 'Failed to connect to printer at 10.0.0.9:9100: refused',
+    }),
     job('3', { title: 'Pallet Tag', printerName: 'Warehouse ZT' }),
   ];
 
@@ -220,21 +242,24 @@ describe('HistoryPage: reprint and edit', () => {
     [3, 3],
     [0, 1],
     [undefined, 1],
-  ])('reprints an entry of %s copies as %i with the current print settings and lists the new attempt first', async (copies, sent) => {
-    host.answer('print_document', null);
-    await start({ jobs: [job('1', { copies: copies as number, title: 'Shelf 12' })], connected: DESK });
-    current.stores.settings.getState().updateSettings({ density: 13, speed: 2, autoCut: true, soundFeedback: false });
-    await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
-    await act(settle);
-    const call = host.calls.find((c) => c.command === 'print_document')!;
-    expect(call.args).toEqual({
-      target: { type: 'spooler', printerName: 'Desk' },
-      document: DOCUMENT,
-      options: { copies: sent, density: 13, speed: 2, autoCut: true },
-    });
-    expect(status()).toBe('Reprinted "Shelf 12" successfully!');
-    expect(titles()).toEqual(['Shelf', 'Shelf 12']);
-  });
+  ])(
+    'reprints an entry of %s copies as %i with the current print settings and lists the new attempt first',
+    async (copies, sent) => {
+      host.answer('print_document', null);
+      await start({ jobs: [job('1', { copies: copies as number, title: 'Shelf 12' })], connected: DESK });
+      current.stores.settings.getState().updateSettings({ density: 13, speed: 2, autoCut: true, soundFeedback: false });
+      await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
+      await act(settle);
+      const call = host.calls.find((c) => c.command === 'print_document')!;
+      expect(call.args).toEqual({
+        target: { type: 'spooler', printerName: 'Desk' },
+        document: DOCUMENT,
+        options: { copies: sent, density: 13, speed: 2, autoCut: true },
+      });
+      expect(status()).toBe('Reprinted "Shelf 12" successfully!');
+      expect(titles()).toEqual(['Shelf', 'Shelf 12']);
+    },
+  );
 
   it('shows a failed reprint and lists it first with the host error', async () => {
     host.fail('print_document', 'Failed to connect to printer at 127.0.0.1:9: refused');
@@ -259,20 +284,32 @@ describe('HistoryPage: reprint and edit', () => {
     height: 12,
     showText: true,
   });
-  const emptyQr: LabelElement = { id: 'q', type: 'qrcode', x: 2, y: 2, rotation: 0, content: '', size: 12, errorCorrection: 'M' };
+  const emptyQr: LabelElement = {
+    id: 'q',
+    type: 'qrcode',
+    x: 2,
+    y: 2,
+    rotation: 0,
+    content: '',
+    size: 12,
+    errorCorrection: 'M',
+  };
 
   it.each([
     [ean13('ABC123'), 'the EAN-13 barcode "ABC123" cannot be encoded'],
     [emptyQr, 'the QR code "" cannot be encoded'],
-  ])('refuses to reprint an entry holding %o, sends nothing and lists the attempt first as failed', async (element, reason) => {
-    host.answer('print_document', null);
-    const document = { ...DOCUMENT, elements: [...DOCUMENT.elements, element] };
-    await start({ jobs: [job('1', { document, title: 'Shelf 12' })], connected: DESK });
-    await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
-    await waitFor(() => expect(status()).toBe(`Reprint failed: ${reason}`));
-    expect(host.commands()).not.toContain('print_document');
-    expect(current.stores.history.getState().jobs[0]).toMatchObject({ status: 'failed', errorMessage: reason });
-  });
+  ])(
+    'refuses to reprint an entry holding %o, sends nothing and lists the attempt first as failed',
+    async (element, reason) => {
+      host.answer('print_document', null);
+      const document = { ...DOCUMENT, elements: [...DOCUMENT.elements, element] };
+      await start({ jobs: [job('1', { document, title: 'Shelf 12' })], connected: DESK });
+      await userEvent.setup().click(screen.getByRole('button', { name: 'Reprint' }));
+      await waitFor(() => expect(status()).toBe(`Reprint failed: ${reason}`));
+      expect(host.commands()).not.toContain('print_document');
+      expect(current.stores.history.getState().jobs[0]).toMatchObject({ status: 'failed', errorMessage: reason });
+    },
+  );
 
   it('reprints an entry whose barcode encodes', async () => {
     host.answer('print_document', null);
@@ -297,7 +334,9 @@ describe('HistoryPage: reprint and edit', () => {
     await userEvent.setup().click(within(rowOf('Label 1')).getByRole('button', { name: 'Reprint' }));
     const sending = within(rowOf('Label 1')).getByRole('button', { name: 'Sending…' }) as HTMLButtonElement;
     expect(sending.disabled).toBe(true);
-    expect((within(rowOf('Label 2')).getByRole('button', { name: 'Reprint' }) as HTMLButtonElement).disabled).toBe(false);
+    expect((within(rowOf('Label 2')).getByRole('button', { name: 'Reprint' }) as HTMLButtonElement).disabled).toBe(
+      false,
+    );
     await act(async () => {
       answer.resolve(null);
       await settle();

@@ -13,9 +13,26 @@ const current = await vi.hoisted(async () =>
 
 let host: FakeHost;
 
-const DESK = device('spooler-Desk', { name: 'Desk Label Printer', printerName: 'Desk', detail: 'USB001', isRecommended: true });
-const NET = device('tcp-10.0.0.5-9100', { name: 'Network Printer', deviceType: 'tcp', printerName: null, jobCount: null, detail: 'TCP/IP Network Port 9100 • Raw Socket' });
-const BT = device('serial-bt', { name: 'BT Printer', deviceType: 'serial', portName: '/dev/rfcomm0', printerName: null, detail: 'Bluetooth SPP Link' });
+const DESK = device('spooler-Desk', {
+  name: 'Desk Label Printer',
+  printerName: 'Desk',
+  detail: 'USB001',
+  isRecommended: true,
+});
+const NET = device('tcp-10.0.0.5-9100', {
+  name: 'Network Printer',
+  deviceType: 'tcp',
+  printerName: null,
+  jobCount: null,
+  detail: 'TCP/IP Network Port 9100 • Raw Socket',
+});
+const BT = device('serial-bt', {
+  name: 'BT Printer',
+  deviceType: 'serial',
+  portName: '/dev/rfcomm0',
+  printerName: null,
+  detail: 'Bluetooth SPP Link',
+});
 
 async function openPrinters() {
   current.stores = freshPageStores();
@@ -46,7 +63,11 @@ describe('PrintersPage: scanning and the device list', () => {
     await openPrinters();
     expect(count('list_printer_devices')).toBe(1);
     expect(deviceHeading()).toBe('DETECTED PORTS & PRINTERS (3)Click any device to connect');
-    expect(rows().map((r) => r.querySelector('span[class*="_name_"]')?.textContent)).toEqual(['Desk Label Printer', 'Network Printer', 'BT Printer']);
+    expect(rows().map((r) => r.querySelector('span[class*="_name_"]')?.textContent)).toEqual([
+      'Desk Label Printer',
+      'Network Printer',
+      'BT Printer',
+    ]);
     // The scan connected the recommended printer by itself.
     expect(within(row('Desk Label Printer')).getByText('Active')).toBeTruthy();
     expect(within(row('Desk Label Printer')).getByText('Recommended')).toBeTruthy();
@@ -161,7 +182,11 @@ describe('PrintersPage: hardware actions', () => {
 
   it.each([
     ['the hero', () => heroButton('⚡ 1-Click Auto-Detect'), 'Auto-connected to Desk Label Printer'],
-    ['the utility card', () => screen.getByRole('button', { name: 'Run Auto-Detect' }), 'Auto-detected Desk Label Printer'],
+    [
+      'the utility card',
+      () => screen.getByRole('button', { name: 'Run Auto-Detect' }),
+      'Auto-detected Desk Label Printer',
+    ],
   ])('auto-detection from %s connects and words its own message', async (_, button, local) => {
     host.answer('list_printer_devices', []);
     host.answer('auto_detect_printer', DESK);
@@ -176,7 +201,7 @@ describe('PrintersPage: hardware actions', () => {
     expect(banner()).toContain(local);
   });
 
-  it('a failed auto-detection sets no local message; the store\'s error shows', async () => {
+  it("a failed auto-detection sets no local message; the store's error shows", async () => {
     host.answer('list_printer_devices', []);
     host.fail('auto_detect_printer', 'No printer devices found');
     await openPrinters();

@@ -106,8 +106,24 @@ describe('SettingsPage: network printer', () => {
   });
 
   it.each([
-    ['the printer is not reachable', () => host.answer('probe_printer_connection', { reachable: false, jobCount: 0, statusText: 'No answer', error: 'timed out' })],
-    ['the probe fails at the host', () => host.fail('probe_printer_connection', 'invalid args `target` for command `probe_printer_connection`: port out of range')],
+    [
+      'the printer is not reachable',
+      () =>
+        host.answer('probe_printer_connection', {
+          reachable: false,
+          jobCount: 0,
+          statusText: 'No answer',
+          error: 'timed out',
+        }),
+    ],
+    [
+      'the probe fails at the host',
+      () =>
+        host.fail(
+          'probe_printer_connection',
+          'invalid args `target` for command `probe_printer_connection`: port out of range',
+        ),
+    ],
   ])('still adds and connects the printer when %s', async (_case, arrange) => {
     arrange();
     const { user } = await start();
@@ -181,7 +197,11 @@ describe('SettingsPage: hardware and preference controls', () => {
   it('writes paper width, auto-cut, sound feedback and density at each change, and stores them', async () => {
     const { user } = await start();
     const pills = screen.getByRole('group', { name: 'Default Paper Width' });
-    expect(within(pills).getAllByRole('button').map((b) => b.textContent)).toEqual(['58mm', '80mm', '100mm (4")']);
+    expect(
+      within(pills)
+        .getAllByRole('button')
+        .map((b) => b.textContent),
+    ).toEqual(['58mm', '80mm', '100mm (4")']);
     await user.click(within(pills).getByRole('button', { name: '100mm (4")' }));
     expect(within(pills).getByRole('button', { name: '100mm (4")' }).getAttribute('aria-pressed')).toBe('true');
 
@@ -235,14 +255,16 @@ describe('SettingsPage: diagnostics', () => {
     if (succeeds) host.answer(command, null);
     else host.fail(command, 'Failed to open serial port');
     const { user } = await start({ device: USB });
-    expect(button('Diagnostics & Calibration').textContent).toContain('Calibrate gap sensor on Desk Thermal (FORMFEED)');
+    expect(button('Diagnostics & Calibration').textContent).toContain(
+      'Calibrate gap sensor on Desk Thermal (FORMFEED)',
+    );
     await user.click(target === 'Test Print' ? button('Test Print') : button('Diagnostics & Calibration'));
     await act(settle);
     expect(host.commands().filter((c) => c === 'test_print' || c === 'feed_label')).toEqual([command]);
     expect(toast()).toBe(expected);
   });
 
-  it('feeds from the keyboard too, through the row\'s heading', async () => {
+  it("feeds from the keyboard too, through the row's heading", async () => {
     host.answer('feed_label', null);
     const { user } = await start({ device: USB });
     button('Diagnostics & Calibration').focus();
@@ -267,7 +289,9 @@ describe('SettingsPage: backup, restore and reset', () => {
     // 23:30 on 31 October at UTC−7 is already 1 November in UTC.
     vi.setSystemTime(new Date('2026-10-31T23:30:00-07:00'));
     await user.click(button('Export Backup'));
-    expect(downloads.map((d) => [d.name, d.blob.type])).toEqual([['zumeli-print-backup-2026-11-01.json', 'application/json']]);
+    expect(downloads.map((d) => [d.name, d.blob.type])).toEqual([
+      ['zumeli-print-backup-2026-11-01.json', 'application/json'],
+    ]);
     expect(JSON.parse(await downloads[0].blob.text()).exportedAt).toBe('2026-11-01T06:30:00.000Z');
     expect(toast()).toBe('Backup file downloaded successfully!');
   });
@@ -309,7 +333,10 @@ describe('SettingsPage: backup, restore and reset', () => {
     expect(settingsOf(settings())).toEqual(exportedSettings);
     expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual(exportedSettings);
     // The library merge keeps labels made since the backup after the restored ones.
-    expect(current.stores.labels.getState().savedLabels).toEqual([...exportedLabels, expect.objectContaining({ id: 'c' })]);
+    expect(current.stores.labels.getState().savedLabels).toEqual([
+      ...exportedLabels,
+      expect.objectContaining({ id: 'c' }),
+    ]);
     expect(restoreField().value).toBe('');
   });
 

@@ -23,7 +23,18 @@ function saved(id: string, name: string, overrides: Partial<SavedLabel> = {}): S
     updatedAt: '2026-09-01T08:00:00.000Z',
     size: { name: '80×50mm (Medium / Storage)', width: 80, height: 50 },
     elements: [
-      { id: 'e1', type: 'text', x: 3.3, y: 4.9, rotation: 0, content: name, fontSize: '3', bold: false, width: 60, height: 6 },
+      {
+        id: 'e1',
+        type: 'text',
+        x: 3.3,
+        y: 4.9,
+        rotation: 0,
+        content: name,
+        fontSize: '3',
+        bold: false,
+        width: 60,
+        height: 6,
+      },
       { id: 'e2', type: 'qrcode', x: 60, y: 29, rotation: 0, content: 'x', size: 16, errorCorrection: 'M' },
     ],
     ...overrides,
@@ -76,8 +87,14 @@ describe('TemplatesPage: tabs and listing', () => {
   ])('lists the saved labels for the search %j', async (text, expected) => {
     await start([
       saved('1', 'Bin A'),
-      saved('2', 'Tag Without Words', { description: undefined, size: { name: '40×30mm (Jewelry / Price)', width: 40, height: 30 } }),
-      saved('3', 'Big Box', { description: 'Fragile contents', size: { name: '101.6×152.4mm (4"×6" Shipping)', width: 101.6, height: 152.4 } }),
+      saved('2', 'Tag Without Words', {
+        description: undefined,
+        size: { name: '40×30mm (Jewelry / Price)', width: 40, height: 30 },
+      }),
+      saved('3', 'Big Box', {
+        description: 'Fragile contents',
+        size: { name: '101.6×152.4mm (4"×6" Shipping)', width: 101.6, height: 152.4 },
+      }),
     ]);
     if (text) await userEvent.setup().type(search(), text);
     expect(cardNames()).toEqual(expected);
@@ -85,7 +102,12 @@ describe('TemplatesPage: tabs and listing', () => {
   });
 
   it('shows a card with its size badge, element count and no empty description', async () => {
-    await start([saved('2', 'Tag Without Words', { description: '', size: { name: '40×30mm (Jewelry / Price)', width: 40, height: 30 } })]);
+    await start([
+      saved('2', 'Tag Without Words', {
+        description: '',
+        size: { name: '40×30mm (Jewelry / Price)', width: 40, height: 30 },
+      }),
+    ]);
     const tag = card('Tag Without Words');
     expect(within(tag).getByText('40×30mm')).toBeTruthy();
     expect(within(tag).getByText('2 elements')).toBeTruthy();
@@ -154,14 +176,17 @@ describe('TemplatesPage: opening in the designer', () => {
     expect(designer.elements).toEqual(template.elements);
   });
 
-  it.each(['Create in Designer', 'Design a Label Now'])('%s moves to the designer and leaves its label alone', async (button) => {
-    const { path } = await start([]);
-    current.stores.designer.getState().addElement({ type: 'line', x: 0, y: 0, rotation: 0, width: 10, thickness: 1 });
-    const before = current.stores.designer.getState().elements;
-    await userEvent.setup().click(screen.getByRole('button', { name: button }));
-    expect(path()).toBe('/designer');
-    expect(current.stores.designer.getState().elements).toBe(before);
-  });
+  it.each(['Create in Designer', 'Design a Label Now'])(
+    '%s moves to the designer and leaves its label alone',
+    async (button) => {
+      const { path } = await start([]);
+      current.stores.designer.getState().addElement({ type: 'line', x: 0, y: 0, rotation: 0, width: 10, thickness: 1 });
+      const before = current.stores.designer.getState().elements;
+      await userEvent.setup().click(screen.getByRole('button', { name: button }));
+      expect(path()).toBe('/designer');
+      expect(current.stores.designer.getState().elements).toBe(before);
+    },
+  );
 });
 
 describe('TemplatesPage: saved-label actions', () => {

@@ -2,7 +2,14 @@
 // sees where the screen moved to; the page's default stores are routed to
 // fresh ones in each test file (routedStores in tests/support/forwardingStore.ts).
 import { act, render } from '@testing-library/react';
-import { Outlet, RouterProvider, createMemoryHistory, createRootRoute, createRoute, createRouter } from '@tanstack/react-router';
+import {
+  Outlet,
+  RouterProvider,
+  createMemoryHistory,
+  createRootRoute,
+  createRoute,
+  createRouter,
+} from '@tanstack/react-router';
 import { vi } from 'vitest';
 import { settle } from '../support/fakeHost';
 

@@ -31,7 +31,7 @@ describe('Logo', () => {
     expect(picture().getAttribute('height')).toBe('22');
   });
 
-  it('is not draggable and takes the caller\'s class and style over its own', () => {
+  it("is not draggable and takes the caller's class and style over its own", () => {
     render(<Logo className="brand" style={{ opacity: 0.5, display: 'flex' }} />);
     expect(picture().getAttribute('draggable')).toBe('false');
     const box = picture().parentElement!;

@@ -17,7 +17,8 @@ const sidebar = () => document.querySelector('aside')!;
 const activeEntries = () =>
   Array.from(sidebar().querySelectorAll('a[data-active]'), (link) => link.textContent?.replace(/\d+$/, ''));
 const entry = (label: string) => within(sidebar()).getByText(label).closest('a')!;
-const badgeOf = (label: string) => entry(label).querySelector('span:last-child:not(:first-of-type)')?.textContent ?? null;
+const badgeOf = (label: string) =>
+  entry(label).querySelector('span:last-child:not(:first-of-type)')?.textContent ?? null;
 
 async function start(path = '/') {
   current.stores = freshPageStores();
@@ -49,7 +50,10 @@ describe('RootLayout: sidebar entries', () => {
 
   it('lists the three sections with their entries in order, each a link to its path', async () => {
     await start();
-    const links = Array.from(sidebar().querySelectorAll('nav a'), (a) => [a.textContent?.replace(/\d+$/, ''), a.getAttribute('href')]);
+    const links = Array.from(sidebar().querySelectorAll('nav a'), (a) => [
+      a.textContent?.replace(/\d+$/, ''),
+      a.getAttribute('href'),
+    ]);
     expect(links).toEqual([
       ['Dashboard', '/'],
       ['Label Designer', '/designer'],
@@ -74,7 +78,7 @@ describe('RootLayout: sidebar entries', () => {
     expect(activeEntries()).toEqual(['Printers & Hardware']);
   });
 
-  it('shows the router\'s not-found view inside the layout for an unknown path', async () => {
+  it("shows the router's not-found view inside the layout for an unknown path", async () => {
     await start('/no-such-screen');
     expect(sidebar()).toBeTruthy();
     expect(activeEntries()).toEqual([]);
@@ -98,7 +102,15 @@ describe('RootLayout: counts', () => {
     expect(badgeOf('Print History')).toBeNull();
 
     act(() => {
-      labels.getState().saveLabel({ name: 'Mine', category: 'retail', description: '', size: { name: 'S', width: 40, height: 30 }, elements: [] });
+      labels
+        .getState()
+        .saveLabel({
+          name: 'Mine',
+          category: 'retail',
+          description: '',
+          size: { name: 'S', width: 40, height: 30 },
+          elements: [],
+        });
     });
     expect(badgeOf('Templates & Library')).toBe('1');
     expect(badgeOf('Print History')).toBeNull();

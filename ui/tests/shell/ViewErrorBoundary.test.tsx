@@ -76,7 +76,9 @@ describe('ViewErrorBoundary', () => {
         <Fragile />
       </ViewErrorBoundary>,
     );
-    const ours = consoleError.mock.calls.find((call: unknown[]) => call[0] === 'Zumeli Desktop Uncaught Component Error:');
+    const ours = consoleError.mock.calls.find(
+      (call: unknown[]) => call[0] === 'Zumeli Desktop Uncaught Component Error:',
+    );
     expect(ours?.[1]).toBe(failing.thrown);
     expect(String(ours?.[2])).toContain('Fragile');
   });

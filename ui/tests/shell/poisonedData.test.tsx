@@ -13,7 +13,13 @@ import poisonedBackup from '../support/poisonedBackup.json';
 import { renderAppAt } from './appUnderTest';
 
 const current = await vi.hoisted(async () =>
-  (await import('../support/forwardingStore')).routedStores<PageStores>(['printer', 'history', 'labels', 'settings', 'designer']),
+  (await import('../support/forwardingStore')).routedStores<PageStores>([
+    'printer',
+    'history',
+    'labels',
+    'settings',
+    'designer',
+  ]),
 );
 
 const SCREENS: readonly [path: string, heading: string][] = [
@@ -41,22 +47,56 @@ afterEach(() => {
 
 /** Every kept record with each member poisoned in turn, a value of every JSON type. */
 function storePoisonedRecords() {
-  const members = (names: string[]) => Object.fromEntries(names.map((name, i) => [name, POISONS[(i % (POISONS.length - 1)) + 1][1]]));
+  const members = (names: string[]) =>
+    Object.fromEntries(names.map((name, i) => [name, POISONS[(i % (POISONS.length - 1)) + 1][1]]));
   const label = poisonedBackup.customLabels[0] as Record<string, unknown>;
   localStorage.setItem('zumeli_desktop_app_settings', JSON.stringify(poisonedBackup.settings));
-  localStorage.setItem('zumeli_saved_custom_labels', JSON.stringify([label, ...POISONS.map(([, value]) => value ?? 0)]));
+  localStorage.setItem(
+    'zumeli_saved_custom_labels',
+    JSON.stringify([label, ...POISONS.map(([, value]) => value ?? 0)]),
+  );
   localStorage.setItem(
     'zumeli_print_job_history',
     JSON.stringify([
-      { ...members(['id', 'title', 'timestamp', 'printerName', 'printerType', 'copies', 'elementsCount', 'status', 'errorMessage']), size: label.size, document: label },
-      { id: 'job-2', title: { a: 1 }, copies: [2], size: { name: 58, width: 58, height: 40 }, status: 'success', document: 'none' },
+      {
+        ...members([
+          'id',
+          'title',
+          'timestamp',
+          'printerName',
+          'printerType',
+          'copies',
+          'elementsCount',
+          'status',
+          'errorMessage',
+        ]),
+        size: label.size,
+        document: label,
+      },
+      {
+        id: 'job-2',
+        title: { a: 1 },
+        copies: [2],
+        size: { name: 58, width: 58, height: 40 },
+        status: 'success',
+        document: 'none',
+      },
       null,
       42,
     ]),
   );
   localStorage.setItem(
     'zumeli_printer_last_device',
-    JSON.stringify({ id: 'tcp-1', name: 42, detail: { a: 1 }, deviceType: 'tcp', isLikelyPrinter: 'yes', ip: 127001, port: 9100.5, status: [] }),
+    JSON.stringify({
+      id: 'tcp-1',
+      name: 42,
+      detail: { a: 1 },
+      deviceType: 'tcp',
+      isLikelyPrinter: 'yes',
+      ip: 127001,
+      port: 9100.5,
+      status: [],
+    }),
   );
 }
 
@@ -92,7 +132,13 @@ describe('poisoned data', () => {
     await startAt('/settings');
     importBackupJson(JSON.stringify(poisonedBackup));
     const settings = current.stores.settings.getState();
-    expect(settings).toMatchObject({ networkPrinterIp: '42', networkPrinterPort: 9100, density: 15, speed: 4, paperWidth: '58mm' });
+    expect(settings).toMatchObject({
+      networkPrinterIp: '42',
+      networkPrinterPort: 9100,
+      density: 15,
+      speed: 4,
+      paperWidth: '58mm',
+    });
     const names = current.stores.labels.getState().savedLabels.map((label) => label.name);
     expect(names).toEqual([LABEL_NAME, 'Zumeli Brand Product Tag', 'Pallet Tracking Shipping Label']);
     cleanup();
@@ -108,7 +154,9 @@ describe('poisoned data', () => {
     const { labelSize, elements } = current.stores.designer.getState();
     current.stores.printer.getState().connectToDevice(current.stores.printer.getState().connectedDevice!);
     await current.stores.printer.getState().printDocument({ size: labelSize, elements }, { copies: 1 });
-    const sent = host.calls.find((call) => call.command === 'print_document')!.args.document as { elements: Record<string, unknown>[] };
+    const sent = host.calls.find((call) => call.command === 'print_document')!.args.document as {
+      elements: Record<string, unknown>[];
+    };
     expect(sent.elements.map((element) => [element.type, element.rotation, element.thickness ?? null])).toEqual([
       ['text', 270, null],
       ['text', 0, null],
@@ -117,7 +165,14 @@ describe('poisoned data', () => {
       ['line', 90, 3],
       ['box', 90, 3],
     ]);
-    expect(sent.elements.map((element) => element.content ?? null)).toEqual(['Sample Text', '5', '5', '123456', null, null]);
+    expect(sent.elements.map((element) => element.content ?? null)).toEqual([
+      'Sample Text',
+      '5',
+      '5',
+      '123456',
+      null,
+      null,
+    ]);
     expect(current.stores.history.getState().jobs[0].status).toBe('success');
   });
 });

@@ -50,11 +50,14 @@ describe('playSuccessChime', () => {
   it('stays silent without audio or when audio fails', () => {
     vi.stubGlobal('AudioContext', undefined);
     expect(() => playSuccessChime()).not.toThrow();
-    vi.stubGlobal('AudioContext', class {
-      constructor() {
-        throw new Error('no audio device');
-      }
-    });
+    vi.stubGlobal(
+      'AudioContext',
+      class {
+        constructor() {
+          throw new Error('no audio device');
+        }
+      },
+    );
     expect(() => playSuccessChime()).not.toThrow();
   });
 });

@@ -10,13 +10,35 @@ import {
 } from '../../stores/designerStore';
 
 const textAt = (x: number, y: number, content = 'T'): Omit<TextElement, 'id'> => ({
-  type: 'text', x, y, rotation: 0, content, fontSize: '2', bold: false, width: 30, height: 5,
+  type: 'text',
+  x,
+  y,
+  rotation: 0,
+  content,
+  fontSize: '2',
+  bold: false,
+  width: 30,
+  height: 5,
 });
 const line: Omit<LineElement, 'id'> = { type: 'line', x: 10, y: 10, rotation: 0, width: 30, thickness: 2 };
 const box = (width: number, height: number): Omit<BoxElement, 'id'> => ({
-  type: 'box', x: 10, y: 10, rotation: 0, width, height, thickness: 2,
+  type: 'box',
+  x: 10,
+  y: 10,
+  rotation: 0,
+  width,
+  height,
+  thickness: 2,
 });
-const qr: Omit<QRCodeElement, 'id'> = { type: 'qrcode', x: 10, y: 10, rotation: 0, content: 'q', size: 16, errorCorrection: 'M' };
+const qr: Omit<QRCodeElement, 'id'> = {
+  type: 'qrcode',
+  x: 10,
+  y: 10,
+  rotation: 0,
+  content: 'q',
+  size: 16,
+  errorCorrection: 'M',
+};
 
 const contents = (elements: LabelElement[]) => elements.map((element) => (element as TextElement).content);
 
@@ -30,8 +52,19 @@ describe('designer store', () => {
   it('starts from the initial values', () => {
     const state = createDesignerStore().getState();
     expect(state).toMatchObject({
-      elements: [], selectedElementId: null, labelSize: DEFAULT_LABEL_SIZE, copies: 1, orientation: 'landscape',
-      zoom: 1, showGrid: true, snapToGrid: true, gridSize: 2, history: [[]], historyIndex: 0, canUndo: false, canRedo: false,
+      elements: [],
+      selectedElementId: null,
+      labelSize: DEFAULT_LABEL_SIZE,
+      copies: 1,
+      orientation: 'landscape',
+      zoom: 1,
+      showGrid: true,
+      snapToGrid: true,
+      gridSize: 2,
+      history: [[]],
+      historyIndex: 0,
+      canUndo: false,
+      canRedo: false,
     });
     expect(DEFAULT_LABEL_SIZE).toEqual({ name: '58×40mm (Retail / Barcode)', width: 58, height: 40 });
   });
@@ -146,9 +179,15 @@ describe('designer store', () => {
   it('names the turned size and its orientation, square labels staying landscape', () => {
     const store = createDesignerStore();
     store.getState().toggleOrientation();
-    expect(store.getState()).toMatchObject({ labelSize: { name: '40×58mm (Portrait)', width: 40, height: 58 }, orientation: 'portrait' });
+    expect(store.getState()).toMatchObject({
+      labelSize: { name: '40×58mm (Portrait)', width: 40, height: 58 },
+      orientation: 'portrait',
+    });
     store.getState().toggleOrientation();
-    expect(store.getState()).toMatchObject({ labelSize: { name: '58×40mm (Landscape)', width: 58, height: 40 }, orientation: 'landscape' });
+    expect(store.getState()).toMatchObject({
+      labelSize: { name: '58×40mm (Landscape)', width: 58, height: 40 },
+      orientation: 'landscape',
+    });
     store.getState().setLabelSize({ name: '4"×6"', width: 101.6, height: 152.4 });
     expect(store.getState().orientation).toBe('portrait');
     store.getState().toggleOrientation();
@@ -158,7 +197,11 @@ describe('designer store', () => {
     expect(store.getState()).toMatchObject({ labelSize: { name: '50×50mm (Landscape)' }, orientation: 'landscape' });
   });
 
-  it.each([[3, 2.5], [0.1, 0.5], [1.7, 1.7]])('clamps zoom %d to %d', (zoom, want) => {
+  it.each([
+    [3, 2.5],
+    [0.1, 0.5],
+    [1.7, 1.7],
+  ])('clamps zoom %d to %d', (zoom, want) => {
     const store = createDesignerStore();
     store.getState().setZoom(zoom);
     expect(store.getState().zoom).toBe(want);
@@ -210,7 +253,12 @@ describe('designer store', () => {
     expect(state.elements).toEqual(template.elements);
     expect(state.elements).not.toBe(template.elements);
     expect(state).toMatchObject({
-      labelSize: template.size, selectedElementId: null, history: [template.elements], historyIndex: 0, canUndo: false, canRedo: false,
+      labelSize: template.size,
+      selectedElementId: null,
+      history: [template.elements],
+      historyIndex: 0,
+      canUndo: false,
+      canRedo: false,
     });
   });
 
@@ -232,7 +280,9 @@ describe('designer store', () => {
       for (const element of label) oneByOne.getState().addElement(element as LabelElement);
 
       const shape = (state: ReturnType<typeof opened.getState>) => ({
-        history: state.history.map((snapshot) => snapshot.map(({ x, y, ...rest }) => [x, y, (rest as TextElement).content])),
+        history: state.history.map((snapshot) =>
+          snapshot.map(({ x, y, ...rest }) => [x, y, (rest as TextElement).content]),
+        ),
         historyIndex: state.historyIndex,
         canUndo: state.canUndo,
         canRedo: state.canRedo,
@@ -274,13 +324,20 @@ describe('designer store', () => {
     const store = storeWith(textAt(0, 0, 'old'));
     const snapshots = store.getState().history.length;
     const size = { name: 'Mine', width: 30, height: 50 };
-    const label = [textAt(1, 3, 'a'), textAt(5, 5, 'b'), textAt(9, 9, 'c')].map((element, i) => ({ ...element, id: `own-${i}` }));
+    const label = [textAt(1, 3, 'a'), textAt(5, 5, 'b'), textAt(9, 9, 'c')].map((element, i) => ({
+      ...element,
+      id: `own-${i}`,
+    }));
     openLabelInDesigner(size, label, store);
     const state = store.getState();
     expect(state.labelSize).toBe(size);
     expect(state.orientation).toBe('portrait');
     expect(contents(state.elements)).toEqual(['a', 'b', 'c']);
-    expect(state.elements.map(({ x, y }) => [x, y])).toEqual([[2, 4], [6, 6], [10, 10]]);
+    expect(state.elements.map(({ x, y }) => [x, y])).toEqual([
+      [2, 4],
+      [6, 6],
+      [10, 10],
+    ]);
     expect(state.elements.some((element) => element.id.startsWith('own-'))).toBe(false);
     expect(state.history.length).toBe(snapshots + 4);
     expect(state.selectedElementId).toBe(state.elements[2].id);

@@ -66,7 +66,11 @@ describe('history actions', () => {
     const store = loadHistory();
     store.getState().addJob(newJob);
     const [added, ...rest] = store.getState().jobs;
-    expect(added).toEqual({ ...newJob, id: expect.stringMatching(/^[0-9a-f-]{36}$/), timestamp: LOADED_AT.toISOString() });
+    expect(added).toEqual({
+      ...newJob,
+      id: expect.stringMatching(/^[0-9a-f-]{36}$/),
+      timestamp: LOADED_AT.toISOString(),
+    });
     expect(rest.map((j) => j.id)).toEqual(['job-init-01', 'job-init-02']);
     expect(localStorage.getItem(KEY)).toBe(JSON.stringify(store.getState().jobs));
   });

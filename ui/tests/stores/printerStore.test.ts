@@ -33,7 +33,9 @@ const SERIAL_WITHOUT_PORT = device('serial-x', { name: 'COM7 Printer', deviceTyp
 
 const DOCUMENT: LabelDocument = {
   size: { name: '', width: 58, height: 40 },
-  elements: [{ id: 't', type: 'text', x: 1, y: 1, rotation: 0, content: 'Hi', fontSize: '2', bold: false, width: 20, height: 4 }],
+  elements: [
+    { id: 't', type: 'text', x: 1, y: 1, rotation: 0, content: 'Hi', fontSize: '2', bold: false, width: 20, height: 4 },
+  ],
 };
 
 let host: FakeHost;
@@ -118,10 +120,22 @@ describe('print targets', () => {
   });
 
   it.each([
-    ['a serial record with a port', device('s', { deviceType: 'serial', portName: '/dev/ttyUSB0' }), { type: 'serial', portName: '/dev/ttyUSB0', baudRate: 9600 }],
+    [
+      'a serial record with a port',
+      device('s', { deviceType: 'serial', portName: '/dev/ttyUSB0' }),
+      { type: 'serial', portName: '/dev/ttyUSB0', baudRate: 9600 },
+    ],
     ['a queue without printerName', device('q', { name: 'Office' }), { type: 'spooler', printerName: 'Office' }],
-    ['a tcp record without ip and port', device('t', { deviceType: 'tcp' }), { type: 'tcp', ip: '192.168.1.100', port: 9100 }],
-    ['a tcp record', device('t', { deviceType: 'tcp', ip: '10.0.0.7', port: 9101 }), { type: 'tcp', ip: '10.0.0.7', port: 9101 }],
+    [
+      'a tcp record without ip and port',
+      device('t', { deviceType: 'tcp' }),
+      { type: 'tcp', ip: '192.168.1.100', port: 9100 },
+    ],
+    [
+      'a tcp record',
+      device('t', { deviceType: 'tcp', ip: '10.0.0.7', port: 9101 }),
+      { type: 'tcp', ip: '10.0.0.7', port: 9101 },
+    ],
   ])('probes %s', async (_case, record, target) => {
     const { store } = load();
     await store.getState().probeDevice(record);
@@ -151,7 +165,11 @@ describe('scanDevices', () => {
   });
 
   it.each([
-    ['the first recommended record, even after a likely one', [device('a'), device('b', { isLikelyPrinter: true }), device('c', { isRecommended: true })], 'c'],
+    [
+      'the first recommended record, even after a likely one',
+      [device('a'), device('b', { isLikelyPrinter: true }), device('c', { isRecommended: true })],
+      'c',
+    ],
     ['the first likely record without a recommended one', [device('a'), device('b', { isLikelyPrinter: true })], 'b'],
     ['the first record otherwise', [device('a'), device('b')], 'a'],
   ])('connects %s', async (_case, devices, connectedId) => {
@@ -279,7 +297,12 @@ describe('connecting and probing', () => {
   });
 
   it('names a network printer as asked and answers false when unreachable', async () => {
-    host.answer('probe_printer_connection', { reachable: false, jobCount: 0, statusText: 'TCP Connection Failed', error: 'refused' });
+    host.answer('probe_printer_connection', {
+      reachable: false,
+      jobCount: 0,
+      statusText: 'TCP Connection Failed',
+      error: 'refused',
+    });
     const { store } = load();
     expect(await store.getState().addTcpPrinter('10.0.0.6', 9200, '  Shelf ')).toBe(false);
     expect(store.getState().connectedDevice).toMatchObject({ id: 'tcp-10.0.0.6-9200', name: 'Shelf' });
@@ -294,7 +317,12 @@ describe('connecting and probing', () => {
     expect(await store.getState().probeDevice()).toEqual(REACHABLE);
     expect(store.getState().diagnostic).toEqual(REACHABLE);
     host.fail('probe_printer_connection', 'Invalid address: invalid socket address syntax');
-    const failed = { reachable: false, jobCount: 0, statusText: 'Health check failed', error: 'Invalid address: invalid socket address syntax' };
+    const failed = {
+      reachable: false,
+      jobCount: 0,
+      statusText: 'Health check failed',
+      error: 'Invalid address: invalid socket address syntax',
+    };
     expect(await store.getState().probeDevice()).toEqual(failed);
     expect(store.getState()).toMatchObject({ diagnostic: failed, isProbing: false });
   });
@@ -483,7 +511,12 @@ describe('printDocument', () => {
     await store.getState().printDocument(named);
     expect(host.calls.map((c) => c.args.options)).toEqual([{ copies: 4 }, null]);
     expect(chimes).toHaveLength(0);
-    expect(history.getState().jobs.slice(0, 2).map((j) => [j.title, j.copies])).toEqual([
+    expect(
+      history
+        .getState()
+        .jobs.slice(0, 2)
+        .map((j) => [j.title, j.copies]),
+    ).toEqual([
       ['Shelf tag', 1],
       ['Shelf tag', 4],
     ]);
@@ -492,7 +525,9 @@ describe('printDocument', () => {
   it('records a failure with its text and rejects with it', async () => {
     host.fail('print_document', 'Failed to connect to TCP printer: refused');
     const { store, history } = loadConnectedTo(QUEUE);
-    await expect(store.getState().printDocument(DOCUMENT, { copies: 0 })).rejects.toBe('Failed to connect to TCP printer: refused');
+    await expect(store.getState().printDocument(DOCUMENT, { copies: 0 })).rejects.toBe(
+      'Failed to connect to TCP printer: refused',
+    );
     expect(store.getState()).toMatchObject({
       isPrinting: false,
       lastError: 'Print error: Failed to connect to TCP printer: refused',
@@ -520,8 +555,15 @@ describe('printDocument with a refusal check', () => {
     answer('the EAN-13 barcode "ABC123" cannot be encoded');
     await expect(printing).rejects.toThrow('the EAN-13 barcode "ABC123" cannot be encoded');
     expect(host.calls.filter((c) => c.command === 'print_document')).toEqual([]);
-    expect(store.getState()).toMatchObject({ isPrinting: false, lastError: 'Print error: the EAN-13 barcode "ABC123" cannot be encoded' });
-    expect(history.getState().jobs[0]).toMatchObject({ status: 'failed', errorMessage: 'the EAN-13 barcode "ABC123" cannot be encoded', copies: 2 });
+    expect(store.getState()).toMatchObject({
+      isPrinting: false,
+      lastError: 'Print error: the EAN-13 barcode "ABC123" cannot be encoded',
+    });
+    expect(history.getState().jobs[0]).toMatchObject({
+      status: 'failed',
+      errorMessage: 'the EAN-13 barcode "ABC123" cannot be encoded',
+      copies: 2,
+    });
   });
 
   it('prints when the check finds nothing', async () => {

@@ -74,7 +74,9 @@ describe('web preview', () => {
     await store.getState().testPrint();
     expect(store.getState().lastError).toBe('Test print failed: The desktop host is not available (web preview)');
     const document = { size: { name: 'x', width: 10, height: 10 }, elements: [] };
-    await expect(store.getState().printDocument(document)).rejects.toBe('The desktop host is not available (web preview)');
+    await expect(store.getState().printDocument(document)).rejects.toBe(
+      'The desktop host is not available (web preview)',
+    );
     expect(await store.getState().fetchQueue('Thermal Label Printer')).toEqual([]);
   });
 });

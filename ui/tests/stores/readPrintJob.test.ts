@@ -1,10 +1,27 @@
 import { describe, expect, it } from 'vitest';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
 import { readPrintJob } from '../../stores/readPrintJob';
-import { expectedReading, poisonedRows, RECORD_LEFT_OUT, withMember, type MemberKind } from '../support/poisonedMembers';
+import {
+  expectedReading,
+  poisonedRows,
+  RECORD_LEFT_OUT,
+  withMember,
+  type MemberKind,
+} from '../support/poisonedMembers';
 
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
-const TEXT = { id: 't', type: 'text', x: 4, y: 4, rotation: 0, content: 'Tag', fontSize: '2', bold: true, width: 30, height: 6 } as const;
+const TEXT = {
+  id: 't',
+  type: 'text',
+  x: 4,
+  y: 4,
+  rotation: 0,
+  content: 'Tag',
+  fontSize: '2',
+  bold: true,
+  width: 30,
+  height: 6,
+} as const;
 const JOB: PrintJobRecord = {
   id: 'job-1',
   title: 'Shelf tag',
@@ -45,7 +62,11 @@ describe('readPrintJob: every member × missing, null, number, text, boolean, ob
   });
 
   it('reads the document with the label readers and rounds the copies', () => {
-    const read = readPrintJob({ ...JOB, copies: 2.5, document: { size: SIZE, elements: [{ ...TEXT, content: { a: 1 }, rotation: -90 }, null] } });
+    const read = readPrintJob({
+      ...JOB,
+      copies: 2.5,
+      document: { size: SIZE, elements: [{ ...TEXT, content: { a: 1 }, rotation: -90 }, null] },
+    });
     expect(read?.copies).toBe(3);
     expect(read?.document?.elements).toEqual([{ ...TEXT, content: 'Sample Text', rotation: 270 }]);
   });

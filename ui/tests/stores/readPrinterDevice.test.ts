@@ -1,7 +1,13 @@
 import { describe, expect, it } from 'vitest';
 import { readPrinterDevice } from '../../stores/readPrinterDevice';
 import type { PrinterDevice } from '../../stores/types';
-import { expectedReading, poisonedRows, RECORD_LEFT_OUT, withMember, type MemberKind } from '../support/poisonedMembers';
+import {
+  expectedReading,
+  poisonedRows,
+  RECORD_LEFT_OUT,
+  withMember,
+  type MemberKind,
+} from '../support/poisonedMembers';
 
 const KEPT: PrinterDevice = {
   id: 'tcp-10.0.0.7-9101',

@@ -46,12 +46,17 @@ describe('readSettingsPatch: every setting × missing, null, number, text, boole
     let expected = expectedReading(KINDS[name], poison, left);
     if (name === 'density' && poison === 'a number') expected = 15;
     if (name === 'defaultPrinterId' && poison === 'null') expected = null;
-    expect(readSettingsPatch(record)).toEqual(withMember(STORED as unknown as Record<string, unknown>, name, expected === left ? undefined : expected));
+    expect(readSettingsPatch(record)).toEqual(
+      withMember(STORED as unknown as Record<string, unknown>, name, expected === left ? undefined : expected),
+    );
   });
 
   it.each([
     [{ networkPrinterIp: 42 }, { networkPrinterIp: '42' }],
-    [{ networkPrinterPort: 9100.4, speed: 2.5, baudRate: 9600.5 }, { networkPrinterPort: 9100, speed: 3, baudRate: 9601 }],
+    [
+      { networkPrinterPort: 9100.4, speed: 2.5, baudRate: 9600.5 },
+      { networkPrinterPort: 9100, speed: 3, baudRate: 9601 },
+    ],
     [{ density: 0, speed: -1 }, { density: 1 }],
     [{ density: 15.4 }, { density: 15 }],
     [{ gridSize: 0 }, {}],

@@ -29,10 +29,17 @@ describe('loading the library', () => {
     const store = loadLibrary();
     const [tag, pallet] = store.getState().savedLabels;
     expect([tag.id, tag.updatedAt, tag.size.name, tag.elements.length]).toEqual([
-      'custom-label-01', '2026-09-15T12:00:00.000Z', '58×40mm (Retail / Barcode)', 5,
+      'custom-label-01',
+      '2026-09-15T12:00:00.000Z',
+      '58×40mm (Retail / Barcode)',
+      5,
     ]);
     expect([pallet.id, pallet.updatedAt, pallet.size.width, pallet.size.height, pallet.elements.length]).toEqual([
-      'custom-label-02', '2026-09-14T12:00:00.000Z', 101.6, 152.4, 6,
+      'custom-label-02',
+      '2026-09-14T12:00:00.000Z',
+      101.6,
+      152.4,
+      6,
     ]);
     expect(pallet.elements.find((e) => e.id === 'el-203')).toMatchObject({
       content: 'TO: DISTRIBUTION HUB #4\nSEATTLE, WA 98101',
@@ -56,7 +63,11 @@ describe('library actions', () => {
     const store = loadLibrary([label('a')]);
     const { id: _dropped, updatedAt: _old, ...fresh } = label('x', 'Fresh');
     const saved = store.getState().saveLabel(fresh);
-    expect(saved).toEqual({ ...fresh, id: expect.stringMatching(/^[0-9a-f-]{36}$/), updatedAt: LOADED_AT.toISOString() });
+    expect(saved).toEqual({
+      ...fresh,
+      id: expect.stringMatching(/^[0-9a-f-]{36}$/),
+      updatedAt: LOADED_AT.toISOString(),
+    });
     expect(ids(store.getState().savedLabels)).toEqual([saved.id, 'a']);
     expect(localStorage.getItem(KEY)).toBe(JSON.stringify(store.getState().savedLabels));
   });
@@ -65,7 +76,9 @@ describe('library actions', () => {
     const store = loadLibrary([label('a'), label('b'), label('c')]);
     store.getState().saveLabel({ ...label('b'), name: 'Renamed' });
     expect(store.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
-      ['a', 'Label a'], ['b', 'Renamed'], ['c', 'Label c'],
+      ['a', 'Label a'],
+      ['b', 'Renamed'],
+      ['c', 'Label c'],
     ]);
   });
 
@@ -91,27 +104,39 @@ describe('library actions', () => {
     const imported = [label('x'), { ...label('b'), name: 'Imported b' }];
     expect(store.getState().importLibraryJson(JSON.stringify(imported))).toBe(true);
     expect(store.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
-      ['x', 'Label x'], ['b', 'Imported b'], ['a', 'Label a'], ['c', 'Label c'],
+      ['x', 'Label x'],
+      ['b', 'Imported b'],
+      ['a', 'Label a'],
+      ['c', 'Label c'],
     ]);
   });
 
   it('skips imported entries that are no usable label, and elements that are no usable element, keeping the rest', async () => {
     const store = loadLibrary([label('a'), label('b')]);
     const { elements: _none, ...withoutElements } = label('b');
-    const junk = [null, 5, 'label', [label('c')], withoutElements, { ...label('d'), size: '58x40' }, { ...label('e'), elements: [null] }];
+    const junk = [
+      null,
+      5,
+      'label',
+      [label('c')],
+      withoutElements,
+      { ...label('d'), size: '58x40' },
+      { ...label('e'), elements: [null] },
+    ];
     expect(store.getState().importLibraryJson(JSON.stringify([...junk, label('x')]))).toBe(true);
     expect(ids(store.getState().savedLabels)).toEqual(['e', 'x', 'a', 'b']);
     expect(store.getState().savedLabels[0].elements).toEqual([]);
   });
 
-  it.each([['an object', '{"id":"x"}'], ['null', 'null'], ['broken JSON', '[{']])(
-    'turns down %s and changes nothing',
-    async (_case, text) => {
-      const store = loadLibrary([label('a')]);
-      expect(store.getState().importLibraryJson(text)).toBe(false);
-      expect(ids(store.getState().savedLabels)).toEqual(['a']);
-    },
-  );
+  it.each([
+    ['an object', '{"id":"x"}'],
+    ['null', 'null'],
+    ['broken JSON', '[{'],
+  ])('turns down %s and changes nothing', async (_case, text) => {
+    const store = loadLibrary([label('a')]);
+    expect(store.getState().importLibraryJson(text)).toBe(false);
+    expect(ids(store.getState().savedLabels)).toEqual(['a']);
+  });
 
   it('exports the whole library with two-space indentation', async () => {
     const store = loadLibrary([label('a')]);

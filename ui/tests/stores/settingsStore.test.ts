@@ -4,8 +4,20 @@ import { freshStores, refuseStorageWrites } from '../support/freshStores';
 
 const KEY = 'zumeli_desktop_app_settings';
 const SETTING_NAMES = [
-  'defaultPrinterId', 'networkPrinterIp', 'networkPrinterPort', 'autoConnect', 'baudRate', 'paperWidth', 'autoCut',
-  'density', 'speed', 'soundFeedback', 'calibrateAfterPrint', 'gridSize', 'snapToGrid', 'measurementUnit',
+  'defaultPrinterId',
+  'networkPrinterIp',
+  'networkPrinterPort',
+  'autoConnect',
+  'baudRate',
+  'paperWidth',
+  'autoCut',
+  'density',
+  'speed',
+  'soundFeedback',
+  'calibrateAfterPrint',
+  'gridSize',
+  'snapToGrid',
+  'measurementUnit',
 ];
 
 function loadSettings() {
@@ -22,19 +34,27 @@ describe('loading the settings', () => {
   it('lays stored members over the defaults, so a missing speed is 4', async () => {
     localStorage.setItem(KEY, JSON.stringify({ density: 14, paperWidth: '80mm', autoConnect: false }));
     const { store, settingsOf } = loadSettings();
-    expect(settingsOf(store.getState())).toEqual({ ...DEFAULT_SETTINGS, density: 14, paperWidth: '80mm', autoConnect: false });
+    expect(settingsOf(store.getState())).toEqual({
+      ...DEFAULT_SETTINGS,
+      density: 14,
+      paperWidth: '80mm',
+      autoConnect: false,
+    });
     expect(store.getState().speed).toBe(4);
   });
 
-  it.each([['missing', null], ['broken', '{"density":'], ['a number', '5'], ['an array', '[1,2]'], ['null', 'null']])(
-    'gives the defaults when the stored text is %s, writing nothing',
-    async (_case, stored) => {
-      if (stored !== null) localStorage.setItem(KEY, stored);
-      const { store, settingsOf } = loadSettings();
-      expect(settingsOf(store.getState())).toEqual(DEFAULT_SETTINGS);
-      expect(localStorage.getItem(KEY)).toBe(stored);
-    },
-  );
+  it.each([
+    ['missing', null],
+    ['broken', '{"density":'],
+    ['a number', '5'],
+    ['an array', '[1,2]'],
+    ['null', 'null'],
+  ])('gives the defaults when the stored text is %s, writing nothing', async (_case, stored) => {
+    if (stored !== null) localStorage.setItem(KEY, stored);
+    const { store, settingsOf } = loadSettings();
+    expect(settingsOf(store.getState())).toEqual(DEFAULT_SETTINGS);
+    expect(localStorage.getItem(KEY)).toBe(stored);
+  });
 });
 
 describe('settings actions', () => {

@@ -19,7 +19,11 @@ export function catchDownloads() {
   });
   const revoke = vi.spyOn(URL, 'revokeObjectURL').mockImplementation(() => {});
   vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(function (this: HTMLAnchorElement) {
-    downloads.push({ name: this.download, blob: blobs.get(this.getAttribute('href')!)!, linkWasConnected: this.isConnected });
+    downloads.push({
+      name: this.download,
+      blob: blobs.get(this.getAttribute('href')!)!,
+      linkWasConnected: this.isConnected,
+    });
   });
   return { downloads, revoke };
 }

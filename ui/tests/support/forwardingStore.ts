@@ -69,11 +69,12 @@ type StoreName = keyof ForwardedStores;
  *     (await import('../support/forwardingStore')).routedStores<AppStores>(['printer', 'history']),
  *   );
  */
-export function routedStores<S extends { [name in StoreName]?: unknown }>(names: ReadonlyArray<StoreName & keyof S>): { stores: S } {
+export function routedStores<S extends { [name in StoreName]?: unknown }>(
+  names: ReadonlyArray<StoreName & keyof S>,
+): { stores: S } {
   const current = { stores: undefined as unknown as S };
   const stores: ForwardedStores = {};
   for (const name of names) (stores as Record<StoreName, () => unknown>)[name] = () => current.stores[name];
   forwardStoreHooks(stores);
   return current;
 }
-

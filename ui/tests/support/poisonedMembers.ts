@@ -20,7 +20,10 @@ export function withMember(record: Record<string, unknown>, member: string, valu
 /** Every member of `record` with every poison, as rows of [member, poison name, poison value, poisoned record]. */
 export function poisonedRows(record: Record<string, unknown>): [string, string, unknown, Record<string, unknown>][] {
   return Object.keys(record).flatMap((member) =>
-    POISONS.map(([name, value]) => [member, name, value, withMember(record, member, value)] as [string, string, unknown, Record<string, unknown>]),
+    POISONS.map(
+      ([name, value]) =>
+        [member, name, value, withMember(record, member, value)] as [string, string, unknown, Record<string, unknown>],
+    ),
   );
 }
 
@@ -39,8 +42,24 @@ export function expectedReading(kind: MemberKind, poison: string, fallback: unkn
     boolean: { 'a boolean': true },
     // neither 42, "x" nor true is one of the choices
     choice: {},
-    'required number': { missing: LEFT_OUT, null: LEFT_OUT, 'a number': 42, 'a text': LEFT_OUT, 'a boolean': LEFT_OUT, 'an object': LEFT_OUT, 'an array': LEFT_OUT },
-    required: { missing: LEFT_OUT, null: LEFT_OUT, 'a number': LEFT_OUT, 'a text': LEFT_OUT, 'a boolean': LEFT_OUT, 'an object': LEFT_OUT, 'an array': LEFT_OUT },
+    'required number': {
+      missing: LEFT_OUT,
+      null: LEFT_OUT,
+      'a number': 42,
+      'a text': LEFT_OUT,
+      'a boolean': LEFT_OUT,
+      'an object': LEFT_OUT,
+      'an array': LEFT_OUT,
+    },
+    required: {
+      missing: LEFT_OUT,
+      null: LEFT_OUT,
+      'a number': LEFT_OUT,
+      'a text': LEFT_OUT,
+      'a boolean': LEFT_OUT,
+      'an object': LEFT_OUT,
+      'an array': LEFT_OUT,
+    },
   };
   return Object.hasOwn(table[kind], poison) ? table[kind][poison] : fallback;
 }

@@ -45,7 +45,10 @@ describe('Modal', () => {
 
   it.each([
     ['Escape', async () => userEvent.keyboard('{Escape}')],
-    ['a press outside the frame', async () => userEvent.click(screen.getByText('Page behind'), { pointerEventsCheck: 0 })],
+    [
+      'a press outside the frame',
+      async () => userEvent.click(screen.getByText('Page behind'), { pointerEventsCheck: 0 }),
+    ],
     ['the close button', async () => userEvent.click(screen.getByRole('button', { name: 'Close' }))],
   ])('asks to close on %s and stays open until the caller closes it', async (_case, dismiss) => {
     const { onOpenChange } = renderModal();
@@ -58,7 +61,12 @@ describe('Modal', () => {
     function Caller() {
       const [open, setOpen] = useState(false);
       return (
-        <Modal open={open} onOpenChange={setOpen} title="Print" trigger={<Button variant="secondary">Open print</Button>}>
+        <Modal
+          open={open}
+          onOpenChange={setOpen}
+          title="Print"
+          trigger={<Button variant="secondary">Open print</Button>}
+        >
           <p>Body text</p>
         </Modal>
       );

@@ -17,7 +17,10 @@ describe('TextInput', () => {
     expect(container.querySelectorAll('p')).toHaveLength(0);
   });
 
-  it.each([['with an id of its own', 'ip-field'], ['without an id', undefined]])('ties the label to the input %s', (_case, id) => {
+  it.each([
+    ['with an id of its own', 'ip-field'],
+    ['without an id', undefined],
+  ])('ties the label to the input %s', (_case, id) => {
     render(<TextInput label="Printer IP" id={id} />);
     const input = screen.getByLabelText('Printer IP');
     expect(input.tagName).toBe('INPUT');
@@ -40,8 +43,17 @@ describe('TextInput', () => {
     function Controlled() {
       const [value, setValue] = useState('1');
       return (
-        <TextInput ref={ref} label="Copies" type="number" min={1} max={99} step={1} value={value} onBlur={onBlur}
-          onChange={(event) => setValue(event.target.value)} />
+        <TextInput
+          ref={ref}
+          label="Copies"
+          type="number"
+          min={1}
+          max={99}
+          step={1}
+          value={value}
+          onBlur={onBlur}
+          onChange={(event) => setValue(event.target.value)}
+        />
       );
     }
     render(<Controlled />);

@@ -51,9 +51,13 @@ describe('shared widgets in Chromium', () => {
       expect(loaded).toEqual([1, 1, 1, 1, 1]);
       // The open dialog hides the page behind it from the accessibility tree.
       const disabled = page.locator('button:disabled', { hasText: 'Disabled' });
-      const look = await disabled.evaluate((button) => [getComputedStyle(button).opacity, getComputedStyle(button).cursor], null, {
-        timeout: 15_000,
-      });
+      const look = await disabled.evaluate(
+        (button) => [getComputedStyle(button).opacity, getComputedStyle(button).cursor],
+        null,
+        {
+          timeout: 15_000,
+        },
+      );
       expect(look).toEqual(['0.5', 'not-allowed']);
       expect(opened.refused).toEqual([]);
       expect(opened.errors).toEqual([]);

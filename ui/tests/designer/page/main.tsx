@@ -9,7 +9,12 @@ import { useDesignerStore } from '../../../stores/designerStore';
 import { usePrinterStore } from '../../../stores/printerStore';
 import { DesignerPage } from '../../../designer/DesignerPage';
 
-export const designerPage = { designerStore: useDesignerStore, printerStore: usePrinterStore, templates: LABEL_TEMPLATES, Konva };
+export const designerPage = {
+  designerStore: useDesignerStore,
+  printerStore: usePrinterStore,
+  templates: LABEL_TEMPLATES,
+  Konva,
+};
 (window as unknown as { designerPage: typeof designerPage }).designerPage = designerPage;
 
 createRoot(document.getElementById('root')!).render(

@@ -16,7 +16,9 @@ function WidgetPage({ maxWidth }: { maxWidth?: string | number }) {
         <Button size="sm">Small</Button>
         <Button variant="secondary">Secondary</Button>
         <Button variant="ghost">Ghost</Button>
-        <Button variant="destructive" size="lg">Delete</Button>
+        <Button variant="destructive" size="lg">
+          Delete
+        </Button>
         <Button disabled>
           <Printer size={14} /> Disabled
         </Button>
@@ -52,5 +54,6 @@ declare global {
 }
 
 // Drawn before it returns, so a script that measures next finds the new frame, not the last one.
-window.showWidgets = (maxWidth) => flushSync(() => root.render(<WidgetPage key={String(maxWidth)} maxWidth={maxWidth} />));
+window.showWidgets = (maxWidth) =>
+  flushSync(() => root.render(<WidgetPage key={String(maxWidth)} maxWidth={maxWidth} />));
 window.showWidgets();
