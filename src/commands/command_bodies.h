@@ -16,9 +16,9 @@
 namespace zumeli::commands {
 
 Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data, std::stop_token stop = {});
-// print_document: the document's TSPL program, then send_to_target.
-Status render_document(const PrintTarget& target, const LabelDocument& document,
-                       const std::optional<PrintOptions>& options, std::stop_token stop = {});
+// The document's TSPL program, then send_to_target.
+Status print_document(const PrintTarget& target, const LabelDocument& document,
+                      const std::optional<PrintOptions>& options, std::stop_token stop = {});
 Status test_print(const PrintTarget& target, std::stop_token stop = {});
 Status feed_label(const PrintTarget& target, std::stop_token stop = {});
 Status clear_printer_jobs(const std::string& printer_name, std::stop_token stop = {});

@@ -45,7 +45,7 @@ Answer run_print_document(const Request& request) {
   auto arguments = commands::read_print_document_arguments(request.payload);
   if (!arguments) return Answer::failure(arguments.error());
   return answer_action(
-      commands::render_document(arguments->target, arguments->document, arguments->options, request.stop));
+      commands::print_document(arguments->target, arguments->document, arguments->options, request.stop));
 }
 
 Answer run_get_printer_queue(const Request& request) {

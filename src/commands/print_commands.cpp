@@ -9,8 +9,8 @@ Status print_raw(const PrintTarget& target, std::vector<std::uint8_t> data, std:
   return send_to_target(target, std::move(data), std::move(stop));
 }
 
-Status render_document(const PrintTarget& target, const LabelDocument& document,
-                       const std::optional<PrintOptions>& options, std::stop_token stop) {
+Status print_document(const PrintTarget& target, const LabelDocument& document,
+                      const std::optional<PrintOptions>& options, std::stop_token stop) {
   Result<tspl::Program> program = tspl::write_document_program(document, options);
   if (!program) return std::move(program).take_error();
   return send_to_target(target, std::move(program).value(), std::move(stop));

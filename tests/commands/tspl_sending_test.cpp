@@ -38,7 +38,7 @@ TEST(Sending, RenderedDocumentReachesTcpPrinter) {
   ASSERT_NE(printer.port(), 0);
   const LabelDocument document{LabelSize{"s", 58, 40}, {LabelElement{"t", 1, 1, {}, TextElement{"Hi", "2", {}, {}, {}}}}};
   const PrintOptions options{3, {}, {}, "cont", true};
-  const Status sent = render_document(TcpTarget{"127.0.0.1", printer.port()}, document, options);
+  const Status sent = print_document(TcpTarget{"127.0.0.1", printer.port()}, document, options);
   ASSERT_TRUE(sent.ok()) << sent.error();
   EXPECT_EQ(printer.received(), as_text(tspl::write_document_program(document, options)));
 }
@@ -61,7 +61,7 @@ TEST(Sending, ABarcodeOrQrCodeWithALineBreakIsRefusedBeforeAnythingIsSent) {
   for (const Case& c : cases) {
     const LabelDocument document{LabelSize{"s", 58, 40},
                                  {LabelElement{"t", 1, 1, {}, TextElement{"A\nB", {}, {}, {}, {}}}, c.element}};
-    const Status sent = render_document(target, document, std::nullopt);
+    const Status sent = print_document(target, document, std::nullopt);
     ASSERT_FALSE(sent.ok());
     EXPECT_EQ(sent.error(), c.refusal);
   }
@@ -75,7 +75,7 @@ TEST(Sending, TransportFailureIsAnsweredUnchanged) {
   const Status expected = send_to_target(target, {});
   ASSERT_FALSE(expected.ok());
   for (const Status& answer : {test_print(target), feed_label(target),
-                               render_document(target, LabelDocument{LabelSize{"s", 58, 40}, {}}, std::nullopt)}) {
+                               print_document(target, LabelDocument{LabelSize{"s", 58, 40}, {}}, std::nullopt)}) {
     ASSERT_FALSE(answer.ok());
     EXPECT_EQ(answer.error(), expected.error());
   }
