@@ -102,15 +102,13 @@ describe('RootLayout: counts', () => {
     expect(badgeOf('Print History')).toBeNull();
 
     act(() => {
-      labels
-        .getState()
-        .saveLabel({
-          name: 'Mine',
-          category: 'retail',
-          description: '',
-          size: { name: 'S', width: 40, height: 30 },
-          elements: [],
-        });
+      labels.getState().saveLabel({
+        name: 'Mine',
+        category: 'retail',
+        description: '',
+        size: { name: 'S', width: 40, height: 30 },
+        elements: [],
+      });
     });
     expect(badgeOf('Templates & Library')).toBe('1');
     expect(badgeOf('Print History')).toBeNull();
