@@ -10,7 +10,7 @@
 
 #include "commands/command_handler.h"
 #include "app/generate_context.h"
-#include "platform/process.h"
+#include "platform/os_error.h"
 #include "shell/core_modules.h"
 #include "shell/shell.h"
 

@@ -3,7 +3,7 @@
 
 #include "commands/command_bodies.h"
 #include "platform/opener.h"
-#include "platform/process.h"
+#include "platform/os_error.h"
 
 namespace zumeli::commands {
 

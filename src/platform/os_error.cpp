@@ -1,7 +1,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/process.h"
+#include "platform/os_error.h"
 
 namespace zumeli::platform {
 

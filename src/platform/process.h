@@ -16,9 +16,6 @@
 
 namespace zumeli::platform {
 
-// "{strerror} (os error {errno})", the wording every cause of the system uses.
-std::string os_error_text(int error_number);
-
 struct ProcessResult {
   bool exited_with_success = false;  // ended by itself with status 0
   std::string standard_output;       // raw bytes

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/os_error.h"
 #include "platform/process.h"
 #include "platform/stop_wake.h"
 

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "platform/process.h"
+#include "platform/os_error.h"
 
 namespace zumeli::platform {
 

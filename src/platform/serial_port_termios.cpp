@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "platform/process.h"
+#include "platform/os_error.h"
 #include "platform/serial_port.h"
 #include "platform/stop_wake.h"
 

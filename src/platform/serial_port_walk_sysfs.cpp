@@ -7,7 +7,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "platform/process.h"
+#include "platform/os_error.h"
 #include "platform/serial_port_walk.h"
 #include "platform/utf8_lossy.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/process.h"
+#include "platform/os_error.h"
 #include "platform/stop_wake.h"
 #include "platform/tcp.h"
 

@@ -6,7 +6,7 @@
 
 #include <sys/random.h>
 
-#include "platform/process.h"
+#include "platform/os_error.h"
 
 namespace zumeli::webview {
 namespace {
