@@ -14,6 +14,7 @@ status=0
 
 if [ -f ui/package.json ]; then
   npm --prefix ui test || status=1
+  npm --prefix ui run format:check || status=1
 fi
 
 if [ -x scripts/fuzz.sh ]; then

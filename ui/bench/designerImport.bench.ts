@@ -55,7 +55,10 @@ function fullFileOfBareLines(): { text: string; count: number } {
   return { text: frame(Array(count).fill(BARE_LINE).join(',')), count };
 }
 
-/** Imports `text` through the file field `ROUNDS` times; the times to the notice with every element, and to every symbol drawn. */
+/**
+ * Imports `text` through the file field `ROUNDS` times; the times to the notice
+ * with every element, and to every symbol drawn.
+ */
 async function timeImports(text: string, count: number): Promise<{ shown: number[]; symbolsDrawn: number[] }> {
   const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
   const file = { name: 'crowded.json', mimeType: 'application/json', buffer: Buffer.from(text) };
@@ -122,7 +125,8 @@ it(`importing a label file of ${ELEMENTS} elements`, async () => {
   );
   console.log(
     `file chosen to label on canvas (${ELEMENTS} elements, ${ROUNDS} imports): median ${median(shown)}, ` +
-      `worst ${ms(Math.max(...shown))} (target < 1 s); every barcode and QR symbol drawn: median ${median(symbolsDrawn)}`,
+      `worst ${ms(Math.max(...shown))} (target < 1 s); ` +
+      `every barcode and QR symbol drawn: median ${median(symbolsDrawn)}`,
   );
 });
 

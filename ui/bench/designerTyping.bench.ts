@@ -99,8 +99,8 @@ it('typing into a barcode value on a label of 50 elements', async () => {
     const sorted = [...times].sort((a, b) => a - b);
     const mean = times.reduce((a, b) => a + b, 0) / times.length;
     console.log(
-      `key to new barcode on canvas (${ELEMENTS} elements, ${KEYS} keys): mean ${ms(mean)}, median ${ms(sorted[sorted.length >> 1])}, ` +
-        `worst ${ms(sorted.at(-1)!)} (target < 50 ms)`,
+      `key to new barcode on canvas (${ELEMENTS} elements, ${KEYS} keys): mean ${ms(mean)}, ` +
+        `median ${ms(sorted[sorted.length >> 1])}, worst ${ms(sorted.at(-1)!)} (target < 50 ms)`,
     );
   } finally {
     await close();

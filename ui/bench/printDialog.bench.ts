@@ -36,7 +36,8 @@ it('opening the print dialog on a label of 200 elements', async () => {
     const mean = times.reduce((a, b) => a + b, 0) / times.length;
     console.log(`print dialog on 200 elements, first opening: ${ms(first)}`);
     console.log(
-      `print dialog on 200 elements, ${OPENINGS} openings: mean ${ms(mean)}, worst ${ms(Math.max(...times))} (target < 200 ms)`,
+      `print dialog on 200 elements, ${OPENINGS} openings: mean ${ms(mean)}, ` +
+        `worst ${ms(Math.max(...times))} (target < 200 ms)`,
     );
   } finally {
     await close();

@@ -129,7 +129,8 @@ it('screen switches and history search with 100 entries and 200 saved labels', a
     }
     const listed = await page.locator('[data-testid="history-entry"]').count();
     console.log(
-      `history search, ${SEARCH.length} keys over 100 entries (${listed} listed at the end): ${summary(keyTimes)} (target < 16 ms)`,
+      `history search, ${SEARCH.length} keys over 100 entries (${listed} listed at the end): ` +
+        `${summary(keyTimes)} (target < 16 ms)`,
     );
   } finally {
     await close();

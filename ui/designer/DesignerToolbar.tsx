@@ -35,7 +35,10 @@ export interface DesignerToolbarProps {
 
 const ZOOM_STEP = 0.2;
 
-/** The zoom one step away, kept to whole percents so repeated steps do not drift past the limits (0.8 − 0.2 is not 0.6 in binary). */
+/**
+ * The zoom one step away, kept to whole percents so repeated steps do not drift
+ * past the limits (0.8 − 0.2 is not 0.6 in binary).
+ */
 function steppedZoom(zoom: number, direction: 1 | -1): number {
   return Math.round((zoom + direction * ZOOM_STEP) * 100) / 100;
 }

@@ -13,7 +13,9 @@ import styles from './LabelPreview.module.css';
 // A stand-in pictogram of a QR code: the preview shows where the symbol goes,
 // the printer draws the real one.
 const QR_PICTOGRAM_PATH =
-  'M2 2h7v7H2V2zm2 2v3h3V4H4zm11-2h7v7h-7V2zm2 2v3h3V4h-3zM2 15h7v7H2v-7zm2 2v3h3v-3H4zm13-2h2v2h-2v-2zm-2 2h2v2h-2v-2zm4 0h2v2h-2v-2zm-2 2h2v2h-2v-2zm-2 2h2v2h-2v-2zm4 0h2v2h-2v-2zM11 2h2v4h-2V2zm0 6h2v2h-2V8zm0 4h2v2h-2v-2zm-4 1h2v2H7v-2zm4 2h2v2h-2v-2zm-2 2h2v2H9v-2zm2 2h2v2h-2v-2z';
+  'M2 2h7v7H2V2zm2 2v3h3V4H4zm11-2h7v7h-7V2zm2 2v3h3V4h-3zM2 15h7v7H2v-7zm2 2v3h3v-3H4zm13-2h2v2h-2v-2z' +
+  'm-2 2h2v2h-2v-2zm4 0h2v2h-2v-2zm-2 2h2v2h-2v-2zm-2 2h2v2h-2v-2zm4 0h2v2h-2v-2zM11 2h2v4h-2V2z' +
+  'm0 6h2v2h-2V8zm0 4h2v2h-2v-2zm-4 1h2v2H7v-2zm4 2h2v2h-2v-2zm-2 2h2v2H9v-2zm2 2h2v2h-2v-2z';
 
 function BarPattern({ content }: { content: string }) {
   const { bars, total } = barPatternBars(barPatternWidths(content));

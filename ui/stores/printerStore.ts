@@ -392,7 +392,8 @@ export function createPrinterStore({
           if (!isDesktopHost()) return;
           set({
             lastSuccessMessage:
-              'Driver installer launched! Please follow the prompts to complete installation, then reconnect your printer.',
+              'Driver installer launched! Please follow the prompts to complete installation, ' +
+              'then reconnect your printer.',
           });
         } catch (failure) {
           set({ lastError: `Failed to launch installer: ${errorText(failure)}` });
