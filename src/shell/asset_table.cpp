@@ -30,7 +30,7 @@ std::optional<std::string_view> type_from_signature(std::span<const std::uint8_t
   if (starts_with_bytes(bytes, "wOF2"sv)) return "font/woff2";
   if (starts_with_bytes(bytes, "wOFF"sv)) return "font/woff";
   if (starts_with_bytes(bytes, "%PDF-"sv)) return "application/pdf";
-  if (starts_with_bytes(bytes, "\x00" "asm"sv)) return "application/wasm";
+  if (starts_with_bytes(bytes, "\0asm"sv)) return "application/wasm";
   return std::nullopt;
 }
 

@@ -178,7 +178,11 @@ TEST(ServeAsset, ReportsAStreamThatIsNotBrotli) {
 TEST(ContentType, SignatureFirstThenExtension) {
   const Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0};
   const Bytes text = {'<', 's', 'v', 'g', '>'};
+  const Bytes wasm = {0, 'a', 's', 'm', 1, 0, 0, 0};
+  const Bytes nul_then_text = {0, 'a', 's', 'x', 1, 0, 0, 0};
   EXPECT_EQ(webview::content_type_for("/picture.bin", png), "image/png");
+  EXPECT_EQ(webview::content_type_for("/module.bin", wasm), "application/wasm");
+  EXPECT_EQ(webview::content_type_for("/module.bin", nul_then_text), "application/octet-stream");
   EXPECT_EQ(webview::content_type_for("/icon.svg", png), "image/svg+xml");
   EXPECT_EQ(webview::content_type_for("/page.html", text), "text/html");
   EXPECT_EQ(webview::content_type_for("/module.js", text), "text/javascript");
