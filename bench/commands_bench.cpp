@@ -22,23 +22,29 @@ json mixed_element(int index) {
   json element = {{"id", "e" + std::to_string(index)}, {"x", x}, {"y", y + 0.5}};
   switch (index % 5) {
     case 0:
-      element.update({{"type", "text"}, {"content", "Line " + std::to_string(index) + "\nsecond"}, {"fontSize", "3"},
-                      {"rotation", 0}, {"bold", false}, {"width", 30.5}, {"height", 6}});
+      element.update({{"type", "text"},
+                      {"content", "Line " + std::to_string(index) + "\nsecond"},
+                      {"fontSize", "3"},
+                      {"rotation", 0},
+                      {"bold", false},
+                      {"width", 30.5},
+                      {"height", 6}});
       break;
     case 1:
-      element.update({{"type", "barcode"}, {"content", "5901234123457"}, {"barcodeType", "EAN13"},
-                      {"height", 10}, {"showText", true}});
+      element.update({{"type", "barcode"},
+                      {"content", "5901234123457"},
+                      {"barcodeType", "EAN13"},
+                      {"height", 10},
+                      {"showText", true}});
       break;
     case 2:
-      element.update({{"type", "qrcode"}, {"content", "https://example.org/item/" + std::to_string(index)},
-                      {"size", 20}, {"errorCorrection", "M"}});
+      element.update({{"type", "qrcode"},
+                      {"content", "https://example.org/item/" + std::to_string(index)},
+                      {"size", 20},
+                      {"errorCorrection", "M"}});
       break;
-    case 3:
-      element.update({{"type", "line"}, {"width", 40}, {"thickness", 2}});
-      break;
-    default:
-      element.update({{"type", "box"}, {"width", 20}, {"height", 10.25}, {"thickness", 3}});
-      break;
+    case 3: element.update({{"type", "line"}, {"width", 40}, {"thickness", 2}}); break;
+    default: element.update({{"type", "box"}, {"width", 20}, {"height", 10.25}, {"thickness", 3}}); break;
   }
   return element;
 }
@@ -46,9 +52,10 @@ json mixed_element(int index) {
 RequestPayload print_document_request() {
   json elements = json::array();
   for (int i = 0; i < kElementCount; ++i) elements.push_back(mixed_element(i));
-  return json{{"target", {{"type", "tcp"}, {"ip", "127.0.0.1"}, {"port", 9100}}},
-              {"document", {{"size", {{"name", "100 x 150"}, {"width", 100}, {"height", 150}}}, {"elements", elements}}},
-              {"options", {{"copies", 1}, {"density", 8}, {"speed", 4}, {"paperType", "gap"}, {"autoCut", false}}}};
+  return json{
+      {"target", {{"type", "tcp"}, {"ip", "127.0.0.1"}, {"port", 9100}}},
+      {"document", {{"size", {{"name", "100 x 150"}, {"width", 100}, {"height", 150}}}, {"elements", elements}}},
+      {"options", {{"copies", 1}, {"density", 8}, {"speed", 4}, {"paperType", "gap"}, {"autoCut", false}}}};
 }
 
 json print_raw_request() {

@@ -25,10 +25,13 @@ using Clock = std::chrono::steady_clock;
 double main_loop_wait() {
   bool ran = false;
   const auto queued = Clock::now();
-  g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer flag) -> gboolean {
-    *static_cast<bool*>(flag) = true;
-    return G_SOURCE_REMOVE;
-  }, &ran, nullptr);
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      +[](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &ran, nullptr);
   while (!ran) g_main_context_iteration(nullptr, TRUE);
   return std::chrono::duration<double, std::milli>(Clock::now() - queued).count();
 }

@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "base/product.h"
 #include "app/acl_grants.h"
 #include "app/app_config.h"
 #include "app/embedded_assets.h"
+#include "base/product.h"
 
 namespace zumeli {
 
@@ -41,8 +41,7 @@ Result<webview::Context> generate_context() {
   main_window.center = true;
 
   return webview::Context{
-      .identity = {std::string(config::kProductName), std::string(config::kVersion),
-                   std::string(config::kIdentifier)},
+      .identity = {std::string(config::kProductName), std::string(config::kVersion), std::string(config::kIdentifier)},
       .package = {std::string(config::kProductName), *version, std::string(config::kAuthors),
                   std::string(config::kDescription), std::string(config::kPackageName)},
       .windows = {main_window},

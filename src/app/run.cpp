@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_handler.h"
 #include "app/generate_context.h"
+#include "commands/command_handler.h"
 #include "platform/os_error.h"
 #include "shell/core_modules.h"
 #include "shell/shell.h"

@@ -11,8 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/result.h"
 #include "base/request.h"
+#include "base/result.h"
 #include "printer/records.h"
 
 namespace zumeli::commands {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "base/result.h"
 #include "base/request.h"
+#include "base/result.h"
 #include "printer/records.h"
 
 namespace zumeli::commands {
@@ -23,9 +23,10 @@ Status test_print(const PrintTarget& target, std::stop_token stop = {});
 Status feed_label(const PrintTarget& target, std::stop_token stop = {});
 Status clear_printer_jobs(const std::string& printer_name, std::stop_token stop = {});
 std::string get_printer_queue(const std::string& printer_name, std::stop_token stop = {});  // JSON array of QueueJob
-Result<std::string> probe_printer_connection(const PrintTarget& target, std::stop_token stop = {});  // ProbeResult object
-std::string list_printer_devices(std::stop_token stop = {});         // JSON array of PrinterDevice
-Result<std::string> auto_detect_printer(std::stop_token stop = {});  // PrinterDevice object
+Result<std::string> probe_printer_connection(const PrintTarget& target,
+                                             std::stop_token stop = {});  // ProbeResult object
+std::string list_printer_devices(std::stop_token stop = {});              // JSON array of PrinterDevice
+Result<std::string> auto_detect_printer(std::stop_token stop = {});       // PrinterDevice object
 Status install_printer_driver(const AppHandle& app);
 Status open_bluetooth_settings();
 

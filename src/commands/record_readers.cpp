@@ -84,8 +84,8 @@ constexpr auto element_members(Own... own) {
 constexpr auto kLabelSizeMembers = std::array{member<&LabelSize::name>("name"), member<&LabelSize::width>("width"),
                                               member<&LabelSize::height>("height")};
 
-constexpr auto kLabelDocumentMembers =
-    std::array{member<&LabelDocument::size>("size"), member<&LabelDocument::elements>("elements")};
+constexpr auto kLabelDocumentMembers = std::array{member<&LabelDocument::size>("size"),
+                                                  member<&LabelDocument::elements>("elements")};
 
 constexpr auto kPrintOptionsMembers = std::array{
     member<&PrintOptions::copies>("copies"), member<&PrintOptions::density>("density"),
@@ -117,17 +117,15 @@ constexpr auto kBoxMembers = element_members<BoxElement>(kind_member<BoxElement,
                                                          kind_member<BoxElement, &BoxElement::height>("height"),
                                                          kind_member<BoxElement, &BoxElement::thickness>("thickness"));
 
-constexpr auto kSerialMembers =
-    std::array{member<&SerialTarget::port_name>("portName"), member<&SerialTarget::baud_rate>("baudRate")};
+constexpr auto kSerialMembers = std::array{member<&SerialTarget::port_name>("portName"),
+                                           member<&SerialTarget::baud_rate>("baudRate")};
 constexpr auto kSpoolerMembers = std::array{member<&SpoolerTarget::printer_name>("printerName")};
 constexpr auto kTcpMembers = std::array{member<&TcpTarget::ip>("ip"), member<&TcpTarget::port>("port")};
 
 constexpr std::array<std::string_view, 5> kElementTags = {"text", "barcode", "qrcode", "line", "box"};
 constexpr std::array<std::string_view, 3> kTargetTags = {"serial", "spooler", "tcp"};
 
-std::string element_count(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " element" : " elements");
-}
+std::string element_count(std::size_t count) { return std::to_string(count) + (count == 1 ? " element" : " elements"); }
 
 template <class Record, std::size_t N>
 Result<Record> read_object_form(const json::object_t& object, const std::array<Member<Record>, N>& members) {
@@ -162,8 +160,8 @@ Result<Record> read_array_form(std::span<const json> items, std::string_view sha
     if (Status status = members[i].read(items[i], record); !status) return std::move(status).take_error();
   }
   if (items.size() > N) {
-    const std::string expected =
-        overlong == Overlong::fewer_in_array ? "fewer elements in array" : element_count(N) + " in sequence";
+    const std::string expected = overlong == Overlong::fewer_in_array ? "fewer elements in array"
+                                                                      : element_count(N) + " in sequence";
     return make_error("invalid length " + std::to_string(items.size()) + ", expected " + expected);
   }
   return record;
@@ -305,16 +303,13 @@ Result<LabelElement> read_label_element(const json& value) {
   auto kind = read_element_kind(*parts->tag);
   if (!kind) return std::move(kind).take_error();
   switch (*kind) {
-    case ElementKindTag::text:
-      return read_element_of_kind(*parts, "struct variant LabelElement::Text", kTextMembers);
+    case ElementKindTag::text: return read_element_of_kind(*parts, "struct variant LabelElement::Text", kTextMembers);
     case ElementKindTag::barcode:
       return read_element_of_kind(*parts, "struct variant LabelElement::Barcode", kBarcodeMembers);
     case ElementKindTag::qrcode:
       return read_element_of_kind(*parts, "struct variant LabelElement::QRCode", kQrCodeMembers);
-    case ElementKindTag::line:
-      return read_element_of_kind(*parts, "struct variant LabelElement::Line", kLineMembers);
-    case ElementKindTag::box:
-      break;
+    case ElementKindTag::line: return read_element_of_kind(*parts, "struct variant LabelElement::Line", kLineMembers);
+    case ElementKindTag::box: break;
   }
   return read_element_of_kind(*parts, "struct variant LabelElement::Box", kBoxMembers);
 }

@@ -1,11 +1,11 @@
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
-#include <linux/close_range.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -292,8 +292,7 @@ RunOutcome run(std::string_view program, const std::vector<std::string>& argumen
   {
     SigpipeGuard sigpipe_guard;
     while (to_child.is_open() || output_pipe.read_end.is_open() || error_pipe.read_end.is_open() || !child_ended) {
-      const auto remaining =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) {
         kill_and_collect(pid);
         return failure(RunStage::wait,
@@ -384,8 +383,8 @@ std::vector<std::string> program_candidates(const std::string& program) {
     error_number = errno;
     if (error_number == EACCES) {
       saw_access_denied = true;
-    } else if (error_number != ENOENT && error_number != ENOTDIR && error_number != ESTALE &&
-               error_number != ENODEV && error_number != ETIMEDOUT) {
+    } else if (error_number != ENOENT && error_number != ENOTDIR && error_number != ESTALE && error_number != ENODEV &&
+               error_number != ETIMEDOUT) {
       break;
     }
   }

@@ -40,8 +40,9 @@ std::optional<NamedPort> serial_port_named(const std::string& name) {
   for (const PortFamily& family : kPortFamilies) {
     if (!name.starts_with(family.prefix)) continue;
     const std::string_view digits = std::string_view(name).substr(family.prefix.size());
-    if (digits.empty() || digits.size() > 9 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+    if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) {
+          return std::isdigit(static_cast<unsigned char>(c));
+        })) {
       return std::nullopt;
     }
     return NamedPort{name, family.prefix, std::stoul(std::string(digits)), family.port_class};

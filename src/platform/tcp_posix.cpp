@@ -91,8 +91,7 @@ Result<TcpConnection> SocketAddress::connect(std::chrono::milliseconds limit, st
     if (errno != EINPROGRESS && errno != EINTR) return make_error(os_error_text(errno));
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (true) {
-      const auto remaining =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) return make_error("connection timed out");
       const int ready = wait_writable(fd, stop_wake, remaining);
       if (stop_wake.stopped()) return make_error(kStopped);
@@ -128,8 +127,7 @@ Result<void> TcpConnection::send_all(std::span<const std::uint8_t> bytes, std::c
     } else if (sent == 0) {
       return make_error("failed to write whole buffer");
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      const auto remaining =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) return make_error(os_error_text(ETIMEDOUT));
       if (wait_writable(fd_, stop_wake, remaining) < 0 && errno != EINTR) return make_error(os_error_text(errno));
     } else if (errno != EINTR) {

@@ -39,7 +39,7 @@ struct QrCodeElement {
 };
 
 struct LineElement {
-  double width = 0;  // length in mm
+  double width = 0;                        // length in mm
   std::optional<std::uint32_t> thickness;  // quarter millimetres
 };
 
@@ -53,8 +53,8 @@ using ElementKind = std::variant<TextElement, BarcodeElement, QrCodeElement, Lin
 
 struct LabelElement {
   std::string id;
-  double x = 0;  // mm
-  double y = 0;  // mm
+  double x = 0;                           // mm
+  double y = 0;                           // mm
   std::optional<std::uint32_t> rotation;  // degrees
   ElementKind kind;
 };

@@ -15,8 +15,8 @@
 namespace zumeli::webview {
 
 struct EmbeddedAsset {
-  std::string_view path;                    // begins with "/"
-  std::span<const std::uint8_t> stream;     // Brotli, no header or size prefix
+  std::string_view path;                 // begins with "/"
+  std::span<const std::uint8_t> stream;  // Brotli, no header or size prefix
 };
 
 class AssetTable {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "shell/json_nesting.h"
 #include "shell/app_origin.h"
+#include "shell/json_nesting.h"
 
 namespace zumeli::webview {
 namespace {
@@ -72,9 +72,9 @@ BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader&
     HttpResponse response;
     response.headers = cors_headers();
     response.headers.emplace_back("Access-Control-Allow-Methods", "POST, OPTIONS");
-    response.headers.emplace_back("Access-Control-Allow-Headers",
-                                  "Content-Type, " + std::string(kInvokeKeyHeader) + ", " +
-                                      std::string(kCallbackHeader) + ", " + std::string(kErrorCallbackHeader));
+    response.headers.emplace_back("Access-Control-Allow-Headers", "Content-Type, " + std::string(kInvokeKeyHeader) +
+                                                                      ", " + std::string(kCallbackHeader) + ", " +
+                                                                      std::string(kErrorCallbackHeader));
     return response;
   }
   if (request.method != "POST") {
@@ -110,8 +110,8 @@ BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader&
     invocation.payload = std::move(*body);
     return invocation;
   }
-  BoundedJson arguments =
-      parse_bounded_json(std::string_view(reinterpret_cast<const char*>(body->data()), body->size()));
+  BoundedJson arguments = parse_bounded_json(
+      std::string_view(reinterpret_cast<const char*>(body->data()), body->size()));
   if (arguments.too_deep) return unreadable(too_deep_text());
   if (arguments.value.is_discarded()) return unreadable("the request body is not valid JSON");
   invocation.payload = std::move(arguments.value);

@@ -4,8 +4,8 @@
 // or to the application's command handler.
 
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>

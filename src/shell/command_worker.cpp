@@ -16,7 +16,8 @@ void post_to_main_loop(std::function<void()> work) {
         (*static_cast<std::function<void()>*>(data))();
         return G_SOURCE_REMOVE;
       },
-      new std::function<void()>(std::move(work)), [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
+      new std::function<void()>(std::move(work)),
+      [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
 CommandWorker::CommandWorker(CommandHandler handler, MainThreadPost to_main)
@@ -67,7 +68,7 @@ void CommandWorker::run_one(Request request) const {
   const std::string name = request.command;
   request.stop = stop_source_.get_token();
   const bool handled = handler_ && handler_(std::move(request));
-  Answer reply = !handled             ? Answer::failure(not_found_refusal(name))
+  Answer reply = !handled              ? Answer::failure(not_found_refusal(name))
                  : answer->has_value() ? std::move(**answer)
                                        : Answer::failure("Command " + name + " gave no answer");
   to_main_([respond = std::move(respond), reply = std::move(reply)]() mutable { respond(std::move(reply)); });

@@ -7,9 +7,7 @@
 namespace zumeli::webview {
 namespace {
 
-std::string request_name(const Invocation& invocation) {
-  return invocation.callback + '/' + invocation.error_callback;
-}
+std::string request_name(const Invocation& invocation) { return invocation.callback + '/' + invocation.error_callback; }
 
 }  // namespace
 

@@ -15,8 +15,8 @@ bool is_whole_number(const nlohmann::json& value) {
 bool is_event_name(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name) {
-    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                         c == '-' || c == '/' || c == ':' || c == '_';
+    const bool allowed = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                         c == '/' || c == ':' || c == '_';
     if (!allowed) return false;
   }
   return true;
@@ -30,9 +30,7 @@ class EventModule final : public Plugin {
 
   std::string_view name() const override { return "event"; }
 
-  void handle(std::string_view command, Request request) override {
-    request.respond(answer(command, request));
-  }
+  void handle(std::string_view command, Request request) override { request.respond(answer(command, request)); }
 
  private:
   struct Listener {

@@ -15,12 +15,9 @@ int editing_group(WebKitContextMenuAction action) {
   switch (action) {
     case WEBKIT_CONTEXT_MENU_ACTION_CUT:
     case WEBKIT_CONTEXT_MENU_ACTION_COPY:
-    case WEBKIT_CONTEXT_MENU_ACTION_PASTE:
-      return 1;
-    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL:
-      return 2;
-    default:
-      return kNotKept;
+    case WEBKIT_CONTEXT_MENU_ACTION_PASTE: return 1;
+    case WEBKIT_CONTEXT_MENU_ACTION_SELECT_ALL: return 2;
+    default: return kNotKept;
   }
 }
 
@@ -37,8 +34,8 @@ Owned<WebKitContextMenuItem> undo_item(WebKitWebView* view) {
       view, WEBKIT_EDITING_COMMAND_UNDO, nullptr,
       +[](GObject* source, GAsyncResult* result, gpointer pending) {
         const auto undo = adopt(static_cast<GSimpleAction*>(pending));
-        const gboolean can_undo =
-            webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+        const gboolean can_undo = webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(source), result,
+                                                                                     nullptr);
         g_simple_action_set_enabled(undo.get(), can_undo);
       },
       g_object_ref(action.get()));
@@ -46,8 +43,7 @@ Owned<WebKitContextMenuItem> undo_item(WebKitWebView* view) {
       g_object_ref_sink(webkit_context_menu_item_new_from_gaction(G_ACTION(action.get()), "_Undo", nullptr))));
 }
 
-gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
-                         gpointer) {
+gboolean on_context_menu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit, gpointer) {
   if (!webkit_hit_test_result_context_is_editable(hit)) return TRUE;  // no menu at all
   std::vector<Owned<WebKitContextMenuItem>> kept;
   for (GList* node = webkit_context_menu_get_items(menu); node != nullptr; node = node->next) {

@@ -39,8 +39,8 @@ void edit(GtkShell& shell, const char* command) { webkit_web_view_execute_editin
 void show_about(GtkShell& shell) {
   const Context& context = shell.context();
   gtk_show_about_dialog(shell.window(), "program-name", context.identity.product_name.c_str(), "version",
-                        context.identity.version.c_str(), "comments", context.package.description.c_str(),
-                        "website", context.help_url.c_str(), nullptr);
+                        context.identity.version.c_str(), "comments", context.package.description.c_str(), "website",
+                        context.help_url.c_str(), nullptr);
 }
 
 bool is_state(GtkShell& shell, GdkWindowState state) {
@@ -67,12 +67,14 @@ GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators) {
   add_item(file, shell, accelerators, "Close Window", "<Control>w", [](GtkShell& s) { s.close_window(); });
 
   GtkWidget* editing = add_menu(bar, "Edit");
-  add_item(editing, shell, accelerators, "Undo", "<Control>z", [](GtkShell& s) { edit(s, WEBKIT_EDITING_COMMAND_UNDO); });
+  add_item(editing, shell, accelerators, "Undo", "<Control>z",
+           [](GtkShell& s) { edit(s, WEBKIT_EDITING_COMMAND_UNDO); });
   add_item(editing, shell, accelerators, "Redo", "<Control><Shift>z",
            [](GtkShell& s) { edit(s, WEBKIT_EDITING_COMMAND_REDO); });
   add_separator(editing);
   add_item(editing, shell, accelerators, "Cut", "<Control>x", [](GtkShell& s) { edit(s, WEBKIT_EDITING_COMMAND_CUT); });
-  add_item(editing, shell, accelerators, "Copy", "<Control>c", [](GtkShell& s) { edit(s, WEBKIT_EDITING_COMMAND_COPY); });
+  add_item(editing, shell, accelerators, "Copy", "<Control>c",
+           [](GtkShell& s) { edit(s, WEBKIT_EDITING_COMMAND_COPY); });
   add_item(editing, shell, accelerators, "Paste", "<Control>v",
            [](GtkShell& s) { edit(s, WEBKIT_EDITING_COMMAND_PASTE); });
   add_item(editing, shell, accelerators, "Select All", "<Control>a",

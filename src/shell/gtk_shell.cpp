@@ -207,9 +207,9 @@ Status GtkShell::open() {
   g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), this);
 
   Owned<WebKitUserContentManager> content = make_user_content();
-  view_ = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(
-      WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content.get(),
-      "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr))));
+  view_ = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(
+      g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager", content.get(),
+                   "is-controlled-by-automation", options_.automation ? TRUE : FALSE, nullptr))));
   if (!view_) return make_error("the web view could not be created");
   WebKitSettings* settings = webkit_web_view_get_settings(view_.get());
   webkit_settings_set_enable_developer_extras(settings, FALSE);
@@ -246,8 +246,7 @@ Owned<WebKitUserContentManager> GtkShell::make_user_content() {
   }
   const std::string handler(kScriptMessageHandler);
   webkit_user_content_manager_register_script_message_handler(content.get(), handler.c_str());
-  g_signal_connect(content.get(), ("script-message-received::" + handler).c_str(), G_CALLBACK(on_script_message),
-                   this);
+  g_signal_connect(content.get(), ("script-message-received::" + handler).c_str(), G_CALLBACK(on_script_message), this);
   return content;
 }
 
@@ -266,8 +265,8 @@ void GtkShell::make_window() {
 
   const WindowIcon& icon = context_.icon;
   if (icon.width > 0 && icon.rgba.size() == static_cast<std::size_t>(icon.width * icon.height * 4)) {
-    auto pixbuf = adopt(gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
-                                                 icon.height, icon.width * 4, nullptr, nullptr));
+    auto pixbuf = adopt(gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height,
+                                                 icon.width * 4, nullptr, nullptr));
     gtk_window_set_icon(window, pixbuf.get());
   }
 
@@ -325,8 +324,8 @@ void GtkShell::close_window() {
 }
 
 void GtkShell::run_script(const std::string& script) const {
-  webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                      nullptr, nullptr, nullptr, nullptr);
+  webkit_web_view_evaluate_javascript(view_.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr,
+                                      nullptr, nullptr, nullptr);
 }
 
 void GtkShell::route(Request request) const {
@@ -363,11 +362,12 @@ void GtkShell::on_bridge_request(WebKitURISchemeRequest* request, gpointer self)
   auto* shell = static_cast<GtkShell*>(self);
   // The top frame must show one of our pages too: an origin header alone would
   // let a foreign page through should it ever carry ours.
-  BridgeDecision decision =
-      shell->shows_own_page()
-          ? read_bridge_request(read_head(request), [request](std::size_t limit) { return read_body(request, limit); },
-                                {shell->invoke_key_, kAppOrigin})
-          : BridgeDecision(Dropped{});
+  BridgeDecision decision = shell->shows_own_page() ? read_bridge_request(read_head(request),
+                                                                          [request](std::size_t limit) {
+                                                                            return read_body(request, limit);
+                                                                          },
+                                                                          {shell->invoke_key_, kAppOrigin})
+                                                    : BridgeDecision(Dropped{});
   if (const auto* response = std::get_if<HttpResponse>(&decision)) return finish(request, *response);
   if (std::holds_alternative<Dropped>(decision)) {
     std::fprintf(stderr, "bridge request dropped: wrong origin or invoke key\n");
@@ -429,22 +429,21 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
                                     gpointer self) {
   if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
   const auto* shell = static_cast<GtkShell*>(self);
-  WebKitNavigationAction* action =
-      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+      WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const std::string address = request_address(action);
   const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? NavigationKind::kNewWindow
-                              : webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED
+                              : webkit_navigation_action_get_navigation_type(action) ==
+                                      WEBKIT_NAVIGATION_TYPE_LINK_CLICKED
                                   ? NavigationKind::kLinkClick
                                   : NavigationKind::kOther;
   switch (judge_navigation(address, kind)) {
-    case NavigationVerdict::kStay:
-      return FALSE;
+    case NavigationVerdict::kStay: return FALSE;
     case NavigationVerdict::kHandToOpener:
       webkit_policy_decision_ignore(decision);
       shell->hand_to_opener(address);
       return TRUE;
-    case NavigationVerdict::kRefuse:
-      break;
+    case NavigationVerdict::kRefuse: break;
   }
   std::fprintf(stderr, "navigation refused: %s\n", address.c_str());
   webkit_policy_decision_ignore(decision);
@@ -468,13 +467,12 @@ void GtkShell::on_download_started(WebKitWebContext*, WebKitDownload* download, 
                      const std::filesystem::path folder = download_folder();
                      std::error_code ignored;
                      std::filesystem::create_directories(folder, ignored);
-                     const std::filesystem::path target =
-                         free_download_path(folder, suggested != nullptr ? suggested : "",
-                                            [](const std::filesystem::path& path) {
-                                              std::error_code error;
-                                              return std::filesystem::symlink_status(path, error).type() !=
-                                                     std::filesystem::file_type::not_found;
-                                            });
+                     const std::filesystem::path target = free_download_path(
+                         folder, suggested != nullptr ? suggested : "", [](const std::filesystem::path& path) {
+                           std::error_code error;
+                           return std::filesystem::symlink_status(path, error).type() !=
+                                  std::filesystem::file_type::not_found;
+                         });
                      const OwnedText destination(g_filename_to_uri(target.c_str(), nullptr, nullptr));
                      webkit_download_set_destination(started, destination.get());
                      return TRUE;

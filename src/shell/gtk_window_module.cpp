@@ -87,7 +87,8 @@ class WindowModule final : public Plugin {
     if (command == "is_enabled") return json_answer(static_cast<bool>(gtk_widget_is_sensitive(widget)));
     if (command == "is_always_on_top") return json_answer((state & GDK_WINDOW_STATE_ABOVE) != 0);
     if (command == "current_monitor") {
-      return json_answer(surface != nullptr ? monitor_json(gdk_display_get_monitor_at_window(display, surface)) : nullptr);
+      return json_answer(surface != nullptr ? monitor_json(gdk_display_get_monitor_at_window(display, surface))
+                                            : nullptr);
     }
     if (command == "primary_monitor") {
       GdkMonitor* primary = gdk_display_get_primary_monitor(display);

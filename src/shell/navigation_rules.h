@@ -13,9 +13,9 @@ namespace zumeli::webview {
 bool is_own_page(std::string_view uri);
 
 enum class NavigationVerdict {
-  kStay,           // load it in the window (also the page's own blob: downloads)
-  kHandToOpener,   // a web, mail or telephone address the user asked for: the desktop's program opens it
-  kRefuse,         // nothing happens
+  kStay,          // load it in the window (also the page's own blob: downloads)
+  kHandToOpener,  // a web, mail or telephone address the user asked for: the desktop's program opens it
+  kRefuse,        // nothing happens
 };
 
 enum class NavigationKind {

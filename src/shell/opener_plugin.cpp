@@ -82,7 +82,8 @@ class OpenerPlugin final : public Plugin {
     for (const std::string& item : items) {
       std::error_code error;
       const std::filesystem::path path = std::filesystem::absolute(item, error);
-      if (error || !std::filesystem::exists(path, error)) return Answer::failure("Failed to reveal " + item + ": no such file or folder");
+      if (error || !std::filesystem::exists(path, error))
+        return Answer::failure("Failed to reveal " + item + ": no such file or folder");
       const std::filesystem::path folder = std::filesystem::is_directory(path, error) ? path : path.parent_path();
       auto started = platform::open_with_system_opener(folder.string());
       if (!started) return Answer::failure("Failed to reveal " + item + ": " + started.error());

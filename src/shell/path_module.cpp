@@ -22,9 +22,7 @@ class PathModule final : public Plugin {
   std::string_view name() const override { return "path"; }
   void attach(const Context& context) override { identifier_ = context.identity.identifier; }
 
-  void handle(std::string_view command, Request request) override {
-    request.respond(answer(command, request));
-  }
+  void handle(std::string_view command, Request request) override { request.respond(answer(command, request)); }
 
  private:
   Answer answer(std::string_view command, const Request& request) const {
@@ -71,9 +69,11 @@ class PathModule final : public Plugin {
     auto paths = member_argument(request, "paths");
     if (!paths) return std::move(paths).take_error();
     std::vector<std::string> parts;
-    if (!(*paths)->is_array()) return make_error("invalid args `paths` for command `" + request.command + "`: expected a sequence");
+    if (!(*paths)->is_array())
+      return make_error("invalid args `paths` for command `" + request.command + "`: expected a sequence");
     for (const auto& part : **paths) {
-      if (!part.is_string()) return make_error("invalid args `paths` for command `" + request.command + "`: expected strings");
+      if (!part.is_string())
+        return make_error("invalid args `paths` for command `" + request.command + "`: expected strings");
       parts.push_back(part.get<std::string>());
     }
     return parts;

@@ -27,8 +27,7 @@ Result<const nlohmann::json*> member_argument(const Request& request, std::strin
   auto value = optional_argument(request, key);
   if (!value) return std::move(value).take_error();
   if (*value == nullptr) {
-    return argument_fault(request, key,
-                          "command " + request.command + " missing required key " + std::string(key));
+    return argument_fault(request, key, "command " + request.command + " missing required key " + std::string(key));
   }
   return *value;
 }
@@ -37,7 +36,8 @@ Result<std::string> text_argument(const Request& request, std::string_view key) 
   auto value = member_argument(request, key);
   if (!value) return std::move(value).take_error();
   const nlohmann::json& member = **value;
-  if (!member.is_string()) return argument_fault(request, key, "expected a string, found " + std::string(member.type_name()));
+  if (!member.is_string())
+    return argument_fault(request, key, "expected a string, found " + std::string(member.type_name()));
   return member.get<std::string>();
 }
 

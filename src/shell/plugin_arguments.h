@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/result.h"
 #include "base/request.h"
+#include "base/result.h"
 
 namespace zumeli::webview {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "base/result.h"
 #include "base/request.h"
+#include "base/result.h"
 #include "shell/asset_table.h"
 
 namespace zumeli::webview {

@@ -10,7 +10,8 @@ namespace zumeli::commands {
 namespace {
 
 TEST(DiscoveryCommands, ListAndAutoDetectAgainstTheRealScheduler) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string office = queues.add("Office");
   const std::string zebra = queues.add("Zebra_Held", true);
@@ -35,7 +36,8 @@ TEST(DiscoveryCommands, ListAndAutoDetectAgainstTheRealScheduler) {
 }
 
 TEST(QueueCommands, ListAndClearARealQueue) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string held = queues.add("Held", true);
   queues.submit_job(held);
@@ -49,7 +51,8 @@ TEST(QueueCommands, ListAndClearARealQueue) {
 }
 
 TEST(QueueCommands, AnOptionLikeQueueNameTouchesNoRealQueue) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string held = queues.add("Held", true);
   queues.submit_job(held);

@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FoundCase{"0.001234", "floating point `0.001234`"}, FoundCase{"0.1", "floating point `0.1`"},
                     FoundCase{"1e21", "floating point `1e21`"}, FoundCase{"1e-7", "floating point `1e-7`"},
                     FoundCase{"1.234e33", "floating point `1.234e33`"}, FoundCase{"1.5e-7", "floating point `1.5e-7`"},
-                    FoundCase{"1e15", "floating point `1000000000000000.0`"}, FoundCase{"1e16", "floating point `1e16`"},
+                    FoundCase{"1e15", "floating point `1000000000000000.0`"},
+                    FoundCase{"1e16", "floating point `1e16`"},
                     FoundCase{"1234567890123456.5", "floating point `1234567890123456.5`"},
                     FoundCase{"0.00001", "floating point `0.00001`"}, FoundCase{"0.000001", "floating point `1e-6`"},
                     FoundCase{"0.0", "floating point `0.0`"}, FoundCase{"-0.0", "floating point `-0.0`"},
@@ -53,16 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                     FoundCase{"18446744073709551616", "floating point `1.8446744073709552e19`"},
                     FoundCase{"-9223372036854775809", "floating point `-9.223372036854776e18`"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Strings, DescribeFound,
-    testing::Values(FoundCase{R"("abc")", R"(string "abc")"}, FoundCase{R"("")", R"(string "")"},
-                    FoundCase{R"("a\"b")", R"(string "a\"b")"}, FoundCase{R"("a\\b")", R"(string "a\\b")"},
-                    FoundCase{R"("\n\r\t")", R"(string "\n\r\t")"}, FoundCase{R"("\u0000")", R"(string "\0")"},
-                    FoundCase{R"("\u0001\u001b\u001f")", R"(string "\u{1}\u{1b}\u{1f}")"},
-                    FoundCase{R"("\u007f")", R"(string "\u{7f}")"},
-                    FoundCase{R"("\u0080\u0085\u009f")", R"(string "\u{80}\u{85}\u{9f}")"},
-                    FoundCase{R"("\u00a0'/é€😀")", "string \"\u00a0'/é€😀\""},
-                    FoundCase{R"("\b\f")", R"(string "\u{8}\u{c}")"}));
+INSTANTIATE_TEST_SUITE_P(Strings, DescribeFound,
+                         testing::Values(FoundCase{R"("abc")", R"(string "abc")"}, FoundCase{R"("")", R"(string "")"},
+                                         FoundCase{R"("a\"b")", R"(string "a\"b")"},
+                                         FoundCase{R"("a\\b")", R"(string "a\\b")"},
+                                         FoundCase{R"("\n\r\t")", R"(string "\n\r\t")"},
+                                         FoundCase{R"("\u0000")", R"(string "\0")"},
+                                         FoundCase{R"("\u0001\u001b\u001f")", R"(string "\u{1}\u{1b}\u{1f}")"},
+                                         FoundCase{R"("\u007f")", R"(string "\u{7f}")"},
+                                         FoundCase{R"("\u0080\u0085\u009f")", R"(string "\u{80}\u{85}\u{9f}")"},
+                                         FoundCase{R"("\u00a0'/é€😀")", "string \"\u00a0'/é€😀\""},
+                                         FoundCase{R"("\b\f")", R"(string "\u{8}\u{c}")"}));
 
 // The value tree the readers rely on: one value per name (the last one),
 // names in ascending byte order, and three kinds of number kept apart.

@@ -19,8 +19,8 @@ json tcp_target_of(const test::LoopbackListener& printer) {
 
 Answer handle(const std::string& command, json arguments) {
   std::vector<Answer> answers;
-  const bool handled =
-      command_handler(Request{command, std::move(arguments), [&](Answer answer) { answers.push_back(answer); }, nullptr});
+  const bool handled = command_handler(
+      Request{command, std::move(arguments), [&](Answer answer) { answers.push_back(answer); }, nullptr});
   EXPECT_TRUE(handled);
   EXPECT_EQ(answers.size(), 1u);
   return answers.empty() ? Answer{} : answers.front();
@@ -43,8 +43,8 @@ TEST(PrintRaw, OpensAndClosesTheTargetForNoBytes) {
 }
 
 TEST(PrintRaw, AnswersTheTransportsErrorText) {
-  const Answer answer = handle(
-      "print_raw", {{"target", {{"type", "tcp"}, {"ip", "printer.local"}, {"port", 9100}}}, {"data", {1}}});
+  const Answer answer = handle("print_raw",
+                               {{"target", {{"type", "tcp"}, {"ip", "printer.local"}, {"port", 9100}}}, {"data", {1}}});
   EXPECT_FALSE(answer.ok);
   EXPECT_EQ(answer.body, "Invalid address printer.local:9100: invalid socket address syntax");
 }

@@ -30,7 +30,8 @@ std::string probe_json(bool reachable, int jobs, const std::string& status, cons
 }
 
 TEST(ProbeQueue, CountsWaitingJobsOnTheRealScheduler) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string idle = queues.add("Idle_Label");
   const std::string held = queues.add("Held_Label", true);

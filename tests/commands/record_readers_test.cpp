@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                   R"(invalid type: string "1", expected f64)"},
         FaultCase{"number given null", kElement, R"({"type":"line","id":"a","x":null,"y":0,"width":1})",
                   "invalid type: null, expected f64"},
-        FaultCase{"boolean given a text", kElement, R"({"type":"text","id":"a","x":0,"y":0,"content":"c","bold":"yes"})",
+        FaultCase{"boolean given a text", kElement,
+                  R"({"type":"text","id":"a","x":0,"y":0,"content":"c","bold":"yes"})",
                   R"(invalid type: string "yes", expected a boolean)"},
         FaultCase{"u16 too large", kTarget, R"({"type":"tcp","ip":"127.0.0.1","port":70000})",
                   "invalid value: integer `70000`, expected u16"},
@@ -78,47 +79,50 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, ReaderFault,
-    testing::Values(
-        FaultCase{"unknown target kind", kTarget, R"({"type":"usb"})",
-                  "unknown variant `usb`, expected one of `serial`, `spooler`, `tcp`"},
-        FaultCase{"tag in the wrong case", kTarget, R"({"type":"Serial","portName":"/dev/x"})",
-                  "unknown variant `Serial`, expected one of `serial`, `spooler`, `tcp`"},
-        FaultCase{"tag given a number", kTarget, R"({"type":0})", "invalid type: integer `0`, expected variant identifier"},
-        FaultCase{"tag given null", kElement, R"({"type":null})", "invalid type: null, expected variant identifier"},
-        FaultCase{"no tag", kElement, R"({"id":"a","x":0,"y":0,"content":"c"})", "missing field `type`"},
-        FaultCase{"tag name in the wrong case", kElement, R"({"Type":"text","id":"a","x":0,"y":0,"content":"c"})",
-                  "missing field `type`"},
-        FaultCase{"tag fault before a bad member", kElement, R"({"type":"circle","x":"bad"})",
-                  std::string("unknown variant `circle`, ") + kElementTags},
-        FaultCase{"tag fault before a member sorting earlier", kTarget, R"({"ip":5,"type":"usb"})",
-                  "unknown variant `usb`, expected one of `serial`, `spooler`, `tcp`"},
-        FaultCase{"no tag before a bad member", kTarget, R"({"ip":5})", "missing field `type`"},
-        FaultCase{"tag text needs the whole text", kElement, R"({"type":" text"})",
-                  std::string("unknown variant ` text`, ") + kElementTags},
-        FaultCase{"target of the wrong kind", kTarget, R"("spooler")",
-                  R"(invalid type: string "spooler", expected internally tagged enum PrintTarget)"},
-        FaultCase{"element of the wrong kind", kElement, "5",
-                  "invalid type: integer `5`, expected internally tagged enum LabelElement"},
-        FaultCase{"element null", kElement, "null", "invalid type: null, expected internally tagged enum LabelElement"}));
+    testing::Values(FaultCase{"unknown target kind", kTarget, R"({"type":"usb"})",
+                              "unknown variant `usb`, expected one of `serial`, `spooler`, `tcp`"},
+                    FaultCase{"tag in the wrong case", kTarget, R"({"type":"Serial","portName":"/dev/x"})",
+                              "unknown variant `Serial`, expected one of `serial`, `spooler`, `tcp`"},
+                    FaultCase{"tag given a number", kTarget, R"({"type":0})",
+                              "invalid type: integer `0`, expected variant identifier"},
+                    FaultCase{"tag given null", kElement, R"({"type":null})",
+                              "invalid type: null, expected variant identifier"},
+                    FaultCase{"no tag", kElement, R"({"id":"a","x":0,"y":0,"content":"c"})", "missing field `type`"},
+                    FaultCase{"tag name in the wrong case", kElement,
+                              R"({"Type":"text","id":"a","x":0,"y":0,"content":"c"})", "missing field `type`"},
+                    FaultCase{"tag fault before a bad member", kElement, R"({"type":"circle","x":"bad"})",
+                              std::string("unknown variant `circle`, ") + kElementTags},
+                    FaultCase{"tag fault before a member sorting earlier", kTarget, R"({"ip":5,"type":"usb"})",
+                              "unknown variant `usb`, expected one of `serial`, `spooler`, `tcp`"},
+                    FaultCase{"no tag before a bad member", kTarget, R"({"ip":5})", "missing field `type`"},
+                    FaultCase{"tag text needs the whole text", kElement, R"({"type":" text"})",
+                              std::string("unknown variant ` text`, ") + kElementTags},
+                    FaultCase{"target of the wrong kind", kTarget, R"("spooler")",
+                              R"(invalid type: string "spooler", expected internally tagged enum PrintTarget)"},
+                    FaultCase{"element of the wrong kind", kElement, "5",
+                              "invalid type: integer `5`, expected internally tagged enum LabelElement"},
+                    FaultCase{"element null", kElement, "null",
+                              "invalid type: null, expected internally tagged enum LabelElement"}));
 
 INSTANTIATE_TEST_SUITE_P(
     MissingMembers, ReaderFault,
-    testing::Values(
-        FaultCase{"only the tag", kElement, R"({"type":"line"})", "missing field `id`"},
-        FaultCase{"tag and id", kElement, R"({"type":"line","id":"l"})", "missing field `x`"},
-        FaultCase{"text without content", kElement, R"({"type":"text","id":"t","x":1,"y":1})", "missing field `content`"},
-        FaultCase{"barcode without height", kElement,
-                  R"({"type":"barcode","id":"b","x":0,"y":0,"content":"1","barcodeType":"EAN13"})",
-                  "missing field `height`"},
-        FaultCase{"qrcode without size", kElement, R"({"type":"qrcode","id":"q","x":0,"y":0,"content":"1"})",
-                  "missing field `size`"},
-        FaultCase{"box without height", kElement, R"({"type":"box","id":"b","x":0,"y":0,"width":3})",
-                  "missing field `height`"},
-        FaultCase{"tcp without port", kTarget, R"({"type":"tcp","ip":"127.0.0.1"})", "missing field `port`"},
-        FaultCase{"tcp without members", kTarget, R"({"type":"tcp"})", "missing field `ip`"},
-        FaultCase{"spooler without queue", kTarget, R"({"type":"spooler","printername":"Q"})",
-                  "missing field `printerName`"},
-        FaultCase{"size without height", kSize, R"({"name":"S","width":58})", "missing field `height`"}));
+    testing::Values(FaultCase{"only the tag", kElement, R"({"type":"line"})", "missing field `id`"},
+                    FaultCase{"tag and id", kElement, R"({"type":"line","id":"l"})", "missing field `x`"},
+                    FaultCase{"text without content", kElement, R"({"type":"text","id":"t","x":1,"y":1})",
+                              "missing field `content`"},
+                    FaultCase{"barcode without height", kElement,
+                              R"({"type":"barcode","id":"b","x":0,"y":0,"content":"1","barcodeType":"EAN13"})",
+                              "missing field `height`"},
+                    FaultCase{"qrcode without size", kElement,
+                              R"({"type":"qrcode","id":"q","x":0,"y":0,"content":"1"})", "missing field `size`"},
+                    FaultCase{"box without height", kElement, R"({"type":"box","id":"b","x":0,"y":0,"width":3})",
+                              "missing field `height`"},
+                    FaultCase{"tcp without port", kTarget, R"({"type":"tcp","ip":"127.0.0.1"})",
+                              "missing field `port`"},
+                    FaultCase{"tcp without members", kTarget, R"({"type":"tcp"})", "missing field `ip`"},
+                    FaultCase{"spooler without queue", kTarget, R"({"type":"spooler","printername":"Q"})",
+                              "missing field `printerName`"},
+                    FaultCase{"size without height", kSize, R"({"name":"S","width":58})", "missing field `height`"}));
 
 // Members are read in ascending name order, so "content" is read before "x".
 INSTANTIATE_TEST_SUITE_P(
@@ -149,21 +153,24 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     ArrayForms, ReaderFault,
     testing::Values(
-        FaultCase{"size too short", kSize, R"(["S",58])", "invalid length 2, expected struct LabelSize with 3 elements"},
+        FaultCase{"size too short", kSize, R"(["S",58])",
+                  "invalid length 2, expected struct LabelSize with 3 elements"},
         FaultCase{"size too long", kSize, R"(["S",58,40,1])", "invalid length 4, expected fewer elements in array"},
         FaultCase{"element fault before length fault", kSize, R"(["S","wide"])",
                   R"(invalid type: string "wide", expected f64)"},
         FaultCase{"element fault before overlong fault", kSize, R"(["S",58,null,1])",
                   "invalid type: null, expected f64"},
         FaultCase{"empty document", kDocument, "[]", "invalid length 0, expected struct LabelDocument with 2 elements"},
-        FaultCase{"options too short", kOptions, "[1]", "invalid length 1, expected struct PrintOptions with 5 elements"},
+        FaultCase{"options too short", kOptions, "[1]",
+                  "invalid length 1, expected struct PrintOptions with 5 elements"},
         FaultCase{"options too long", kOptions, R"([1,2,3,"gap",true,9])",
                   "invalid length 6, expected fewer elements in array"},
         FaultCase{"serial too short", kTarget, R"(["serial","/dev/x"])",
                   "invalid length 1, expected struct variant PrintTarget::Serial with 2 elements"},
         FaultCase{"spooler too short", kTarget, R"(["spooler"])",
                   "invalid length 0, expected struct variant PrintTarget::Spooler with 1 element"},
-        FaultCase{"spooler too long", kTarget, R"(["spooler","Q",1])", "invalid length 2, expected 1 element in sequence"},
+        FaultCase{"spooler too long", kTarget, R"(["spooler","Q",1])",
+                  "invalid length 2, expected 1 element in sequence"},
         FaultCase{"tcp too long", kTarget, R"(["tcp","127.0.0.1",9100,0])",
                   "invalid length 3, expected 2 elements in sequence"},
         FaultCase{"line too long", kElement, R"(["line","l",1,2,null,10,null,"extra"])",
@@ -176,14 +183,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"number as tag", kTarget, R"([0,"/dev/x",9600])",
                   "invalid type: integer `0`, expected variant identifier"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, ReaderFault,
-    testing::Values(FaultCase{"options as a text", kOptions, R"("fast")",
-                              R"(invalid type: string "fast", expected struct PrintOptions)"},
-                    FaultCase{"negative copies", kOptions, R"({"copies":-2})", "invalid value: integer `-2`, expected u32"},
-                    FaultCase{"cut as a number", kOptions, R"({"autoCut":1})", "invalid type: integer `1`, expected a boolean"},
-                    FaultCase{"options as true", kOptions, "true",
-                              "invalid type: boolean `true`, expected struct PrintOptions"}));
+INSTANTIATE_TEST_SUITE_P(Options, ReaderFault,
+                         testing::Values(FaultCase{"options as a text", kOptions, R"("fast")",
+                                                   R"(invalid type: string "fast", expected struct PrintOptions)"},
+                                         FaultCase{"negative copies", kOptions, R"({"copies":-2})",
+                                                   "invalid value: integer `-2`, expected u32"},
+                                         FaultCase{"cut as a number", kOptions, R"({"autoCut":1})",
+                                                   "invalid type: integer `1`, expected a boolean"},
+                                         FaultCase{"options as true", kOptions, "true",
+                                                   "invalid type: boolean `true`, expected struct PrintOptions"}));
 
 template <class Kind>
 const Kind& kind_of(const LabelElement& element) {
@@ -267,7 +275,8 @@ TEST(ElementReader, ReadsBarcodeAndQrCodeObjects) {
   EXPECT_EQ(barcode.barcode_type, "ean13");
   EXPECT_EQ(barcode.width, 30.0);
   EXPECT_EQ(barcode.show_text, true);
-  const auto qr = kind_of<QrCodeElement>(read_element(R"({"type":"qrcode","id":"q","x":0,"y":0,"content":"d","size":20})"));
+  const auto qr = kind_of<QrCodeElement>(
+      read_element(R"({"type":"qrcode","id":"q","x":0,"y":0,"content":"d","size":20})"));
   EXPECT_FALSE(qr.error_correction.has_value());
 }
 

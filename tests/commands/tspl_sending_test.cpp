@@ -36,7 +36,8 @@ TEST(Sending, FormFeedSendsExactlyTenBytesAndCloses) {
 TEST(Sending, RenderedDocumentReachesTcpPrinter) {
   LoopbackListener printer;
   ASSERT_NE(printer.port(), 0);
-  const LabelDocument document{LabelSize{"s", 58, 40}, {LabelElement{"t", 1, 1, {}, TextElement{"Hi", "2", {}, {}, {}}}}};
+  const LabelDocument document{LabelSize{"s", 58, 40},
+                               {LabelElement{"t", 1, 1, {}, TextElement{"Hi", "2", {}, {}, {}}}}};
   const PrintOptions options{3, {}, {}, "cont", true};
   const Status sent = print_document(TcpTarget{"127.0.0.1", printer.port()}, document, options);
   ASSERT_TRUE(sent.ok()) << sent.error();

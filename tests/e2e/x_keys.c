@@ -6,14 +6,14 @@
    "rightclick" are clicks of the primary and the secondary button where the
    pointer rests. */
 #include <stdio.h>
-#include <string.h>
 #include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-static KeyCode code_of(Display *display, const char *name) {
+static KeyCode code_of(Display* display, const char* name) {
   KeySym symbol = XStringToKeysym(name);
   if (strcmp(name, "ctrl") == 0) symbol = XStringToKeysym("Control_L");
   if (strcmp(name, "shift") == 0) symbol = XStringToKeysym("Shift_L");
@@ -21,12 +21,12 @@ static KeyCode code_of(Display *display, const char *name) {
   return XKeysymToKeycode(display, symbol);
 }
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc < 4) {
     fprintf(stderr, "usage: %s X Y KEYS...\n", argv[0]);
     return 2;
   }
-  Display *display = XOpenDisplay(NULL);
+  Display* display = XOpenDisplay(NULL);
   if (display == NULL) {
     fprintf(stderr, "cannot open the display\n");
     return 1;
@@ -47,7 +47,7 @@ int main(int argc, char **argv) {
     int count = 0;
     char spec[128];
     snprintf(spec, sizeof spec, "%s", argv[i]);
-    for (char *part = strtok(spec, "+"); part != NULL && count < 8; part = strtok(NULL, "+")) {
+    for (char* part = strtok(spec, "+"); part != NULL && count < 8; part = strtok(NULL, "+")) {
       codes[count] = code_of(display, part);
       if (codes[count] == 0) {
         fprintf(stderr, "unknown key %s\n", part);

@@ -34,10 +34,16 @@ TEST(XdgOpener, StartsTheOpenerByNameOncePerCallWithoutWaiting) {
   // Each opener holds on (a bounded while) until the test releases it, which the
   // test does only once both calls have returned: an opener that was waited for
   // would note that it was never released.
-  bin.write_program("xdg-open", "i=0\n"
-                                "while [ ! -f '" + release.string() + "' ] && [ $i -lt 250 ]; do /bin/sleep 0.02; i=$((i+1)); done\n"
-                                "[ -f '" + release.string() + "' ] && seen=released || seen=unreleased\n"
-                                "printf '%s|%s|%s\\n' \"$#\" \"$1\" \"$seen\" >> '" + log.string() + "'");
+  bin.write_program("xdg-open",
+                    "i=0\n"
+                    "while [ ! -f '" +
+                        release.string() +
+                        "' ] && [ $i -lt 250 ]; do /bin/sleep 0.02; i=$((i+1)); done\n"
+                        "[ -f '" +
+                        release.string() +
+                        "' ] && seen=released || seen=unreleased\n"
+                        "printf '%s|%s|%s\\n' \"$#\" \"$1\" \"$seen\" >> '" +
+                        log.string() + "'");
   test::ScopedSearchPath path(bin.path().string());
 
   ASSERT_TRUE(open_with_system_opener("/opt/some file.dmg").ok());

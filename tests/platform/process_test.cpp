@@ -51,8 +51,8 @@ TEST(RunProcess, FeedsInputAndReadsLargeOutputOnBothStreamsAtOnce) {
   // afterwards, or read one stream after the other, would stall here.
   std::string input(3 * 1024 * 1024, '\0');
   for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>(i * 7 % 251);
-  const RunOutcome outcome =
-      run_process("sh", {"-c", "tee /dev/stderr; head -c 500000 /dev/zero >&2; exit 3"}, bytes_of(input), kNoHurry);
+  const RunOutcome outcome = run_process("sh", {"-c", "tee /dev/stderr; head -c 500000 /dev/zero >&2; exit 3"},
+                                         bytes_of(input), kNoHurry);
   ASSERT_TRUE(outcome.ok()) << outcome.failure->cause;
   EXPECT_FALSE(outcome.result.exited_with_success);
   EXPECT_EQ(outcome.result.standard_output, input);
@@ -300,10 +300,9 @@ TEST(ChildDescriptors, ARunChildHasOnlyItsStandardStreams) {
     const std::uint8_t byte = 'x';
     // With input, the child reads it first: a child that exits before the
     // byte is written would fail the run with a broken pipe.
-    const RunOutcome run =
-        with_input
-            ? run_process("sh", {"-c", "head -c 1 >/dev/null; exec ls -1 /proc/self/fd"}, std::span(&byte, 1), kNoHurry)
-            : run_process("ls", {"-1", "/proc/self/fd"}, kNoHurry);
+    const RunOutcome run = with_input ? run_process("sh", {"-c", "head -c 1 >/dev/null; exec ls -1 /proc/self/fd"},
+                                                    std::span(&byte, 1), kNoHurry)
+                                      : run_process("ls", {"-1", "/proc/self/fd"}, kNoHurry);
     ASSERT_TRUE(run.ok()) << run.failure->cause;
     EXPECT_EQ(descriptor_numbers(run.result.standard_output), kStandardStreamsAndLsOwn) << run.result.standard_output;
   }

@@ -15,8 +15,7 @@ TEST(ResourceDirectory, InstalledBinaryUsesTheSharedDataFolder) {
   test::TempDirectory prefix;
   fs::create_directories(prefix.path() / "bin");
   fs::create_directories(prefix.path() / "share" / "zumeli-print");
-  EXPECT_EQ(resource_directory_of(prefix.path() / "bin" / "zumeli-print"),
-            prefix.path() / "share" / "zumeli-print");
+  EXPECT_EQ(resource_directory_of(prefix.path() / "bin" / "zumeli-print"), prefix.path() / "share" / "zumeli-print");
 }
 
 TEST(ResourceDirectory, BuildTreeBinaryUsesItsOwnFolder) {

@@ -144,8 +144,8 @@ TEST(SerialPort, AskedStopEndsAWriteThatIsNeverAccepted) {
   ASSERT_TRUE(port.ok());
   const std::string payload(1 << 20, 'x');
   std::stop_source stop;
-  std::future<Result<void>> writing =
-      std::async(std::launch::async, [&] { return port->write_all(bytes_of(payload), stop.get_token()); });
+  std::future<Result<void>> writing = std::async(std::launch::async,
+                                                 [&] { return port->write_all(bytes_of(payload), stop.get_token()); });
   stop.request_stop();
   ASSERT_EQ(writing.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the stop did not end the write";
   const Result<void> written = writing.get();

@@ -26,16 +26,32 @@ std::span<const std::uint8_t> bytes_of(const std::string& text) {
 }
 
 TEST(SocketAddressParse, AcceptsOnlyLiteralAddressesWithAPort) {
-  const std::vector<std::string> readable = {"192.168.1.100:9100", "127.0.0.1:0", "0.0.0.0:65535", "[::1]:9100",
-                                             "[fe80::1]:9100", "[::ffff:10.0.0.1]:80", "10.0.0.1:009100"};
+  const std::vector<std::string> readable = {"192.168.1.100:9100", "127.0.0.1:0",    "0.0.0.0:65535",
+                                             "[::1]:9100",         "[fe80::1]:9100", "[::ffff:10.0.0.1]:80",
+                                             "10.0.0.1:009100"};
   for (const std::string& text : readable) EXPECT_TRUE(SocketAddress::parse(text).ok()) << text;
 
-  const std::vector<std::string> unreadable = {
-      "printer.local:9100", "localhost:9100", "::1:9100",      "::1",          "[::1]",
-      "[::1]:",             "[::1]9100",      "192.168.1.100", "1.2.3.4:",     "1.2.3.4:65536",
-      "1.2.3.4:-1",         "1.2.3.4:+80",    "1.2.3.4: 80",   " 1.2.3.4:80",  "1.2.3:80",
-      "1.2.3.256:80",       "01.2.3.4:80",    "[1.2.3.4]:80",  "1.2.3.4:80x",  "",
-      std::string("1.2.3.4\0x:80", 11)};
+  const std::vector<std::string> unreadable = {"printer.local:9100",
+                                               "localhost:9100",
+                                               "::1:9100",
+                                               "::1",
+                                               "[::1]",
+                                               "[::1]:",
+                                               "[::1]9100",
+                                               "192.168.1.100",
+                                               "1.2.3.4:",
+                                               "1.2.3.4:65536",
+                                               "1.2.3.4:-1",
+                                               "1.2.3.4:+80",
+                                               "1.2.3.4: 80",
+                                               " 1.2.3.4:80",
+                                               "1.2.3:80",
+                                               "1.2.3.256:80",
+                                               "01.2.3.4:80",
+                                               "[1.2.3.4]:80",
+                                               "1.2.3.4:80x",
+                                               "",
+                                               std::string("1.2.3.4\0x:80", 11)};
   for (const std::string& text : unreadable) {
     const Result<SocketAddress> parsed = SocketAddress::parse(text);
     ASSERT_FALSE(parsed.ok()) << text;
@@ -149,12 +165,14 @@ TEST(TcpStop, EndsAnUnansweredConnectAndAStalledSendAtOnce) {
     std::function<Result<void>(std::stop_token)> wait;
   };
   const Case cases[] = {
-      {"connect", [&](std::stop_token stop) -> Result<void> {
+      {"connect",
+       [&](std::stop_token stop) -> Result<void> {
          Result<TcpConnection> connection = connect_to(unanswering.port(), std::move(stop));
          if (!connection) return std::move(connection).take_error();
          return {};
        }},
-      {"send", [&](std::stop_token stop) -> Result<void> {
+      {"send",
+       [&](std::stop_token stop) -> Result<void> {
          Result<TcpConnection> connection = connect_to(not_reading.port(), {});
          if (!connection) return std::move(connection).take_error();
          return connection->send_all(bytes_of(payload), kLongLimit, std::move(stop));

@@ -19,7 +19,9 @@ constexpr webview::BridgeCredentials kCredentials{kKey, webview::kAppOrigin};
 HttpRequest post(std::string path, std::string body, std::string content_type = "application/json",
                  std::string key = std::string(kKey)) {
   HttpRequest request{"POST", std::move(path), {}, {body.begin(), body.end()}};
-  request.headers = {{"content-type", content_type}, {"Zumeli-Callback", "11"}, {"Zumeli-Error", "12"},
+  request.headers = {{"content-type", content_type},
+                     {"Zumeli-Callback", "11"},
+                     {"Zumeli-Error", "12"},
                      {"Origin", std::string(webview::kAppOrigin)}};
   if (!key.empty()) request.headers.emplace_back("zumeli-invoke-key", key);
   return request;
@@ -36,7 +38,8 @@ std::string body_text(const HttpResponse& response) { return {response.body.begi
 std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
 
 TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
-  BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"), kCredentials);
+  BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"),
+                                                         kCredentials);
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "plugin:window|title");
@@ -52,15 +55,20 @@ TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
 
 TEST(BridgeRequest, DropsRequestsWithoutThisLaunchsKey) {
   for (const std::string& key : {std::string(), std::string("wrong"), std::string(kKey) + "x"}) {
-    EXPECT_TRUE(std::holds_alternative<webview::Dropped>(webview::read_bridge_request(post("/x", "{}", "application/json", key), kCredentials)))
+    EXPECT_TRUE(std::holds_alternative<webview::Dropped>(
+        webview::read_bridge_request(post("/x", "{}", "application/json", key), kCredentials)))
         << key;
   }
 }
 
 TEST(BridgeRequest, DropsRequestsFromAnyOtherOriginWithoutReadingTheirBody) {
-  const std::vector<std::optional<std::string>> origins = {
-      std::nullopt, "null", "http://127.0.0.1:8080", "zumeli://localhost.example", "zumeli://localhost:1",
-      "zumeli-ipc://localhost", "ZUMELI://LOCALHOST"};
+  const std::vector<std::optional<std::string>> origins = {std::nullopt,
+                                                           "null",
+                                                           "http://127.0.0.1:8080",
+                                                           "zumeli://localhost.example",
+                                                           "zumeli://localhost:1",
+                                                           "zumeli-ipc://localhost",
+                                                           "ZUMELI://LOCALHOST"};
   for (const auto& origin : origins) {
     for (const char* method : {"POST", "OPTIONS"}) {
       HttpRequest request = post("/print_raw", "{}");
@@ -89,7 +97,8 @@ TEST(BridgeRequest, MediaTypesCompareWithoutRegardToCase) {
   }
   const BridgeDecision bytes = webview::read_bridge_request(post("/c", "ab", "Application/Octet-Stream"), kCredentials);
   ASSERT_TRUE(std::holds_alternative<Invocation>(bytes));
-  EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(bytes).payload), (std::vector<std::uint8_t>{'a', 'b'}));
+  EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(bytes).payload),
+            (std::vector<std::uint8_t>{'a', 'b'}));
 }
 
 TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
@@ -116,7 +125,8 @@ TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
         [&](std::size_t limit) {
           reader_called = true;
           limit_given = limit;
-          return c.reader_overflows ? std::nullopt : std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{});
+          return c.reader_overflows ? std::nullopt
+                                    : std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{});
         },
         kCredentials);
     const auto* response = std::get_if<HttpResponse>(&decision);
@@ -139,12 +149,13 @@ TEST(BridgeRequest, RefusesArgumentsNestedBeyondTheBound) {
       {nested_arrays(webview::kMostJsonNesting), false},
       {nested_arrays(webview::kMostJsonNesting + 1), true},
       {R"({"url":)" + nested_arrays(200'000) + "}", true},
-      {std::string(200'000, '['), true},  // never closed
+      {std::string(200'000, '['), true},                              // never closed
       {R"({"text":")" + std::string(100'000, '[') + R"("})", false},  // brackets inside a string
       {R"({"text":"\"[[[[", "n":[[1]]})", false},
   };
   for (const Case& c : cases) {
-    const BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Aopener%7Copen_url", c.body), kCredentials);
+    const BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Aopener%7Copen_url", c.body),
+                                                                 kCredentials);
     if (c.refused) {
       const auto* response = std::get_if<HttpResponse>(&decision);
       ASSERT_NE(response, nullptr) << c.body.substr(0, 40);
@@ -189,7 +200,8 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
   EXPECT_EQ(response->status, 200);
   EXPECT_EQ(find_header(response->headers, "Access-Control-Allow-Origin"), "zumeli://localhost");
   EXPECT_EQ(find_header(response->headers, "Access-Control-Allow-Methods"), "POST, OPTIONS");
-  EXPECT_NE(find_header(response->headers, "Access-Control-Allow-Headers")->find("Zumeli-Invoke-Key"), std::string::npos);
+  EXPECT_NE(find_header(response->headers, "Access-Control-Allow-Headers")->find("Zumeli-Invoke-Key"),
+            std::string::npos);
 }
 
 TEST(BridgeAnswer, NamesTheOutcomeInAnExposedHeader) {

@@ -36,9 +36,15 @@ TEST(CommandWorker, RunsCommandsOneAtATimeInArrivalOrderAndAnswersOnTheMainThrea
         if (request.command == "unknown") return false;
         if (std::this_thread::get_id() == main_thread) ADD_FAILURE() << "handler on the main thread";
         if (++running > 1) overlapped = true;
-        { const std::lock_guard lock(mutex); events.push_back("start " + request.command); }
+        {
+          const std::lock_guard lock(mutex);
+          events.push_back("start " + request.command);
+        }
         std::this_thread::sleep_for(20ms);
-        { const std::lock_guard lock(mutex); events.push_back("end " + request.command); }
+        {
+          const std::lock_guard lock(mutex);
+          events.push_back("end " + request.command);
+        }
         --running;
         request.respond(Answer::success("\"" + request.command + "\""));
         request.respond(Answer::success("\"second answer\""));
@@ -49,7 +55,8 @@ TEST(CommandWorker, RunsCommandsOneAtATimeInArrivalOrderAndAnswersOnTheMainThrea
   std::vector<std::string> answers;
   std::vector<bool> on_main;
   for (std::string name : {"a", "b", "unknown", "c"}) {
-    worker.submit(Request{name, nlohmann::json::object(), [&, name](Answer answer) {
+    worker.submit(Request{name, nlohmann::json::object(),
+                          [&, name](Answer answer) {
                             answers.push_back(name + "=" + answer.body);
                             on_main.push_back(std::this_thread::get_id() == main_thread);
                           },
@@ -80,8 +87,9 @@ TEST(CommandWorker, KeepsTheMainLoopFreeWhileACommandRunsAndFinishesItBeforeStop
 
   // The main loop keeps dispatching its own work while the command waits.
   int ticks = 0;
-  g_idle_add(+[](gpointer count) -> gboolean { return ++*static_cast<int*>(count) < 3 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE; },
-             &ticks);
+  g_idle_add(
+      +[](gpointer count) -> gboolean { return ++*static_cast<int*>(count) < 3 ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE; },
+      &ticks);
   ASSERT_TRUE(iterate_until([&] { return ticks == 3; }));
   EXPECT_FALSE(answered);
 
@@ -97,7 +105,10 @@ TEST(CommandWorker, StopEndsTheRunningCommandThroughItsTokenAndNeverStartsTheQue
   std::vector<std::string> ran;
   webview::CommandWorker worker(
       [&](Request request) {
-        { const std::lock_guard lock(mutex); ran.push_back(request.command); }
+        {
+          const std::lock_guard lock(mutex);
+          ran.push_back(request.command);
+        }
         started = true;
         // Waits for the stop alone, as a hung tool would without it (bounded for the test's sake).
         std::mutex waiting;

@@ -29,12 +29,14 @@ TEST(EventModule, DeliversEmittedEventsToTheListenersOfThatEvent) {
 
   const Answer bad = call(*events, "emit", {{"event", "no spaces"}});
   EXPECT_FALSE(bad.ok);
-  EXPECT_EQ(call(*events, "emit", nlohmann::json::object()).body,
-            "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing required key event");
+  EXPECT_EQ(
+      call(*events, "emit", nlohmann::json::object()).body,
+      "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing required key event");
 }
 
 TEST(PathModule, WorksOnPathTexts) {
-  auto paths = webview::make_path_module([]() -> Result<std::filesystem::path> { return std::filesystem::path("/opt/r"); });
+  auto paths = webview::make_path_module(
+      []() -> Result<std::filesystem::path> { return std::filesystem::path("/opt/r"); });
   struct Case {
     std::string command;
     nlohmann::json arguments;

@@ -35,9 +35,9 @@ TEST(DeliveredRequests, AMessageNamingADeliveredRequestGetsItsAnswerInsteadOfRun
     if (c.message_after_answer) respond(Answer::success("7"));
     EXPECT_TRUE(delivered.answer_again(named("11", "12"), answers.responder("message"))) << c.name;
     if (!c.message_after_answer) respond(Answer::success("7"));
-    const std::vector<std::string> expected =
-        c.message_after_answer ? std::vector<std::string>{"scheme: 7", "message: 7"}
-                               : std::vector<std::string>{"message: 7", "scheme: 7"};
+    const std::vector<std::string> expected = c.message_after_answer
+                                                  ? std::vector<std::string>{"scheme: 7", "message: 7"}
+                                                  : std::vector<std::string>{"message: 7", "scheme: 7"};
     EXPECT_EQ(answers.seen, expected) << c.name;
   }
 }

@@ -37,7 +37,7 @@ TEST(Navigation, KeepsTheWindowOnTheApplicationsOwnPages) {
       {"HTTPS://www.zumeli.com/", kClick, kOpen},
       {"mailto:support@zumeli.com", kClick, kOpen},
       {"tel:+4930123", kNew, kOpen},
-      {"https://www.zumeli.com/", kNew, kOpen},  // window.open, target=_blank
+      {"https://www.zumeli.com/", kNew, kOpen},          // window.open, target=_blank
       {"zumeli://localhost/index.html", kNew, kRefuse},  // never a second window
       {"file:///etc/passwd", kClick, kRefuse},
       {"data:text/html,<b>x</b>", kOther, kRefuse},

@@ -33,7 +33,9 @@ TEST(ListQueueJobs, ReadsEveryShapeOfListing) {
        office42 + R"(,{"id":3,"document_name":"Job Office-43","status":"Queued in CUPS","pages":1})"},
       {"leading Unicode blanks", "\u3000\u00A0 Office-42 a\n", office42},
       {"invalid bytes and quotes", "Off\xFF\"x\\ a\n",
-       R"({"id":1,"document_name":"Job Off)" "\xEF\xBF\xBD" R"(\"x\\","status":"Queued in CUPS","pages":1})"},
+       R"({"id":1,"document_name":"Job Off)"
+       "\xEF\xBF\xBD"
+       R"(\"x\\","status":"Queued in CUPS","pages":1})"},
       {"empty", "", ""},
   };
   for (const Case& listing : cases) {
@@ -107,7 +109,8 @@ TEST(CupsQueueNames, ANameThatReadsAsAnOptionStartsNoTool) {
 }
 
 TEST(CupsQueueOnRealScheduler, AnOptionLikeNameLeavesEveryQueuesJobsInPlace) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string first = queues.add("Held_A", true);
   const std::string second = queues.add("Held_B", true);
@@ -132,7 +135,8 @@ TEST(CupsQueueOnRealScheduler, AnOptionLikeNameLeavesEveryQueuesJobsInPlace) {
 }
 
 TEST(CupsQueueOnRealScheduler, ListsWaitingJobsAndCancelsThem) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string held = queues.add("Held_Label", true);
   queues.submit_job(held);

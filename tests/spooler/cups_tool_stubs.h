@@ -53,12 +53,21 @@ class CupsToolStubs {
   void install(std::string_view tool) const {
     const std::string dir = directory_.path().string();
     const std::string name(tool);
-    directory_.write_program(tool, "key=\"" + name + "_$(printf '%s_' \"$@\")\"\n"
-                                   "printf '%s\\n' \"" + name + " $*\" >> '" + dir + "/calls'\n"
-                                   "[ -f \"" + dir + "/$key.out\" ] && /bin/cat \"" + dir + "/$key.out\"\n"
-                                   "[ -f \"" + dir + "/$key.err\" ] && /bin/cat \"" + dir + "/$key.err\" >&2\n"
-                                   "[ -f \"" + dir + "/$key.status\" ] && exit \"$(/bin/cat \"" + dir + "/$key.status\")\"\n"
-                                   "exit 0");
+    directory_.write_program(tool, "key=\"" + name +
+                                       "_$(printf '%s_' \"$@\")\"\n"
+                                       "printf '%s\\n' \"" +
+                                       name + " $*\" >> '" + dir +
+                                       "/calls'\n"
+                                       "[ -f \"" +
+                                       dir + "/$key.out\" ] && /bin/cat \"" + dir +
+                                       "/$key.out\"\n"
+                                       "[ -f \"" +
+                                       dir + "/$key.err\" ] && /bin/cat \"" + dir +
+                                       "/$key.err\" >&2\n"
+                                       "[ -f \"" +
+                                       dir + "/$key.status\" ] && exit \"$(/bin/cat \"" + dir +
+                                       "/$key.status\")\"\n"
+                                       "exit 0");
   }
 
   TempDirectory directory_;

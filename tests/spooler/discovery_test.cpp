@@ -30,12 +30,14 @@ std::vector<std::string> names(const std::vector<PrinterDevice>& devices) {
 }
 
 const PrinterDevice* find_named(const std::vector<PrinterDevice>& devices, const std::string& name) {
-  const auto found = std::find_if(devices.begin(), devices.end(), [&](const PrinterDevice& d) { return d.name == name; });
+  const auto found = std::find_if(devices.begin(), devices.end(),
+                                  [&](const PrinterDevice& d) { return d.name == name; });
   return found == devices.end() ? nullptr : &*found;
 }
 
 // Stubs that list `queues` (one "printer" line each) with `default_line` as the -d answer.
-void list_queues(const test::CupsToolStubs& stubs, const std::vector<std::string>& queues, const std::string& default_line) {
+void list_queues(const test::CupsToolStubs& stubs, const std::vector<std::string>& queues,
+                 const std::string& default_line) {
   std::string lines;
   for (const std::string& queue : queues) lines += "printer " + queue + " is idle.  enabled since Mon\n";
   stubs.answer("lpstat", {"-p"}, lines);
@@ -58,11 +60,12 @@ TEST(DiscoverQueues, ReadsTheToolsOutputAndRunsThemInOrder) {
 
   EXPECT_EQ(stubs.calls(), "lpstat -d\nlpstat -p\nlpstat -o Zebra_ZD420\nlpstat -o HP_LaserJet\n");
   ASSERT_EQ(devices.size(), 2u);
-  EXPECT_EQ(write_device_json(devices[0]),
-            R"j({"id":"spooler-Zebra_ZD420","name":"Zebra_ZD420","detail":"System Port (CUPS USB / Network) )j"
-            "\u2022"
-            R"j( Direct Driver","deviceType":"spooler","isLikelyPrinter":true,"portName":"CUPS USB / Network",)j"
-            R"j("printerName":"Zebra_ZD420","jobCount":0,"isRecommended":true,"category":"thermal","status":"ready"})j");
+  EXPECT_EQ(
+      write_device_json(devices[0]),
+      R"j({"id":"spooler-Zebra_ZD420","name":"Zebra_ZD420","detail":"System Port (CUPS USB / Network) )j"
+      "\u2022"
+      R"j( Direct Driver","deviceType":"spooler","isLikelyPrinter":true,"portName":"CUPS USB / Network",)j"
+      R"j("printerName":"Zebra_ZD420","jobCount":0,"isRecommended":true,"category":"thermal","status":"ready"})j");
   EXPECT_EQ(devices[1].name, "HP_LaserJet");
   EXPECT_FALSE(devices[1].is_recommended);
 }
@@ -79,7 +82,9 @@ TEST(DiscoverQueues, RecommendsTheDefaultKeywordQueueElseTheFirstKeywordQueue) {
       {"no default: first keyword queue", {"Office", "Dymo_A", "Zebra_B"}, "no system default destination", "Dymo_A"},
       {"default without keyword", {"Dymo_A", "Office"}, "system default destination: Office", "Dymo_A"},
       {"no keyword queue, not even the default", {"Office_Printer", "HP"}, "system default destination: HP", nullptr},
-      {"a system queue can be recommended", {"Epson_X", "Brother_MFC_Fax"}, "system default destination: Brother_MFC_Fax",
+      {"a system queue can be recommended",
+       {"Epson_X", "Brother_MFC_Fax"},
+       "system default destination: Brother_MFC_Fax",
        "Brother_MFC_Fax"},
   };
   for (const Case& discovery : cases) {
@@ -197,22 +202,23 @@ TEST(DiscoverSerialPorts, WalksAFixtureSysfsTree) {
   const char* source = std::getenv("ZUMELI_SOURCE_DIR");
   const std::filesystem::path tree = std::filesystem::path(source ? source : ".") / "tests/fixtures/sysfs/mixed";
   const std::vector<PrinterDevice> devices = discover_devices([&] { return platform::walk_sysfs_serial_ports(tree); });
-  EXPECT_EQ(names(devices), (std::vector<std::string>{
-                                "/dev/ttyUSB1 (usb)", "/dev/rfcomm0 (Bluetooth Wireless)", "/dev/ttyACM0 (usb)",
-                                "/dev/ttyS2 (serial)", "/dev/ttyS10 (serial)", "/dev/ttyUSB0 (usb)"}));
+  EXPECT_EQ(names(devices),
+            (std::vector<std::string>{"/dev/ttyUSB1 (usb)", "/dev/rfcomm0 (Bluetooth Wireless)", "/dev/ttyACM0 (usb)",
+                                      "/dev/ttyS2 (serial)", "/dev/ttyS10 (serial)", "/dev/ttyUSB0 (usb)"}));
 }
 
 TEST(DiscoverSerialPorts, AFailedWalkListsNoPortAndWarnsOnce) {
   test::CupsToolStubs stubs;
   list_queues(stubs, {"Zebra_A"}, "");
   const char* source = std::getenv("ZUMELI_SOURCE_DIR");
-  const std::filesystem::path tree = std::filesystem::path(source ? source : ".") / "tests/fixtures/sysfs/dangling-link";
+  const std::filesystem::path tree = std::filesystem::path(source ? source : ".") /
+                                     "tests/fixtures/sysfs/dangling-link";
   testing::internal::CaptureStderr();
   const std::vector<PrinterDevice> devices = discover_devices([&] { return platform::walk_sysfs_serial_ports(tree); });
   const std::string warning = testing::internal::GetCapturedStderr();
   EXPECT_EQ(names(devices), std::vector<std::string>{"Zebra_A"});
-  EXPECT_EQ(warning, "Warning: failed to enumerate serial ports: cannot resolve " + (tree / "class/tty/ttyUSB0").string() +
-                         ": No such file or directory (os error 2)\n");
+  EXPECT_EQ(warning, "Warning: failed to enumerate serial ports: cannot resolve " +
+                         (tree / "class/tty/ttyUSB0").string() + ": No such file or directory (os error 2)\n");
 }
 
 TEST(DeviceRanking, RanksTheExampleDiscovery) {
@@ -224,9 +230,9 @@ TEST(DeviceRanking, RanksTheExampleDiscovery) {
       {"/dev/cu.usbserial-A10", SerialPortClass::usb, std::nullopt, "Thermal Receipt Printer"},
       {"/dev/tty.usbserial-A10", SerialPortClass::usb, std::nullopt, "Thermal Receipt Printer"},
   }));
-  EXPECT_EQ(names(devices), (std::vector<std::string>{"Zebra_ZD420", "/dev/cu.usbserial-A10 (usb)",
-                                                      "/dev/tty.usbserial-A10 (usb)", "HP_LaserJet",
-                                                      "/dev/cu.debug-console (serial)", "/dev/tty.debug-console (serial)"}));
+  EXPECT_EQ(names(devices), (std::vector<std::string>{
+                                "Zebra_ZD420", "/dev/cu.usbserial-A10 (usb)", "/dev/tty.usbserial-A10 (usb)",
+                                "HP_LaserJet", "/dev/cu.debug-console (serial)", "/dev/tty.debug-console (serial)"}));
 }
 
 TEST(IsLikelyPrinter, LowerCasesWithTheFullUnicodeMapping) {
@@ -238,7 +244,8 @@ TEST(IsLikelyPrinter, LowerCasesWithTheFullUnicodeMapping) {
 }
 
 TEST(DiscoverOnRealScheduler, DescribesAndRanksRealQueues) {
-  if (!test::cups_scheduler_running()) GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
   test::CupsTestQueues queues;
   const std::string zebra = queues.add("Zebra_Test");
   const std::string office = queues.add("Office");

@@ -11,13 +11,22 @@ namespace {
 
 PrinterDevice queue(const std::string& name, bool likely, bool recommended,
                     DeviceCategory category = DeviceCategory::thermal) {
-  return PrinterDevice{"spooler-" + name, name, "", DeviceType::spooler, likely, "CUPS USB / Network", name, 2u,
-                       recommended, category, DeviceStatus::stuck};
+  return PrinterDevice{"spooler-" + name,    name, "", DeviceType::spooler, likely,
+                       "CUPS USB / Network", name, 2u, recommended,         category,
+                       DeviceStatus::stuck};
 }
 
 PrinterDevice port(const std::string& path, bool likely) {
-  return PrinterDevice{"serial-" + path, path + " (usb)", "", DeviceType::serial, likely, path, std::nullopt,
-                       std::nullopt, likely, likely ? DeviceCategory::thermal : DeviceCategory::other,
+  return PrinterDevice{"serial-" + path,
+                       path + " (usb)",
+                       "",
+                       DeviceType::serial,
+                       likely,
+                       path,
+                       std::nullopt,
+                       std::nullopt,
+                       likely,
+                       likely ? DeviceCategory::thermal : DeviceCategory::other,
                        DeviceStatus::ready};
 }
 
@@ -31,14 +40,23 @@ TEST(ChoosePrinter, FollowsTheFourRulesAndCancelsOnlyForQueues) {
   PrinterDevice nameless = queue("Label_Q", true, true);
   nameless.printer_name.reset();
   const Case cases[] = {
-      {"rule 1: recommended likely queue", {port("/dev/rfcomm0", true), queue("Zebra", true, true)}, "Zebra",
+      {"rule 1: recommended likely queue",
+       {port("/dev/rfcomm0", true), queue("Zebra", true, true)},
+       "Zebra",
        "cancel -a Zebra\n"},
       {"rule 1 without printerName uses the name", {nameless}, "Label_Q", "cancel -a Label_Q\n"},
-      {"rule 2: recommended likely port", {queue("Dymo", true, false), port("/dev/ttyUSB0", true)},
-       "/dev/ttyUSB0 (usb)", ""},
-      {"rule 3: likely thermal queue", {port("/dev/ttyS0", false), queue("Dymo", true, false)}, "Dymo",
+      {"rule 2: recommended likely port",
+       {queue("Dymo", true, false), port("/dev/ttyUSB0", true)},
+       "/dev/ttyUSB0 (usb)",
+       ""},
+      {"rule 3: likely thermal queue",
+       {port("/dev/ttyS0", false), queue("Dymo", true, false)},
+       "Dymo",
        "cancel -a Dymo\n"},
-      {"rule 4: the first device", {queue("My_PDF", false, false, DeviceCategory::system), port("/dev/ttyS0", false)}, "My_PDF", ""},
+      {"rule 4: the first device",
+       {queue("My_PDF", false, false, DeviceCategory::system), port("/dev/ttyS0", false)},
+       "My_PDF",
+       ""},
   };
   for (const Case& choice : cases) {
     SCOPED_TRACE(choice.what);

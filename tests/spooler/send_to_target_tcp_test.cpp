@@ -40,9 +40,8 @@ TEST(SendToTcp, RefusedConnectionFailsAtOnce) {
   test::RefusingLoopbackPort port;
   const Status sent = send_to_target(TcpTarget{"127.0.0.1", port.port()}, {27, 64});
   ASSERT_FALSE(sent.ok());
-  EXPECT_EQ(sent.error(),
-            "Failed to connect to printer at 127.0.0.1:" + std::to_string(port.port()) +
-                ": Connection refused (os error 111)");
+  EXPECT_EQ(sent.error(), "Failed to connect to printer at 127.0.0.1:" + std::to_string(port.port()) +
+                              ": Connection refused (os error 111)");
 }
 
 TEST(SendToTcp, UnansweredConnectionTimesOut) {
@@ -58,7 +57,8 @@ TEST(SendToTcp, APrinterThatStopsReadingFailsOnceNoByteMovesForTheStallLimit) {
   // Far more than the socket buffers of both ends can hold.
   std::vector<std::uint8_t> label(64u << 20, 'x');
   const auto started = std::chrono::steady_clock::now();
-  const Status sent = send_to_target(TcpTarget{"127.0.0.1", printer.port()}, std::move(label), {}, {.tcp_stall = milliseconds(300)});
+  const Status sent = send_to_target(TcpTarget{"127.0.0.1", printer.port()}, std::move(label), {},
+                                     {.tcp_stall = milliseconds(300)});
   const auto waited = std::chrono::steady_clock::now() - started;
   ASSERT_FALSE(sent.ok());
   EXPECT_EQ(sent.error(), "Failed to send data: Connection timed out (os error 110)");

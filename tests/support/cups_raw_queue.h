@@ -18,8 +18,7 @@ namespace zumeli::test {
 class CupsRawQueue {
  public:
   // `port` names the queue as well, so queues of one test process differ by their ports.
-  explicit CupsRawQueue(std::uint16_t port)
-      : name_("zr" + std::to_string(::getpid()) + "_" + std::to_string(port)) {
+  explicit CupsRawQueue(std::uint16_t port) : name_("zr" + std::to_string(::getpid()) + "_" + std::to_string(port)) {
     if (!cups_scheduler_running()) {
       ADD_FAILURE() << "no test CUPS scheduler (CUPS_SERVER) answers";
       return;

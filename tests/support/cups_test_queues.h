@@ -33,7 +33,9 @@ inline std::string shell_output(const std::string& command) {
   return output;
 }
 
-inline bool shell_succeeds(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool shell_succeeds(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
 
 // The private scheduler's socket, or empty when CUPS_SERVER names none:
 // without it the machine's own scheduler would be used, which tests never touch.

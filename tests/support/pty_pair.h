@@ -53,8 +53,7 @@ class PtyPair {
     std::string bytes;
     auto deadline = std::chrono::steady_clock::now() + limit;
     while (bytes.size() < count) {
-      const auto remaining =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) break;
       pollfd watched{controller_, POLLIN, 0};
       if (::poll(&watched, 1, static_cast<int>(remaining.count())) <= 0) break;

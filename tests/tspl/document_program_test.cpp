@@ -53,12 +53,12 @@ TEST(DocumentProgram, EmptyDocumentWithoutOptionsOrWithEmptyOptions) {
 
 TEST(DocumentProgram, LabelWithOptionsTextAndBarcode) {
   const PrintOptions options{2, 10, 4, "gap", false};
-  const LabelDocument document =
-      document_of(58, 40, {text_element(5, 3, "Hello", "3"), barcode_element("CODE128", 10)});
+  const LabelDocument document = document_of(58, 40,
+                                             {text_element(5, 3, "Hello", "3"), barcode_element("CODE128", 10)});
   EXPECT_EQ(as_text(write_document_program(document, options)),
-            crlf_joined({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "SPEED 4",
-                         "DENSITY 10", "CLS", "TEXT 40,24,\"3\",0,1,1,\"Hello\"",
-                         "BARCODE 32,96,\"128\",80,1,0,2,4,\"123\"", "PRINT 1,2"}));
+            crlf_joined({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "SPEED 4", "DENSITY 10",
+                         "CLS", "TEXT 40,24,\"3\",0,1,1,\"Hello\"", "BARCODE 32,96,\"128\",80,1,0,2,4,\"123\"",
+                         "PRINT 1,2"}));
 }
 
 TEST(DocumentProgram, SizeInShortestMillimetres) {
@@ -67,17 +67,16 @@ TEST(DocumentProgram, SizeInShortestMillimetres) {
     double height;
     std::string line;
   };
-  for (const Case& c : {Case{101.6, 152.4, "SIZE 101.6 mm,152.4 mm"}, Case{0.5, 58.0, "SIZE 0.5 mm,58 mm"},
-                        Case{1e21, 0.1, "SIZE 1000000000000000000000 mm,0.1 mm"},
-                        Case{0.000001, 40, "SIZE 0.000001 mm,40 mm"},
-                        // Above 2^53 the shortest digits, not the exact binary value.
-                        Case{1e23, 9007199254740993.0, "SIZE 100000000000000000000000 mm,9007199254740992 mm"},
-                        Case{1152921504606846976.0, 123456.789, "SIZE 1152921504606847000 mm,123456.789 mm"},
-                        Case{-2.5, -0.0, "SIZE -2.5 mm,-0 mm"},
-                        Case{1.25e-5, 5e-324,
-                             "SIZE 0.0000125 mm,0." + std::string(323, '0') + "5 mm"},
-                        Case{1.7976931348623157e308, 4503599627370495.5,
-                             "SIZE 17976931348623157" + std::string(292, '0') + " mm,4503599627370495.5 mm"}}) {
+  for (const Case& c :
+       {Case{101.6, 152.4, "SIZE 101.6 mm,152.4 mm"}, Case{0.5, 58.0, "SIZE 0.5 mm,58 mm"},
+        Case{1e21, 0.1, "SIZE 1000000000000000000000 mm,0.1 mm"}, Case{0.000001, 40, "SIZE 0.000001 mm,40 mm"},
+        // Above 2^53 the shortest digits, not the exact binary value.
+        Case{1e23, 9007199254740993.0, "SIZE 100000000000000000000000 mm,9007199254740992 mm"},
+        Case{1152921504606846976.0, 123456.789, "SIZE 1152921504606847000 mm,123456.789 mm"},
+        Case{-2.5, -0.0, "SIZE -2.5 mm,-0 mm"},
+        Case{1.25e-5, 5e-324, "SIZE 0.0000125 mm,0." + std::string(323, '0') + "5 mm"},
+        Case{1.7976931348623157e308, 4503599627370495.5,
+             "SIZE 17976931348623157" + std::string(292, '0') + " mm,4503599627370495.5 mm"}}) {
     EXPECT_EQ(crlf_lines(write_document_program(document_of(c.width, c.height), {})).front(), c.line);
   }
 }
@@ -100,8 +99,8 @@ TEST(DocumentProgram, MediaLineByPaperType) {
 TEST(DocumentProgram, OptionsTable) {
   struct Case {
     const char* name;
-    PrintOptions options;  // copies, density, speed, paperType, autoCut
-    std::vector<std::string> setup;  // after REFERENCE, before CLS
+    PrintOptions options;             // copies, density, speed, paperType, autoCut
+    std::vector<std::string> setup;   // after REFERENCE, before CLS
     std::vector<std::string> ending;  // after CLS
   };
   const Case cases[] = {
@@ -109,10 +108,7 @@ TEST(DocumentProgram, OptionsTable) {
       {"speed 9", {{}, {}, 9u, {}, {}}, {"SPEED 6"}, {"PRINT 1,1"}},
       {"density 0", {{}, 0u, {}, {}, {}}, {"DENSITY 1"}, {"PRINT 1,1"}},
       {"density 20", {{}, 20u, {}, {}, {}}, {"DENSITY 15"}, {"PRINT 1,1"}},
-      {"speed before density",
-       {{}, 15u, 6u, {}, {}},
-       {"SPEED 6", "DENSITY 15"},
-       {"PRINT 1,1"}},
+      {"speed before density", {{}, 15u, 6u, {}, {}}, {"SPEED 6", "DENSITY 15"}, {"PRINT 1,1"}},
       {"copies 0", {0u, {}, {}, {}, {}}, {}, {"PRINT 1,1"}},
       {"copies 250", {250u, {}, {}, {}, {}}, {}, {"PRINT 1,250"}},
       {"copies at most", {4294967295u, {}, {}, {}, {}}, {}, {"PRINT 1,4294967295"}},
@@ -154,24 +150,29 @@ TEST(DocumentProgram, ElementTable) {
       {"font decimal", text_element(1, 1, "T", "1.0"), {"TEXT 8,8,\"2\",0,1,1,\"T\""}},
       {"font missing", text_element(1, 1, "T", std::nullopt), {"TEXT 8,8,\"2\",0,1,1,\"T\""}},
       // Text splitting.
-      {"CR LF and final LF", text_element(1, 10, "A\r\nB\n", "1"),
+      {"CR LF and final LF",
+       text_element(1, 10, "A\r\nB\n", "1"),
        {"TEXT 8,80,\"1\",0,1,1,\"A\"", "TEXT 8,96,\"1\",0,1,1,\"B\""}},
-      {"empty middle line", text_element(1, 10, "A\n\nB", "1"),
+      {"empty middle line",
+       text_element(1, 10, "A\n\nB", "1"),
        {"TEXT 8,80,\"1\",0,1,1,\"A\"", "TEXT 8,96,\"1\",0,1,1,\"\"", "TEXT 8,112,\"1\",0,1,1,\"B\""}},
       // A CR alone ends a line too: printers that end commands at CR would read the rest as a command.
-      {"lone CR", text_element(1, 1, "A\rPRINT 1,999\rB", "1"),
+      {"lone CR",
+       text_element(1, 1, "A\rPRINT 1,999\rB", "1"),
        {"TEXT 8,8,\"1\",0,1,1,\"A\"", "TEXT 8,24,\"1\",0,1,1,\"PRINT 1,999\"", "TEXT 8,40,\"1\",0,1,1,\"B\""}},
-      {"final lone CR", text_element(1, 1, "A\rB\r", "1"),
+      {"final lone CR",
+       text_element(1, 1, "A\rB\r", "1"),
        {"TEXT 8,8,\"1\",0,1,1,\"A\"", "TEXT 8,24,\"1\",0,1,1,\"B\""}},
-      {"CR CR LF", text_element(1, 1, "A\r\r\nB", "1"),
+      {"CR CR LF",
+       text_element(1, 1, "A\r\r\nB", "1"),
        {"TEXT 8,8,\"1\",0,1,1,\"A\"", "TEXT 8,24,\"1\",0,1,1,\"\"", "TEXT 8,40,\"1\",0,1,1,\"B\""}},
-      {"LF CR is two line ends", text_element(1, 1, "A\n\rB", "1"),
+      {"LF CR is two line ends",
+       text_element(1, 1, "A\n\rB", "1"),
        {"TEXT 8,8,\"1\",0,1,1,\"A\"", "TEXT 8,24,\"1\",0,1,1,\"\"", "TEXT 8,40,\"1\",0,1,1,\"B\""}},
       {"only CR", text_element(1, 1, "\r", "1"), {"TEXT 8,8,\"1\",0,1,1,\"\""}},
       {"only LF", text_element(1, 1, "\n", "1"), {"TEXT 8,8,\"1\",0,1,1,\"\""}},
       {"empty content", text_element(1, 1, "", "1"), {}},
-      {"utf-8 and backslash as sent", text_element(0, 0, "Größe \\n €", "2"),
-       {"TEXT 0,0,\"2\",0,1,1,\"Größe \\n €\""}},
+      {"utf-8 and backslash as sent", text_element(0, 0, "Größe \\n €", "2"), {"TEXT 0,0,\"2\",0,1,1,\"Größe \\n €\""}},
       // Barcodes.
       {"barcode lower than 20 dots", barcode_element("CODE128", 2), {"BARCODE 32,96,\"128\",20,1,0,2,4,\"123\""}},
       {"barcode of 20 dots", barcode_element("CODE128", 2.5), {"BARCODE 32,96,\"128\",20,1,0,2,4,\"123\""}},
@@ -180,7 +181,9 @@ TEST(DocumentProgram, ElementTable) {
       {"upc-a", barcode_element("upc-a", 10), {"BARCODE 32,96,\"UPCA\",80,1,0,2,4,\"123\""}},
       {"upca", barcode_element("UpcA", 10), {"BARCODE 32,96,\"UPCA\",80,1,0,2,4,\"123\""}},
       {"itf", barcode_element("itf", 10), {"BARCODE 32,96,\"ITF25\",80,1,0,2,4,\"123\""}},
-      {"dotless i upper-cases to I", barcode_element("\xC4\xB1tf25", 10), {"BARCODE 32,96,\"ITF25\",80,1,0,2,4,\"123\""}},
+      {"dotless i upper-cases to I",
+       barcode_element("\xC4\xB1tf25", 10),
+       {"BARCODE 32,96,\"ITF25\",80,1,0,2,4,\"123\""}},
       {"code39", barcode_element("Code39", 10), {"BARCODE 32,96,\"39\",80,1,0,2,4,\"123\""}},
       {"39", barcode_element("39", 10), {"BARCODE 32,96,\"39\",80,1,0,2,4,\"123\""}},
       {"128", barcode_element("128", 10), {"BARCODE 32,96,\"128\",80,1,0,2,4,\"123\""}},
@@ -210,19 +213,24 @@ TEST(DocumentProgram, ElementTable) {
       {"line thickness saturates", element_at(1, 2, LineElement{30, 4294967295u}), {"BAR 8,16,240,4294967295"}},
       {"box converted part by part", element_at(2.06, 2, BoxElement{10.06, 5, {}}), {"BOX 16,16,96,56,4"}},
       {"box thickness 2, rotation ignored", element_at(0, 0, BoxElement{1, 1, 2u}, 180u), {"BOX 0,0,8,8,4"}},
-      {"box edges saturate", element_at(5e8, 0, BoxElement{5e8, 1e300, {}}),
+      {"box edges saturate",
+       element_at(5e8, 0, BoxElement{5e8, 1e300, {}}),
        {"BOX 4000000000,0,4294967295,4294967295,4"}},
       // Positions and rotation.
       {"negative x prints at 0", text_element(-3, 1, "T", "1"), {"TEXT 0,8,\"1\",0,1,1,\"T\""}},
       {"halves away from zero", text_element(0.0625, 2.6, "T", "1"), {"TEXT 1,21,\"1\",0,1,1,\"T\""}},
-      {"rotation 45 as received", element_at(1, 1, TextElement{"T", "1", {}, {}, {}}, 45u),
+      {"rotation 45 as received",
+       element_at(1, 1, TextElement{"T", "1", {}, {}, {}}, 45u),
        {"TEXT 8,8,\"1\",45,1,1,\"T\""}},
-      {"barcode rotation", element_at(0, 0, BarcodeElement{"1", "128", {}, 10, {}}, 270u),
+      {"barcode rotation",
+       element_at(0, 0, BarcodeElement{"1", "128", {}, 10, {}}, 270u),
        {"BARCODE 0,0,\"128\",80,1,270,2,4,\"1\""}},
       {"qr rotation", element_at(0, 0, QrCodeElement{"1", 25, {}}, 90u), {"QRCODE 0,0,M,2,A,90,\"1\""}},
       // Double quotes in contents.
       {"quote in text", text_element(1, 1, "say \"hi\"", "1"), {"TEXT 8,8,\"1\",0,1,1,\"say \\[\"]hi\\[\"]\""}},
-      {"quote in barcode", barcode_element("128", 10, false, "1\"2"), {"BARCODE 32,96,\"128\",80,0,0,2,4,\"1\\[\"]2\""}},
+      {"quote in barcode",
+       barcode_element("128", 10, false, "1\"2"),
+       {"BARCODE 32,96,\"128\",80,0,0,2,4,\"1\\[\"]2\""}},
       {"quote in QR", element_at(0, 0, QrCodeElement{"\"", 25, "L"}), {"QRCODE 0,0,L,2,A,0,\"\\[\"]\""}},
   };
   for (const Case& c : cases) {
@@ -244,8 +252,8 @@ TEST(DocumentProgram, ALineBreakInBarcodeOrQrDataIsRefusedAndTextStillSplits) {
       {"LF first in QR", element_at(0, 0, QrCodeElement{"\n", 25, {}}), "QR code content must not contain line breaks"},
   };
   for (const Case& c : cases) {
-    const Result<Program> program =
-        write_document_program(document_of(58, 40, {text_element(0, 0, "A", "1"), c.element}), {});
+    const Result<Program> program = write_document_program(
+        document_of(58, 40, {text_element(0, 0, "A", "1"), c.element}), {});
     ASSERT_FALSE(program.ok()) << c.name;
     EXPECT_EQ(program.error(), c.refusal) << c.name;
   }

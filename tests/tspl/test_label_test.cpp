@@ -18,8 +18,8 @@ std::string target_line(const Program& label) { return crlf_lines(label).at(10);
 
 TEST(TestLabel, TheSeventeenLines) {
   EXPECT_EQ(as_text(build_test_label("192.168.1.50:9100")),
-            crlf_joined({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "DENSITY 10",
-                         "SPEED 3", "CLS", "BOX 16,16,448,304,3", "TEXT 32,28,\"3\",0,1,1,\"ZUMELI PRINT DESKTOP\"",
+            crlf_joined({"SIZE 58 mm,40 mm", "GAP 2 mm,0 mm", "DIRECTION 0,0", "REFERENCE 0,0", "DENSITY 10", "SPEED 3",
+                         "CLS", "BOX 16,16,448,304,3", "TEXT 32,28,\"3\",0,1,1,\"ZUMELI PRINT DESKTOP\"",
                          "BAR 32,58,400,2", "TEXT 32,68,\"2\",0,1,1,\"Target: 192.168.1.50:9100\"",
                          "TEXT 32,92,\"2\",0,1,1,\"Status: CONNECTED / READY\"",
                          "BARCODE 32,124,\"128\",50,1,0,2,4,\"ZUMELI-OK\"",
@@ -54,7 +54,8 @@ TEST(TestLabel, TargetLineCutsDescriptionAtCharacterBoundary) {
       // Not UTF-8: a lead byte stays with the continuation bytes that follow it.
       {"truncated sequence kept whole", std::string(22, 'a') + "\xE2\x82" + "b", std::string(22, 'a') + "\xE2\x82"},
       {"truncated sequence not split", std::string(23, 'a') + "\xE2\x82" + "b", std::string(23, 'a')},
-      {"stray continuation bytes count alone", std::string(22, 'a') + "\x82\x82\x82", std::string(22, 'a') + "\x82\x82"},
+      {"stray continuation bytes count alone", std::string(22, 'a') + "\x82\x82\x82",
+       std::string(22, 'a') + "\x82\x82"},
       {"invalid byte counts alone", std::string(23, 'a') + "\xFF\xFF", std::string(23, 'a') + "\xFF"},
       {"empty", "", ""},
   };

@@ -15,9 +15,9 @@ namespace zumeli {
 namespace {
 
 constexpr std::string_view kQueueKeywords[] = {
-    "label",   "pos",  "thermal", "receipt",  "barcode",   "zumeli",   "zebra",  "dymo",
-    "rollo",   "munbyn", "brother", "epson",  "star",      "bixolon",  "tsc",    "citizen",
-    "sato",    "godex", "intermec", "honeywell", "xprinter", "zjiang",  "d100",
+    "label", "pos",    "thermal",  "receipt",   "barcode",  "zumeli",  "zebra", "dymo",
+    "rollo", "munbyn", "brother",  "epson",     "star",     "bixolon", "tsc",   "citizen",
+    "sato",  "godex",  "intermec", "honeywell", "xprinter", "zjiang",  "d100",
 };
 // Virtual document printers, matched with their exact case.
 constexpr std::string_view kSystemQueueWords[] = {"PDF", "OneNote", "XPS", "Fax"};
@@ -156,8 +156,7 @@ std::optional<PrinterDevice> serial_device(const platform::SerialPortEntry& port
 
 }  // namespace
 
-std::vector<PrinterDevice> discover_devices(const platform::SerialPortWalker& walk_serial_ports,
-                                            std::stop_token stop) {
+std::vector<PrinterDevice> discover_devices(const platform::SerialPortWalker& walk_serial_ports, std::stop_token stop) {
   std::vector<PrinterDevice> devices = queue_devices(stop);
   const Result<std::vector<platform::SerialPortEntry>> ports = walk_serial_ports();
   if (ports) {

@@ -32,7 +32,9 @@ Result<PrinterDevice> choose_printer(const std::vector<PrinterDevice>& ranked_de
     return device.device_type == DeviceType::serial && device.is_likely_printer && device.is_recommended;
   });
   if (pick != ranked_devices.end()) return *pick;
-  pick = first([](const PrinterDevice& device) { return device.is_likely_printer && device.category == DeviceCategory::thermal; });
+  pick = first([](const PrinterDevice& device) {
+    return device.is_likely_printer && device.category == DeviceCategory::thermal;
+  });
   if (pick != ranked_devices.end()) {
     if (is_queue(*pick)) clear_stuck_jobs(*pick, stop);
     return *pick;

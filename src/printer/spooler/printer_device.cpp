@@ -10,9 +10,9 @@ namespace zumeli {
 namespace {
 
 constexpr std::string_view kPrinterKeywords[] = {
-    "print", "label",   "pos",     "thermal",  "receipt", "barcode",   "zumeli",   "zebra",
-    "dymo",  "rollo",   "munbyn",  "brother",  "epson",   "star",      "bixolon",  "tsc",
-    "citizen", "sato",  "godex",   "intermec", "honeywell", "xprinter", "zjiang",  "bluetooth",
+    "print",   "label", "pos",    "thermal",  "receipt",   "barcode",  "zumeli",  "zebra",
+    "dymo",    "rollo", "munbyn", "brother",  "epson",     "star",     "bixolon", "tsc",
+    "citizen", "sato",  "godex",  "intermec", "honeywell", "xprinter", "zjiang",  "bluetooth",
 };
 
 }  // namespace
@@ -26,7 +26,8 @@ bool is_likely_printer(std::string_view text) {
 bool device_rank_order(const PrinterDevice& first, const PrinterDevice& second) {
   // Each key puts true before false.
   const auto keys = [](const PrinterDevice& device) {
-    return std::make_tuple(!device.is_recommended, !device.is_likely_printer, device.category != DeviceCategory::thermal);
+    return std::make_tuple(!device.is_recommended, !device.is_likely_printer,
+                           device.category != DeviceCategory::thermal);
   };
   return keys(first) < keys(second);
 }

@@ -32,7 +32,8 @@ constexpr milliseconds kAfterDrain{100};
 
 // Sleeps the whole time, resuming after a signal with what is left.
 void pause_for(milliseconds duration) {
-  timespec remaining{static_cast<time_t>(duration.count() / 1000), static_cast<long>(duration.count() % 1000) * 1000000};
+  timespec remaining{static_cast<time_t>(duration.count() / 1000),
+                     static_cast<long>(duration.count() % 1000) * 1000000};
   while (::nanosleep(&remaining, &remaining) != 0 && errno == EINTR) {
   }
 }
@@ -43,12 +44,9 @@ Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t
       "lp", {"-d", target.printer_name, "-o", "raw", "-t", "Zumeli Label Print"}, bytes, run_limit, stop);
   if (!run.ok()) {
     switch (run.failure->stage) {
-      case platform::RunStage::start:
-        return make_error("Failed to spawn CUPS lp command: " + run.failure->cause);
-      case platform::RunStage::write_input:
-        return make_error("Failed to write data to CUPS lp: " + run.failure->cause);
-      case platform::RunStage::wait:
-        return make_error("CUPS lp execution error: " + run.failure->cause);
+      case platform::RunStage::start: return make_error("Failed to spawn CUPS lp command: " + run.failure->cause);
+      case platform::RunStage::write_input: return make_error("Failed to write data to CUPS lp: " + run.failure->cause);
+      case platform::RunStage::wait: return make_error("CUPS lp execution error: " + run.failure->cause);
     }
   }
   if (!run.result.exited_with_success) {

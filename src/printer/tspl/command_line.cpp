@@ -39,8 +39,8 @@ namespace {
 // notation alone would write every digit of a large value's exact binary form.
 void append_millimetres(Program& out, double millimetres) {
   std::array<char, 32> shortest{};
-  const auto written =
-      std::to_chars(shortest.data(), shortest.data() + shortest.size(), millimetres, std::chars_format::scientific);
+  const auto written = std::to_chars(shortest.data(), shortest.data() + shortest.size(), millimetres,
+                                     std::chars_format::scientific);
   const std::string_view text(shortest.data(), static_cast<std::size_t>(written.ptr - shortest.data()));
   const std::size_t exponent_mark = text.find('e');
   if (exponent_mark == std::string_view::npos) {  // inf or nan: no digits to place

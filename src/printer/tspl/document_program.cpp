@@ -2,10 +2,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "text/unicode_text.h"
 #include "printer/tspl/command_line.h"
 #include "printer/tspl/element_tables.h"
 #include "printer/tspl/tspl.h"
+#include "text/unicode_text.h"
 
 namespace zumeli::tspl {
 
@@ -62,8 +62,7 @@ void write_qr_code(Program& out, const LabelElement& element, const QrCodeElemen
 }
 
 void write_line(Program& out, const LabelElement& element, const LineElement& line) {
-  tspl_bar(out, mm_to_dots(element.x), mm_to_dots(element.y), mm_to_dots(line.width),
-           thickness_dots(line.thickness));
+  tspl_bar(out, mm_to_dots(element.x), mm_to_dots(element.y), mm_to_dots(line.width), thickness_dots(line.thickness));
 }
 
 void write_box(Program& out, const LabelElement& element, const BoxElement& box) {
@@ -120,7 +119,8 @@ void write_number_line(Program& out, std::string_view keyword, std::uint32_t val
 }  // namespace
 
 Result<Program> write_document_program(const LabelDocument& document, const std::optional<PrintOptions>& options) {
-  if (std::optional<std::string> refusal = unprintable_content(document.elements)) return make_error(std::move(*refusal));
+  if (std::optional<std::string> refusal = unprintable_content(document.elements))
+    return make_error(std::move(*refusal));
   Program out;
   append_size_line(out, document.size.width, document.size.height);
   append_line(out, media_line(options));

@@ -22,8 +22,8 @@ void tspl_box(Program& out, std::uint32_t x, std::uint32_t y, std::uint32_t x_en
               std::uint32_t thickness);
 void tspl_text_line(Program& out, std::uint32_t y, char font, std::string_view text);
 void tspl_bar(Program& out, std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
-void tspl_barcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_view code_type,
-                  std::uint32_t height, std::uint32_t readable, std::uint32_t rotation, std::string_view data);
+void tspl_barcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_view code_type, std::uint32_t height,
+                  std::uint32_t readable, std::uint32_t rotation, std::string_view data);
 void tspl_qrcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_view level, std::uint32_t cell,
                  std::uint32_t rotation, std::string_view data);
 

@@ -51,8 +51,8 @@ void tspl_bar(Program& out, std::uint32_t x, std::uint32_t y, std::uint32_t widt
   append_bytes(out, kLineEnd);
 }
 
-void tspl_barcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_view code_type,
-                  std::uint32_t height, std::uint32_t readable, std::uint32_t rotation, std::string_view data) {
+void tspl_barcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_view code_type, std::uint32_t height,
+                  std::uint32_t readable, std::uint32_t rotation, std::string_view data) {
   append_bytes(out, "BARCODE ");
   append_numbers(out, {x, y});
   append_bytes(out, ",\"");
