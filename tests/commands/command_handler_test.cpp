@@ -154,11 +154,11 @@ INSTANTIATE_TEST_SUITE_P(
                        "elements":[{"type":"text","id":"t","x":0,"y":0}]},"target":)") +
                        kGoodTarget + "}"),
                   "invalid args `document` for command `print_document`: missing field `content`"},
-        FaultCase{
-            "print_document",
-            args(std::string(R"({"options":"fast","document":{"size":["S",1,1],"elements":[]},"target":)") +
-                 kGoodTarget + "}"),
-            R"(invalid args `options` for command `print_document`: invalid type: string "fast", expected struct PrintOptions)"}));
+        FaultCase{"print_document",
+                  args(std::string(R"({"options":"fast","document":{"size":["S",1,1],"elements":[]},"target":)") +
+                       kGoodTarget + "}"),
+                  R"(invalid args `options` for command `print_document`: )"
+                  R"(invalid type: string "fast", expected struct PrintOptions)"}));
 
 TEST(CommandHandler, RunsArgumentFreeCommandsWhateverTheRequestCarries) {
   for (RequestPayload payload : {bytes_body(), args("[1,2]"), args(R"({"target":5})")}) {

@@ -226,7 +226,8 @@ TEST(TextElementReader, LeavesUnsentOptionalMembersAbsent) {
 
 TEST(TextElementReader, ReadsEveryMember) {
   const LabelElement element = read_element(
-      R"({"type":"text","id":"t","x":1,"y":2,"rotation":45,"content":"","fontSize":"3","bold":false,"width":10.5,"height":4})");
+      R"({"type":"text","id":"t","x":1,"y":2,"rotation":45,"content":"","fontSize":"3","bold":false,)"
+      R"("width":10.5,"height":4})");
   EXPECT_EQ(element.rotation, 45u);
   const auto& kind = kind_of<TextElement>(element);
   EXPECT_EQ(kind.content, "");
@@ -271,7 +272,8 @@ TEST(ElementReader, ReadsEveryKindInArrayForm) {
 
 TEST(ElementReader, ReadsBarcodeAndQrCodeObjects) {
   const auto barcode = kind_of<BarcodeElement>(read_element(
-      R"({"type":"barcode","id":"b","x":0,"y":0,"content":"590","barcodeType":"ean13","height":12,"width":30,"showText":true})"));
+      R"({"type":"barcode","id":"b","x":0,"y":0,"content":"590","barcodeType":"ean13","height":12,"width":30,)"
+      R"("showText":true})"));
   EXPECT_EQ(barcode.barcode_type, "ean13");
   EXPECT_EQ(barcode.width, 30.0);
   EXPECT_EQ(barcode.show_text, true);
