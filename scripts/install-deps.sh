@@ -11,7 +11,7 @@ packages=(
   xvfb xauth imagemagick x11-utils libxtst-dev dbus-daemon python3
   dpkg-dev desktop-file-utils fonts-noto-color-emoji
   cups cups-client cups-bsd socat iproute2
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   chromium zbar-tools
 )
 # The machines come with Node 20 and npm 11; Debian's older nodejs is only a fall-back.

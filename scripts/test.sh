@@ -12,6 +12,10 @@ scripts/build.sh
 status=0
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
 
+# The native half keeps the formatting written in .clang-format.
+find src tests bench fuzz scripts \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -print0 |
+  xargs -0 clang-format --dry-run --Werror || status=1
+
 if [ -f ui/package.json ]; then
   npm --prefix ui test || status=1
   npm --prefix ui run format:check || status=1
