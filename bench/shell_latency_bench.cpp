@@ -40,7 +40,7 @@ void BM_MainLoopWaitDuringProbe(benchmark::State& state) {
   test::SynDroppingListener silent;
   std::vector<double> waits;
   for (auto _ : state) {
-    webview::CommandWorker worker(command_handler, webview::post_to_main_loop);
+    shell::CommandWorker worker(command_handler, shell::post_to_main_loop);
     bool answered = false;
     const nlohmann::json target = {{"type", "tcp"}, {"ip", "127.0.0.1"}, {"port", silent.port()}};
     worker.submit(Request{"probe_printer_connection", nlohmann::json{{"target", target}},

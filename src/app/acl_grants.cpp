@@ -7,7 +7,7 @@ namespace {
 
 // What the default sets of the shell's core groups and of the opener resolve to
 // for the window "main"; the settings store's commands are deliberately absent.
-constexpr std::array<webview::Grant, 94> kMainWindowGrants{{
+constexpr std::array<shell::Grant, 94> kMainWindowGrants{{
     // core:app:default (8)
     {"main", "plugin:app|version"},
     {"main", "plugin:app|name"},
@@ -114,7 +114,7 @@ constexpr std::array<webview::Grant, 94> kMainWindowGrants{{
     {"main", "plugin:opener|reveal_item_in_dir"},
 }};
 
-constexpr std::array<webview::UrlScope, 4> kUrlScopes{{
+constexpr std::array<shell::UrlScope, 4> kUrlScopes{{
     {"opener", "mailto:*"},
     {"opener", "tel:*"},
     {"opener", "http://*"},
@@ -123,7 +123,7 @@ constexpr std::array<webview::UrlScope, 4> kUrlScopes{{
 
 }  // namespace
 
-std::span<const webview::Grant> main_window_grants() { return kMainWindowGrants; }
-std::span<const webview::UrlScope> opener_url_scopes() { return kUrlScopes; }
+std::span<const shell::Grant> main_window_grants() { return kMainWindowGrants; }
+std::span<const shell::UrlScope> opener_url_scopes() { return kUrlScopes; }
 
 }  // namespace zumeli

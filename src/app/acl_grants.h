@@ -9,9 +9,9 @@
 namespace zumeli {
 
 // Every plug-in command the page of the window "main" may call, and no other.
-std::span<const webview::Grant> main_window_grants();
+std::span<const shell::Grant> main_window_grants();
 
 // The addresses the opener may hand to the desktop.
-std::span<const webview::UrlScope> opener_url_scopes();
+std::span<const shell::UrlScope> opener_url_scopes();
 
 }  // namespace zumeli

@@ -10,9 +10,9 @@
 
 namespace zumeli {
 
-std::span<const webview::EmbeddedAsset> embedded_assets();
+std::span<const shell::EmbeddedAsset> embedded_assets();
 // "'sha256-…'" of each script module, in table order.
 std::span<const std::string_view> embedded_script_hashes();
-webview::WindowIcon embedded_window_icon();
+shell::WindowIcon embedded_window_icon();
 
 }  // namespace zumeli

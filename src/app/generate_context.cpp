@@ -9,7 +9,7 @@
 
 namespace zumeli {
 
-Result<webview::SemanticVersion> parse_semantic_version(std::string_view text) {
+Result<shell::SemanticVersion> parse_semantic_version(std::string_view text) {
   std::uint32_t parts[3] = {};
   const char* at = text.data();
   const char* end = text.data() + text.size();
@@ -23,14 +23,14 @@ Result<webview::SemanticVersion> parse_semantic_version(std::string_view text) {
     at = next;
   }
   if (at != end) return make_error("malformed version " + std::string(text));
-  return webview::SemanticVersion{parts[0], parts[1], parts[2]};
+  return shell::SemanticVersion{parts[0], parts[1], parts[2]};
 }
 
-Result<webview::Context> generate_context() {
+Result<shell::Context> generate_context() {
   auto version = parse_semantic_version(config::kVersion);
   if (!version) return std::move(version).take_error();
 
-  webview::WindowConfig main_window;
+  shell::WindowConfig main_window;
   main_window.label = config::kMainWindowLabel;
   main_window.url = config::kMainWindowUrl;
   main_window.title = config::kProductName;
@@ -40,7 +40,7 @@ Result<webview::Context> generate_context() {
   main_window.min_height = config::kMainWindowMinHeight;
   main_window.center = true;
 
-  return webview::Context{
+  return shell::Context{
       .identity = {std::string(config::kProductName), std::string(config::kVersion), std::string(config::kIdentifier)},
       .package = {std::string(config::kProductName), *version, std::string(config::kAuthors),
                   std::string(config::kDescription), std::string(config::kPackageName)},
@@ -48,7 +48,7 @@ Result<webview::Context> generate_context() {
       .grants = main_window_grants(),
       .url_scopes = opener_url_scopes(),
       .icon = embedded_window_icon(),
-      .assets = webview::AssetTable(embedded_assets(), embedded_script_hashes()),
+      .assets = shell::AssetTable(embedded_assets(), embedded_script_hashes()),
       .help_url = std::string(kProductWebAddress),
   };
 }

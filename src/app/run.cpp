@@ -25,7 +25,7 @@ constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
 }
 
 struct ContextHandOver {
-  std::optional<Result<webview::Context>> context;
+  std::optional<Result<shell::Context>> context;
 };
 
 void* context_thread_main(void* hand_over) {
@@ -37,7 +37,7 @@ void* context_thread_main(void* hand_over) {
 
 // The context is one large value; building it on a thread of a known stack
 // size keeps its stack need independent of the main thread's.
-webview::Context build_context_on_own_thread() {
+shell::Context build_context_on_own_thread() {
   pthread_attr_t attributes;
   if (const int error = pthread_attr_init(&attributes)) {
     fail_start_up("unable to create thread with 8MiB stack: " + platform::os_error_text(error));
@@ -60,8 +60,8 @@ webview::Context build_context_on_own_thread() {
   return std::move(*hand_over.context).value();
 }
 
-webview::LaunchOptions launch_options(std::span<char*> arguments) {
-  webview::LaunchOptions options;
+shell::LaunchOptions launch_options(std::span<char*> arguments) {
+  shell::LaunchOptions options;
 #ifdef ZUMELI_DEVELOPER_TOOLS
   options.developer_tools = true;
 #endif
@@ -74,17 +74,17 @@ webview::LaunchOptions launch_options(std::span<char*> arguments) {
 }  // namespace
 
 void run(std::span<char*> arguments) {
-  auto builder = webview::AppBuilder::create();
+  auto builder = shell::AppBuilder::create();
   if (!builder) fail_start_up("failed to start the application: " + builder.error());
-  if (Status registered = builder->register_plugin(webview::make_store_plugin()); !registered) {
+  if (Status registered = builder->register_plugin(shell::make_store_plugin()); !registered) {
     fail_start_up("failed to register a plug-in: " + registered.error());
   }
-  if (Status registered = builder->register_plugin(webview::make_opener_plugin()); !registered) {
+  if (Status registered = builder->register_plugin(shell::make_opener_plugin()); !registered) {
     fail_start_up("failed to register a plug-in: " + registered.error());
   }
   builder->set_command_handler(command_handler);
 
-  webview::Context context = build_context_on_own_thread();
+  shell::Context context = build_context_on_own_thread();
   auto application = std::move(*builder).build(std::move(context), launch_options(arguments));
   if (!application) fail_start_up("error while running the application: " + application.error());
   std::exit((*application)->run());

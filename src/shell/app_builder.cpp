@@ -2,14 +2,14 @@
 #include "shell/invoke_key.h"
 #include "shell/page_scripts.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 Result<AppBuilder> AppBuilder::create() {
   auto key = draw_invoke_key();
   if (!key) return std::move(key).take_error();
   AppBuilder builder;
   builder.invoke_key_ = std::move(key).value();
-  builder.bridge_script_ = webview::bridge_script("linux", builder.invoke_key_);
+  builder.bridge_script_ = shell::bridge_script("linux", builder.invoke_key_);
   return builder;
 }
 
@@ -34,4 +34,4 @@ Result<std::unique_ptr<Application>> AppBuilder::build(Context context, LaunchOp
   return std::unique_ptr<Application>(std::move(shell));
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

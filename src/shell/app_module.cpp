@@ -1,7 +1,7 @@
 #include "shell/core_modules.h"
 #include "shell/plugin_arguments.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 class AppModule final : public Plugin {
@@ -35,4 +35,4 @@ class AppModule final : public Plugin {
 
 std::unique_ptr<Plugin> make_app_module() { return std::make_unique<AppModule>(); }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

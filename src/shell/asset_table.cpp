@@ -8,7 +8,7 @@
 #include "platform/utf8_lossy.h"
 #include "shell/app_origin.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 bool ends_with(std::string_view text, std::string_view suffix) {
@@ -144,4 +144,4 @@ HttpResponse serve_asset(const AssetTable& table, std::string_view request_path)
   return plain_text_response(500, "asset not found: " + path);
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

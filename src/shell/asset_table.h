@@ -12,7 +12,7 @@
 #include "base/result.h"
 #include "shell/http_message.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 struct EmbeddedAsset {
   std::string_view path;                 // begins with "/"
@@ -47,4 +47,4 @@ HttpResponse serve_asset(const AssetTable& table, std::string_view request_path)
 // Content type from the file's signature, else from the path's extension.
 std::string content_type_for(std::string_view path, std::span<const std::uint8_t> bytes);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -6,7 +6,7 @@
 #include "shell/app_origin.h"
 #include "shell/json_nesting.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 HeaderList cors_headers() {
@@ -180,4 +180,4 @@ std::string settle_script(const Invocation& invocation, const Answer& answer) {
   return "window.__ZUMELI__ && window.__ZUMELI__.settle(" + callback + ", " + value + ");";
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

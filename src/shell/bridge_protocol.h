@@ -18,7 +18,7 @@
 #include "base/request.h"
 #include "shell/http_message.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 inline constexpr std::string_view kAssetScheme = "zumeli";
 inline constexpr std::string_view kRequestScheme = "zumeli-ipc";
@@ -83,4 +83,4 @@ using MessageDecision = std::variant<Invocation, Dropped, UnreadableMessage, Ref
 MessageDecision read_script_message(std::string_view message, std::string_view invoke_key);
 std::string settle_script(const Invocation& invocation, const Answer& answer);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

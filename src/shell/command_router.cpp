@@ -1,6 +1,6 @@
 #include "shell/command_router.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 std::string acl_refusal(std::string_view full_command) {
   return "Command " + std::string(full_command) + " not allowed by ACL";
@@ -45,4 +45,4 @@ void CommandRouter::route(std::string_view window, Request request) const {
   respond(Answer::failure(not_found_refusal(name)));
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -13,7 +13,7 @@
 
 #include "shell/shell.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // "plugin:{name}|{command}" split into its two names; nothing for other names.
 struct PluginCommandName {
@@ -41,4 +41,4 @@ class CommandRouter {
   std::map<std::string, Plugin*, std::less<>> plugins_;
 };
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -5,7 +5,7 @@
 
 #include <glib.h>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 void post_to_main_loop(std::function<void()> work) {
   // An idle source always queues, from any thread; g_main_context_invoke
@@ -74,4 +74,4 @@ void CommandWorker::run_one(Request request) const {
   to_main_([respond = std::move(respond), reply = std::move(reply)]() mutable { respond(std::move(reply)); });
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -13,7 +13,7 @@
 
 #include "shell/shell.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // Queues `work` to run on the main thread's loop.
 using MainThreadPost = std::function<void(std::function<void()> work)>;
@@ -51,4 +51,4 @@ class CommandWorker {
   std::thread thread_;
 };
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

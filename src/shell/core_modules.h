@@ -11,7 +11,7 @@
 
 #include "shell/shell.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // The version of this shell layer, answered by "plugin:app|shell_version".
 inline constexpr std::string_view kShellVersion = "1.0.0";
@@ -31,4 +31,4 @@ std::unique_ptr<Plugin> make_store_plugin();
 // Whether `text` matches `pattern`, in which "*" stands for any run of characters.
 bool matches_scope_pattern(std::string_view pattern, std::string_view text);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

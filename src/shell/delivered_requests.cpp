@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 std::string request_name(const Invocation& invocation) { return invocation.callback + '/' + invocation.error_callback; }
@@ -43,4 +43,4 @@ bool DeliveredRequests::answer_again(const Invocation& invocation, Responder set
   return true;
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -18,7 +18,7 @@
 #include "base/request.h"
 #include "shell/bridge_protocol.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 class DeliveredRequests {
  public:
@@ -41,4 +41,4 @@ class DeliveredRequests {
   std::deque<std::string> arrival_order_;
 };
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 std::string plain_file_name(std::string_view suggested) {
   const auto slash = suggested.find_last_of('/');
@@ -25,4 +25,4 @@ std::filesystem::path free_download_path(const std::filesystem::path& folder, st
   return candidate;
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // The name part of `suggested` alone (no folders); "download" when nothing usable is left.
 std::string plain_file_name(std::string_view suggested);
@@ -18,4 +18,4 @@ std::string plain_file_name(std::string_view suggested);
 std::filesystem::path free_download_path(const std::filesystem::path& folder, std::string_view suggested,
                                          const std::function<bool(const std::filesystem::path&)>& taken);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

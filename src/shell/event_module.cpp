@@ -5,7 +5,7 @@
 #include "shell/core_modules.h"
 #include "shell/plugin_arguments.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 bool is_whole_number(const nlohmann::json& value) {
@@ -110,4 +110,4 @@ std::unique_ptr<Plugin> make_event_module(ScriptRunner run_script, std::string w
   return std::make_unique<EventModule>(std::move(run_script), std::move(window_label));
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

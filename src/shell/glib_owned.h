@@ -7,7 +7,7 @@
 
 #include <glib-object.h>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 template <class T, auto Release>
 struct Releaser {
@@ -34,4 +34,4 @@ Owned<T> share(T* object) {
 
 using OwnedText = Owned<gchar, g_free>;
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

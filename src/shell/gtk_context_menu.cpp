@@ -2,7 +2,7 @@
 
 #include "shell/gtk_shell.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 // The entries a text field keeps, by group; a separator goes between groups.
@@ -68,4 +68,4 @@ void limit_context_menu(WebKitWebView* view) {
   g_signal_connect(view, "context-menu", G_CALLBACK(on_context_menu), nullptr);
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -1,7 +1,7 @@
 #include "platform/opener.h"
 #include "shell/gtk_shell.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 using Action = void (*)(GtkShell&);
@@ -108,4 +108,4 @@ GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators) {
   return bar;
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

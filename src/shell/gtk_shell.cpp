@@ -11,7 +11,7 @@
 #include "shell/download_names.h"
 #include "shell/navigation_rules.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 // More held requests than this means a page is misbehaving; the oldest go.
@@ -515,4 +515,4 @@ WebKitWebView* GtkShell::on_automation_create_web_view(WebKitAutomationSession*,
   return static_cast<GtkShell*>(self)->view_.get();
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

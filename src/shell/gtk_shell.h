@@ -18,7 +18,7 @@
 #include "shell/instance_lock.h"
 #include "shell/shell.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 class GtkShell final : public Application, public AppHandle {
  public:
@@ -89,4 +89,4 @@ void limit_context_menu(WebKitWebView* view);
 std::unique_ptr<Plugin> make_window_module(const GtkShell& shell);
 std::unique_ptr<Plugin> make_webview_module(const GtkShell& shell);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

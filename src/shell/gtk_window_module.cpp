@@ -3,7 +3,7 @@
 #include "shell/gtk_shell.h"
 #include "shell/plugin_arguments.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 using nlohmann::json;
@@ -186,4 +186,4 @@ class WebviewModule final : public Plugin {
 std::unique_ptr<Plugin> make_window_module(const GtkShell& shell) { return std::make_unique<WindowModule>(shell); }
 std::unique_ptr<Plugin> make_webview_module(const GtkShell& shell) { return std::make_unique<WebviewModule>(shell); }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -2,7 +2,7 @@
 
 #include "platform/utf8_lossy.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -68,4 +68,4 @@ std::string_view reason_phrase(int status) {
   }
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

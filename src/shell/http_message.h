@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
@@ -42,4 +42,4 @@ std::string percent_decode(std::string_view text);
 // Standard reason phrase for the statuses this shell answers with.
 std::string_view reason_phrase(int status);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -8,7 +8,7 @@
 
 #include "platform/os_error.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 InstanceLock::~InstanceLock() {
   if (descriptor_ >= 0) close(descriptor_);
@@ -30,4 +30,4 @@ Result<std::optional<InstanceLock>> lock_data_folder(const std::filesystem::path
   return std::optional<InstanceLock>(std::move(lock));
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -9,7 +9,7 @@
 
 #include "base/result.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // Holds the lock file of a data folder until it is destroyed (or the process ends).
 class InstanceLock {
@@ -30,4 +30,4 @@ class InstanceLock {
 // The lock of `folder` (made if missing), or nothing while another process holds it.
 Result<std::optional<InstanceLock>> lock_data_folder(const std::filesystem::path& folder);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

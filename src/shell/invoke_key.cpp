@@ -8,7 +8,7 @@
 
 #include "platform/os_error.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 constexpr std::string_view kZ85Alphabet =
@@ -49,4 +49,4 @@ Result<std::string> draw_invoke_key() {
   return z85_encode(bytes);
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -8,7 +8,7 @@
 
 #include "base/result.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // Z85 text (RFC 32) of `bytes`, whose length must be a multiple of four.
 std::string z85_encode(std::span<const std::uint8_t> bytes);
@@ -16,4 +16,4 @@ std::string z85_encode(std::span<const std::uint8_t> bytes);
 // 20 Z85 characters of 16 bytes from the operating system's random source.
 Result<std::string> draw_invoke_key();
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

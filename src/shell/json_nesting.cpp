@@ -1,6 +1,6 @@
 #include "shell/json_nesting.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 BoundedJson parse_bounded_json(std::string_view text, std::size_t limit) {
   BoundedJson parsed;
@@ -23,4 +23,4 @@ std::string too_deep_text() {
   return "the JSON text nests deeper than " + std::to_string(kMostJsonNesting) + " levels";
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

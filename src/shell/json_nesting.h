@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // Far deeper than any label document or plug-in argument.
 inline constexpr std::size_t kMostJsonNesting = 512;
@@ -26,4 +26,4 @@ BoundedJson parse_bounded_json(std::string_view text, std::size_t limit = kMostJ
 // "the JSON text nests deeper than 512 levels"
 std::string too_deep_text();
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

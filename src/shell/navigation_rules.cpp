@@ -5,7 +5,7 @@
 
 #include "shell/http_message.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 bool has_opener_scheme(std::string_view uri) {
@@ -35,4 +35,4 @@ NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind) {
   return NavigationVerdict::kRefuse;
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -7,7 +7,7 @@
 
 #include "shell/app_origin.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // Whether `uri` is a page or file of the application's own origin.
 bool is_own_page(std::string_view uri);
@@ -29,4 +29,4 @@ enum class NavigationKind {
 // frame cannot start programs on its own.
 NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind);
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -6,7 +6,7 @@
 #include "shell/page_scripts.h"
 #include "shell/plugin_arguments.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 bool matches_scope_pattern(std::string_view pattern, std::string_view text) {
   // Greedy glob with one back-track point: enough for "*" wild cards.
@@ -98,4 +98,4 @@ class OpenerPlugin final : public Plugin {
 
 std::unique_ptr<Plugin> make_opener_plugin() { return std::make_unique<OpenerPlugin>(); }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

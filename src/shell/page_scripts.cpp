@@ -4,7 +4,7 @@
 
 #include "shell/bridge_protocol.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 // Typed arrays and buffers go as a raw byte body; inside an object they become
@@ -140,4 +140,4 @@ std::string bridge_script(std::string_view os_name, std::string_view invoke_key)
 
 std::string_view opener_click_hook_script() { return kOpenerClickHook; }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

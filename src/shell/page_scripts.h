@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // Defines window.__ZUMELI__ with invoke(cmd, args) and listen(event, handler),
 // bound to this launch's key. `os_name` and `invoke_key` go in as JSON strings.
@@ -15,4 +15,4 @@ std::string bridge_script(std::string_view os_name, std::string_view invoke_key)
 // telephone links to the opener plug-in instead of the web view.
 std::string_view opener_click_hook_script();
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -3,7 +3,7 @@
 #include "shell/core_modules.h"
 #include "shell/plugin_arguments.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,4 +128,4 @@ std::unique_ptr<Plugin> make_path_module(std::function<Result<fs::path>()> resou
   return std::make_unique<PathModule>(std::move(resource_directory));
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -1,6 +1,6 @@
 #include "shell/plugin_arguments.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 Error argument_fault(const Request& request, std::string_view key, std::string_view detail) {
@@ -41,4 +41,4 @@ Result<std::string> text_argument(const Request& request, std::string_view key) 
   return member.get<std::string>();
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

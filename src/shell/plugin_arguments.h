@@ -11,7 +11,7 @@
 #include "base/request.h"
 #include "base/result.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 // Arguments are read in place: a copy of a deep tree would cost a recursion per level.
 // The member `key` of the request's JSON object, whatever its type; never null.
@@ -26,4 +26,4 @@ inline Answer json_answer(const nlohmann::json& value) {
   return Answer::success(value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -16,7 +16,7 @@
 #include "base/result.h"
 #include "shell/asset_table.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 
 struct SemanticVersion {
   std::uint32_t major = 0;
@@ -150,4 +150,4 @@ class Application {
 // The shell's own name, which no plug-in may take.
 inline constexpr std::string_view kShellName = "zumeli-shell";
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -1,6 +1,6 @@
 #include "shell/core_modules.h"
 
-namespace zumeli::webview {
+namespace zumeli::shell {
 namespace {
 
 // Registered so the page's store calls are refused by the grants, not by a
@@ -17,4 +17,4 @@ class StorePlugin final : public Plugin {
 
 std::unique_ptr<Plugin> make_store_plugin() { return std::make_unique<StorePlugin>(); }
 
-}  // namespace zumeli::webview
+}  // namespace zumeli::shell

@@ -14,9 +14,9 @@ namespace zumeli {
 namespace {
 
 namespace fs = std::filesystem;
-using webview::AssetTable;
-using webview::find_header;
-using webview::HttpResponse;
+using shell::AssetTable;
+using shell::find_header;
+using shell::HttpResponse;
 using Bytes = std::vector<std::uint8_t>;
 
 // The front-end files that the table was made from (a fixture of the tests).
@@ -51,7 +51,7 @@ TEST(AssetTable, HoldsEveryFileOfTheBuildWithItsExactBytes) {
     if (entry.is_regular_file()) built.insert("/" + fs::relative(entry.path(), build_dist()).generic_string());
   }
   std::set<std::string> stored;
-  for (const webview::EmbeddedAsset& entry : table.entries()) stored.insert(std::string(entry.path));
+  for (const shell::EmbeddedAsset& entry : table.entries()) stored.insert(std::string(entry.path));
   EXPECT_EQ(stored, built);
   for (const std::string& path : built) {
     const auto bytes = table.get(path);
@@ -64,7 +64,7 @@ TEST(AssetTable, HoldsEveryFileOfTheBuildWithItsExactBytes) {
 TEST(AssetTable, ScriptHashesAreTheDigestsOfTheScriptModules) {
   const AssetTable table = embedded_table();
   std::vector<std::string> expected;
-  for (const webview::EmbeddedAsset& entry : table.entries()) {
+  for (const shell::EmbeddedAsset& entry : table.entries()) {
     if (entry.path.ends_with(".js")) expected.push_back(sha256_source(*table.get(entry.path)));
   }
   ASSERT_FALSE(expected.empty());
@@ -84,7 +84,7 @@ TEST(ServeAsset, FindsTheServedFileInLookupOrder) {
   const AssetTable table = embedded_table();
   const Bytes page = *table.get("/index.html");
   std::string style_sheet;
-  for (const webview::EmbeddedAsset& entry : table.entries()) {
+  for (const shell::EmbeddedAsset& entry : table.entries()) {
     if (entry.path.ends_with(".css")) style_sheet = entry.path;
   }
   struct Case {
@@ -106,19 +106,19 @@ TEST(ServeAsset, FindsTheServedFileInLookupOrder) {
   };
   if (!style_sheet.empty()) cases.push_back({style_sheet + "/", style_sheet, "text/css"});
   for (const Case& c : cases) {
-    const HttpResponse response = webview::serve_asset(table, c.request);
+    const HttpResponse response = shell::serve_asset(table, c.request);
     EXPECT_EQ(response.status, 200) << c.request;
     EXPECT_EQ(type_of(response), c.type) << c.request;
     EXPECT_EQ(find_header(response.headers, "Access-Control-Allow-Origin"), "zumeli://localhost") << c.request;
     EXPECT_FALSE(find_header(response.headers, "Content-Security-Policy").has_value());
     EXPECT_EQ(response.body, *table.get(c.served)) << c.request;
   }
-  for (const webview::EmbeddedAsset& entry : table.entries()) {
+  for (const shell::EmbeddedAsset& entry : table.entries()) {
     if (entry.path.ends_with(".js")) {
-      EXPECT_EQ(type_of(webview::serve_asset(table, entry.path)), "text/javascript") << entry.path;
+      EXPECT_EQ(type_of(shell::serve_asset(table, entry.path)), "text/javascript") << entry.path;
     }
   }
-  EXPECT_EQ(webview::serve_asset(table, "/").body, page);
+  EXPECT_EQ(shell::serve_asset(table, "/").body, page);
 }
 
 TEST(ServeAsset, TriesThePathThenHtmlThenIndexThenTheFirstPage) {
@@ -127,12 +127,12 @@ TEST(ServeAsset, TriesThePathThenHtmlThenIndexThenTheFirstPage) {
   static constexpr std::uint8_t kAbout[] = {0x0f, 0x02, 0x80, 0x61, 0x62, 0x6f, 0x75, 0x74, 0x03};
   static constexpr std::uint8_t kDocs[] = {0x8f, 0x01, 0x80, 0x64, 0x6f, 0x63, 0x73, 0x03};
   static constexpr std::uint8_t kStyle[] = {0x0f, 0x02, 0x80, 0x73, 0x74, 0x79, 0x6c, 0x65, 0x03};
-  const std::array<webview::EmbeddedAsset, 6> entries{{{"/index.html", kPage},
-                                                       {"/about.html", kAbout},
-                                                       {"/docs/index.html", kDocs},
-                                                       {"/guide.html", kAbout},
-                                                       {"/guide/index.html", kDocs},
-                                                       {"/style.css", kStyle}}};
+  const std::array<shell::EmbeddedAsset, 6> entries{{{"/index.html", kPage},
+                                                     {"/about.html", kAbout},
+                                                     {"/docs/index.html", kDocs},
+                                                     {"/guide.html", kAbout},
+                                                     {"/guide/index.html", kDocs},
+                                                     {"/style.css", kStyle}}};
   const AssetTable table(entries, {});
   struct Case {
     std::string request;
@@ -149,7 +149,7 @@ TEST(ServeAsset, TriesThePathThenHtmlThenIndexThenTheFirstPage) {
                                          {"/style.css//", "page", "text/html"},
                                          {"/missing", "page", "text/html"},
                                          {"", "page", "text/html"}}) {
-    const HttpResponse response = webview::serve_asset(table, c.request);
+    const HttpResponse response = shell::serve_asset(table, c.request);
     EXPECT_EQ(response.status, 200) << c.request;
     EXPECT_EQ(std::string(response.body.begin(), response.body.end()), c.body) << c.request;
     EXPECT_EQ(type_of(response), c.type) << c.request;
@@ -158,10 +158,10 @@ TEST(ServeAsset, TriesThePathThenHtmlThenIndexThenTheFirstPage) {
 
 TEST(ServeAsset, AnswersFiveHundredWhenEvenTheFirstPageIsMissing) {
   static constexpr std::uint8_t kEmptyStream[] = {0x06};  // Brotli of zero bytes
-  const std::array<webview::EmbeddedAsset, 1> entries{{{"/about.html", kEmptyStream}}};
+  const std::array<shell::EmbeddedAsset, 1> entries{{{"/about.html", kEmptyStream}}};
   const AssetTable table(entries, {});
-  EXPECT_EQ(webview::serve_asset(table, "/about").status, 200);
-  const HttpResponse missing = webview::serve_asset(table, "/designer");
+  EXPECT_EQ(shell::serve_asset(table, "/about").status, 200);
+  const HttpResponse missing = shell::serve_asset(table, "/designer");
   EXPECT_EQ(missing.status, 500);
   EXPECT_EQ(type_of(missing), "text/plain");
   EXPECT_EQ(std::string(missing.body.begin(), missing.body.end()), "asset not found: designer");
@@ -169,10 +169,10 @@ TEST(ServeAsset, AnswersFiveHundredWhenEvenTheFirstPageIsMissing) {
 
 TEST(ServeAsset, ReportsAStreamThatIsNotBrotli) {
   static constexpr std::uint8_t kBroken[] = {0xFF, 0xFF, 0xFF};
-  const std::array<webview::EmbeddedAsset, 1> entries{{{"/index.html", kBroken}}};
+  const std::array<shell::EmbeddedAsset, 1> entries{{{"/index.html", kBroken}}};
   const AssetTable table(entries, {});
   EXPECT_FALSE(table.get("/index.html").has_value());
-  EXPECT_EQ(webview::serve_asset(table, "/").status, 500);
+  EXPECT_EQ(shell::serve_asset(table, "/").status, 500);
 }
 
 TEST(ContentType, SignatureFirstThenExtension) {
@@ -180,26 +180,26 @@ TEST(ContentType, SignatureFirstThenExtension) {
   const Bytes text = {'<', 's', 'v', 'g', '>'};
   const Bytes wasm = {0, 'a', 's', 'm', 1, 0, 0, 0};
   const Bytes nul_then_text = {0, 'a', 's', 'x', 1, 0, 0, 0};
-  EXPECT_EQ(webview::content_type_for("/picture.bin", png), "image/png");
-  EXPECT_EQ(webview::content_type_for("/module.bin", wasm), "application/wasm");
-  EXPECT_EQ(webview::content_type_for("/module.bin", nul_then_text), "application/octet-stream");
-  EXPECT_EQ(webview::content_type_for("/icon.svg", png), "image/svg+xml");
-  EXPECT_EQ(webview::content_type_for("/page.html", text), "text/html");
-  EXPECT_EQ(webview::content_type_for("/module.js", text), "text/javascript");
-  EXPECT_EQ(webview::content_type_for("/style.css", text), "text/css");
-  EXPECT_EQ(webview::content_type_for("/data", text), "application/octet-stream");
+  EXPECT_EQ(shell::content_type_for("/picture.bin", png), "image/png");
+  EXPECT_EQ(shell::content_type_for("/module.bin", wasm), "application/wasm");
+  EXPECT_EQ(shell::content_type_for("/module.bin", nul_then_text), "application/octet-stream");
+  EXPECT_EQ(shell::content_type_for("/icon.svg", png), "image/svg+xml");
+  EXPECT_EQ(shell::content_type_for("/page.html", text), "text/html");
+  EXPECT_EQ(shell::content_type_for("/module.js", text), "text/javascript");
+  EXPECT_EQ(shell::content_type_for("/style.css", text), "text/css");
+  EXPECT_EQ(shell::content_type_for("/data", text), "application/octet-stream");
 }
 
 TEST(PercentDecode, KeepsMalformedEscapesAndReplacesInvalidUtf8) {
-  EXPECT_EQ(webview::percent_decode("/a%2Db"), "/a-b");
-  EXPECT_EQ(webview::percent_decode("/100%"), "/100%");
-  EXPECT_EQ(webview::percent_decode("/%zz"), "/%zz");
-  EXPECT_EQ(webview::percent_decode("/%C3%A9"), "/\xC3\xA9");
-  EXPECT_EQ(webview::percent_decode("/%FF"), "/\xEF\xBF\xBD");
+  EXPECT_EQ(shell::percent_decode("/a%2Db"), "/a-b");
+  EXPECT_EQ(shell::percent_decode("/100%"), "/100%");
+  EXPECT_EQ(shell::percent_decode("/%zz"), "/%zz");
+  EXPECT_EQ(shell::percent_decode("/%C3%A9"), "/\xC3\xA9");
+  EXPECT_EQ(shell::percent_decode("/%FF"), "/\xEF\xBF\xBD");
 }
 
 TEST(WindowIcon, IsAnOpaqueThirtyTwoSquareOnTheBrandPurple) {
-  const webview::WindowIcon icon = embedded_window_icon();
+  const shell::WindowIcon icon = embedded_window_icon();
   ASSERT_EQ(icon.rgba.size(), 4096u);
   EXPECT_EQ(icon.width, 32);
   EXPECT_EQ(icon.height, 32);

@@ -19,7 +19,7 @@ TEST(GenerateContext, CarriesTheFixedConfiguration) {
   EXPECT_EQ(context->package.version.patch, 0u);
 
   ASSERT_EQ(context->windows.size(), 1u);
-  const webview::WindowConfig& main = context->windows.front();
+  const shell::WindowConfig& main = context->windows.front();
   EXPECT_EQ(main.label, "main");
   EXPECT_EQ(main.url, "index.html");
   EXPECT_EQ(main.title, "Zumeli Print");

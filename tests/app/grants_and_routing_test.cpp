@@ -12,17 +12,17 @@
 namespace zumeli {
 namespace {
 
-using webview::CommandRouter;
+using shell::CommandRouter;
 
 TEST(Grants, AreExactlyTheNinetyFourCommandsOfTheWindowMain) {
   const auto grants = main_window_grants();
   EXPECT_EQ(grants.size(), 94u);
   std::set<std::string_view> names;
   std::map<std::string, int> per_group;
-  for (const webview::Grant& grant : grants) {
+  for (const shell::Grant& grant : grants) {
     EXPECT_EQ(grant.window, "main");
     names.insert(grant.command);
-    auto name = webview::parse_plugin_command(grant.command);
+    auto name = shell::parse_plugin_command(grant.command);
     ASSERT_TRUE(name.has_value()) << grant.command;
     ++per_group[name->plugin];
   }
@@ -64,13 +64,13 @@ TEST(Grants, NameEveryCommandOfTheDefaultSets) {
     for (std::string command; names >> command;) expected.insert("plugin:" + group + "|" + command);
   }
   std::set<std::string> granted;
-  for (const webview::Grant& grant : main_window_grants()) granted.insert(std::string(grant.command));
+  for (const shell::Grant& grant : main_window_grants()) granted.insert(std::string(grant.command));
   EXPECT_EQ(granted, expected);
 }
 
 TEST(Grants, OpenerScopeIsTheFourAddressKinds) {
   std::vector<std::string_view> patterns;
-  for (const webview::UrlScope& scope : opener_url_scopes()) {
+  for (const shell::UrlScope& scope : opener_url_scopes()) {
     EXPECT_EQ(scope.plugin, "opener");
     patterns.push_back(scope.pattern);
   }
@@ -78,7 +78,7 @@ TEST(Grants, OpenerScopeIsTheFourAddressKinds) {
 }
 
 // Records what reached it and answers with its own name.
-class RecordingPlugin final : public webview::Plugin {
+class RecordingPlugin final : public shell::Plugin {
  public:
   explicit RecordingPlugin(std::string name) : name_(std::move(name)) {}
   std::string_view name() const override { return name_; }
@@ -150,13 +150,13 @@ TEST(CommandRouter, ApplicationCommandsGoToTheHandlerAndUnknownOnesAreNotFound) 
 }
 
 TEST(AppBuilder, RefusesTheShellsReservedPluginNames) {
-  auto builder = webview::AppBuilder::create();
+  auto builder = shell::AppBuilder::create();
   ASSERT_TRUE(builder.ok());
   EXPECT_FALSE(builder->register_plugin(std::make_unique<RecordingPlugin>("core")).ok());
-  EXPECT_FALSE(builder->register_plugin(std::make_unique<RecordingPlugin>(std::string(webview::kShellName))).ok());
-  EXPECT_TRUE(builder->register_plugin(webview::make_store_plugin()).ok());
-  EXPECT_TRUE(builder->register_plugin(webview::make_opener_plugin()).ok());
-  EXPECT_TRUE(builder->register_plugin(webview::make_store_plugin()).ok());
+  EXPECT_FALSE(builder->register_plugin(std::make_unique<RecordingPlugin>(std::string(shell::kShellName))).ok());
+  EXPECT_TRUE(builder->register_plugin(shell::make_store_plugin()).ok());
+  EXPECT_TRUE(builder->register_plugin(shell::make_opener_plugin()).ok());
+  EXPECT_TRUE(builder->register_plugin(shell::make_store_plugin()).ok());
 }
 
 TEST(OpenerScope, MatchesWildCardPatterns) {
@@ -173,7 +173,7 @@ TEST(OpenerScope, MatchesWildCardPatterns) {
                                          {"https://*", "file:///etc/passwd", false},
                                          {"a*b*c", "aXbYbZc", true},
                                          {"a*b*c", "aXbYbZ", false}}) {
-    EXPECT_EQ(webview::matches_scope_pattern(c.pattern, c.url), c.matches) << c.pattern << " " << c.url;
+    EXPECT_EQ(shell::matches_scope_pattern(c.pattern, c.url), c.matches) << c.pattern << " " << c.url;
   }
 }
 

@@ -7,14 +7,14 @@
 namespace zumeli {
 namespace {
 
-using webview::BridgeDecision;
-using webview::find_header;
-using webview::HttpRequest;
-using webview::HttpResponse;
-using webview::Invocation;
+using shell::BridgeDecision;
+using shell::find_header;
+using shell::HttpRequest;
+using shell::HttpResponse;
+using shell::Invocation;
 
 constexpr std::string_view kKey = "0123456789abcdefghij";
-constexpr webview::BridgeCredentials kCredentials{kKey, webview::kAppOrigin};
+constexpr shell::BridgeCredentials kCredentials{kKey, shell::kAppOrigin};
 
 HttpRequest post(std::string path, std::string body, std::string content_type = "application/json",
                  std::string key = std::string(kKey)) {
@@ -22,13 +22,13 @@ HttpRequest post(std::string path, std::string body, std::string content_type = 
   request.headers = {{"content-type", content_type},
                      {"Zumeli-Callback", "11"},
                      {"Zumeli-Error", "12"},
-                     {"Origin", std::string(webview::kAppOrigin)}};
+                     {"Origin", std::string(shell::kAppOrigin)}};
   if (!key.empty()) request.headers.emplace_back("zumeli-invoke-key", key);
   return request;
 }
 
 HttpRequest with_origin(HttpRequest request) {
-  request.headers.emplace_back("Origin", std::string(webview::kAppOrigin));
+  request.headers.emplace_back("Origin", std::string(shell::kAppOrigin));
   return request;
 }
 
@@ -38,8 +38,8 @@ std::string body_text(const HttpResponse& response) { return {response.body.begi
 std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
 
 TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
-  BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"),
-                                                         kCredentials);
+  BridgeDecision decision = shell::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"),
+                                                       kCredentials);
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "plugin:window|title");
@@ -47,7 +47,7 @@ TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
   EXPECT_EQ(invocation->callback, "11");
   EXPECT_EQ(invocation->error_callback, "12");
 
-  decision = webview::read_bridge_request(post("/feed_label", "\x01\x02", "application/octet-stream"), kCredentials);
+  decision = shell::read_bridge_request(post("/feed_label", "\x01\x02", "application/octet-stream"), kCredentials);
   invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(invocation->payload), (std::vector<std::uint8_t>{1, 2}));
@@ -55,8 +55,8 @@ TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
 
 TEST(BridgeRequest, DropsRequestsWithoutThisLaunchsKey) {
   for (const std::string& key : {std::string(), std::string("wrong"), std::string(kKey) + "x"}) {
-    EXPECT_TRUE(std::holds_alternative<webview::Dropped>(
-        webview::read_bridge_request(post("/x", "{}", "application/json", key), kCredentials)))
+    EXPECT_TRUE(std::holds_alternative<shell::Dropped>(
+        shell::read_bridge_request(post("/x", "{}", "application/json", key), kCredentials)))
         << key;
   }
 }
@@ -76,14 +76,14 @@ TEST(BridgeRequest, DropsRequestsFromAnyOtherOriginWithoutReadingTheirBody) {
       std::erase_if(request.headers, [](const auto& header) { return header.first == "Origin"; });
       if (origin) request.headers.emplace_back("Origin", *origin);
       bool body_read = false;
-      const BridgeDecision decision = webview::read_bridge_request(
+      const BridgeDecision decision = shell::read_bridge_request(
           request,
           [&](std::size_t) {
             body_read = true;
             return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'{', '}'});
           },
           kCredentials);
-      EXPECT_TRUE(std::holds_alternative<webview::Dropped>(decision)) << origin.value_or("(none)") << method;
+      EXPECT_TRUE(std::holds_alternative<shell::Dropped>(decision)) << origin.value_or("(none)") << method;
       EXPECT_FALSE(body_read);
     }
   }
@@ -91,11 +91,11 @@ TEST(BridgeRequest, DropsRequestsFromAnyOtherOriginWithoutReadingTheirBody) {
 
 TEST(BridgeRequest, MediaTypesCompareWithoutRegardToCase) {
   for (const char* type : {"Application/JSON", "APPLICATION/JSON; charset=UTF-8", "application/json ;charset=utf-8"}) {
-    const BridgeDecision decision = webview::read_bridge_request(post("/c", R"({"a":1})", type), kCredentials);
+    const BridgeDecision decision = shell::read_bridge_request(post("/c", R"({"a":1})", type), kCredentials);
     ASSERT_TRUE(std::holds_alternative<Invocation>(decision)) << type;
     EXPECT_EQ(std::get<nlohmann::json>(std::get<Invocation>(decision).payload), nlohmann::json({{"a", 1}}));
   }
-  const BridgeDecision bytes = webview::read_bridge_request(post("/c", "ab", "Application/Octet-Stream"), kCredentials);
+  const BridgeDecision bytes = shell::read_bridge_request(post("/c", "ab", "Application/Octet-Stream"), kCredentials);
   ASSERT_TRUE(std::holds_alternative<Invocation>(bytes));
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(bytes).payload),
             (std::vector<std::uint8_t>{'a', 'b'}));
@@ -103,7 +103,7 @@ TEST(BridgeRequest, MediaTypesCompareWithoutRegardToCase) {
 
 TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
   const std::string too_large = "the request body is larger than the 64 MiB limit";
-  const std::string just_over = std::to_string(webview::kMostRequestBody + 1);
+  const std::string just_over = std::to_string(shell::kMostRequestBody + 1);
   struct Case {
     std::string declared_length;  // empty: no Content-Length header
     bool reader_overflows;
@@ -120,7 +120,7 @@ TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
     if (!c.declared_length.empty()) request.headers.emplace_back("Content-Length", c.declared_length);
     bool reader_called = false;
     std::size_t limit_given = 0;
-    const BridgeDecision decision = webview::read_bridge_request(
+    const BridgeDecision decision = shell::read_bridge_request(
         request,
         [&](std::size_t limit) {
           reader_called = true;
@@ -135,7 +135,7 @@ TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
     EXPECT_EQ(body_text(*response), too_large);
     EXPECT_EQ(reader_called, c.reader_called) << c.declared_length;
     if (reader_called) {
-      EXPECT_EQ(limit_given, webview::kMostRequestBody);
+      EXPECT_EQ(limit_given, shell::kMostRequestBody);
     }
   }
 }
@@ -146,16 +146,16 @@ TEST(BridgeRequest, RefusesArgumentsNestedBeyondTheBound) {
     bool refused;
   };
   const std::vector<Case> cases = {
-      {nested_arrays(webview::kMostJsonNesting), false},
-      {nested_arrays(webview::kMostJsonNesting + 1), true},
+      {nested_arrays(shell::kMostJsonNesting), false},
+      {nested_arrays(shell::kMostJsonNesting + 1), true},
       {R"({"url":)" + nested_arrays(200'000) + "}", true},
       {std::string(200'000, '['), true},                              // never closed
       {R"({"text":")" + std::string(100'000, '[') + R"("})", false},  // brackets inside a string
       {R"({"text":"\"[[[[", "n":[[1]]})", false},
   };
   for (const Case& c : cases) {
-    const BridgeDecision decision = webview::read_bridge_request(post("/plugin%3Aopener%7Copen_url", c.body),
-                                                                 kCredentials);
+    const BridgeDecision decision = shell::read_bridge_request(post("/plugin%3Aopener%7Copen_url", c.body),
+                                                               kCredentials);
     if (c.refused) {
       const auto* response = std::get_if<HttpResponse>(&decision);
       ASSERT_NE(response, nullptr) << c.body.substr(0, 40);
@@ -186,7 +186,7 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
       {script_callback, 500, "missing or malformed Zumeli-Callback header"},
   };
   for (const Case& c : cases) {
-    BridgeDecision decision = webview::read_bridge_request(c.request, kCredentials);
+    BridgeDecision decision = shell::read_bridge_request(c.request, kCredentials);
     auto* response = std::get_if<HttpResponse>(&decision);
     ASSERT_NE(response, nullptr) << c.body;
     EXPECT_EQ(response->status, c.status) << c.body;
@@ -194,7 +194,7 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
     EXPECT_EQ(body_text(*response), c.body);
   }
 
-  BridgeDecision preflight = webview::read_bridge_request(with_origin({"OPTIONS", "/print_raw", {}, {}}), kCredentials);
+  BridgeDecision preflight = shell::read_bridge_request(with_origin({"OPTIONS", "/print_raw", {}, {}}), kCredentials);
   auto* response = std::get_if<HttpResponse>(&preflight);
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(response->status, 200);
@@ -205,43 +205,43 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
 }
 
 TEST(BridgeAnswer, NamesTheOutcomeInAnExposedHeader) {
-  const HttpResponse ok = webview::bridge_answer(Answer::success(R"({"reachable":true})"));
+  const HttpResponse ok = shell::bridge_answer(Answer::success(R"({"reachable":true})"));
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(find_header(ok.headers, "Zumeli-Outcome"), "ok");
   EXPECT_EQ(find_header(ok.headers, "Access-Control-Expose-Headers"), "Zumeli-Outcome");
   EXPECT_EQ(find_header(ok.headers, "Content-Type"), "application/json");
   EXPECT_EQ(body_text(ok), R"({"reachable":true})");
 
-  const HttpResponse failed = webview::bridge_answer(Answer::failure("Command \"x\" not found"));
+  const HttpResponse failed = shell::bridge_answer(Answer::failure("Command \"x\" not found"));
   EXPECT_EQ(failed.status, 200);
   EXPECT_EQ(find_header(failed.headers, "Zumeli-Outcome"), "error");
   EXPECT_EQ(body_text(failed), R"("Command \"x\" not found")");
-  EXPECT_EQ(body_text(webview::bridge_answer(Answer::failure("lp: \xFF"))), "\"lp: \xEF\xBF\xBD\"");
+  EXPECT_EQ(body_text(shell::bridge_answer(Answer::failure("lp: \xFF"))), "\"lp: \xEF\xBF\xBD\"");
 }
 
 TEST(ScriptMessage, ReadsTheSameRequestAndSettlesItByScript) {
   const std::string message = R"({"cmd":"print_raw","callback":"5","error":"6","key":")" + std::string(kKey) +
                               R"(","payload":{"data":[1]}})";
-  auto decision = webview::read_script_message(message, kKey);
+  auto decision = shell::read_script_message(message, kKey);
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "print_raw");
   EXPECT_EQ(std::get<nlohmann::json>(invocation->payload), nlohmann::json::parse(R"({"data":[1]})"));
-  EXPECT_EQ(webview::settle_script(*invocation, Answer::success("null")),
+  EXPECT_EQ(shell::settle_script(*invocation, Answer::success("null")),
             "window.__ZUMELI__ && window.__ZUMELI__.settle(5, null);");
-  EXPECT_EQ(webview::settle_script(*invocation, Answer::failure("bad \"x\"")),
+  EXPECT_EQ(shell::settle_script(*invocation, Answer::failure("bad \"x\"")),
             R"(window.__ZUMELI__ && window.__ZUMELI__.settle(6, "bad \"x\"");)");
 
   const std::string bytes = R"({"cmd":"c","callback":"5","error":"6","key":")" + std::string(kKey) +
                             R"(","payload":[0,255],"bytes":true})";
-  decision = webview::read_script_message(bytes, kKey);
+  decision = shell::read_script_message(bytes, kKey);
   ASSERT_NE(std::get_if<Invocation>(&decision), nullptr);
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(decision).payload),
             (std::vector<std::uint8_t>{0, 255}));
 
-  EXPECT_TRUE(std::holds_alternative<webview::Dropped>(
-      webview::read_script_message(R"({"cmd":"c","callback":"5","error":"6","key":"wrong"})", kKey)));
-  EXPECT_TRUE(std::holds_alternative<webview::UnreadableMessage>(webview::read_script_message("[1]", kKey)));
+  EXPECT_TRUE(std::holds_alternative<shell::Dropped>(
+      shell::read_script_message(R"({"cmd":"c","callback":"5","error":"6","key":"wrong"})", kKey)));
+  EXPECT_TRUE(std::holds_alternative<shell::UnreadableMessage>(shell::read_script_message("[1]", kKey)));
 }
 
 }  // namespace

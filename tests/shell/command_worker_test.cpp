@@ -31,7 +31,7 @@ TEST(CommandWorker, RunsCommandsOneAtATimeInArrivalOrderAndAnswersOnTheMainThrea
   std::vector<std::string> events;  // "start N" and "end N" as the handler sees them
   std::atomic<int> running = 0;
   std::atomic<bool> overlapped = false;
-  webview::CommandWorker worker(
+  shell::CommandWorker worker(
       [&](Request request) {
         if (request.command == "unknown") return false;
         if (std::this_thread::get_id() == main_thread) ADD_FAILURE() << "handler on the main thread";
@@ -50,7 +50,7 @@ TEST(CommandWorker, RunsCommandsOneAtATimeInArrivalOrderAndAnswersOnTheMainThrea
         request.respond(Answer::success("\"second answer\""));
         return true;
       },
-      webview::post_to_main_loop);
+      shell::post_to_main_loop);
 
   std::vector<std::string> answers;
   std::vector<bool> on_main;
@@ -72,14 +72,14 @@ TEST(CommandWorker, RunsCommandsOneAtATimeInArrivalOrderAndAnswersOnTheMainThrea
 TEST(CommandWorker, KeepsTheMainLoopFreeWhileACommandRunsAndFinishesItBeforeStopping) {
   std::atomic<bool> started = false;
   std::atomic<bool> release = false;
-  webview::CommandWorker worker(
+  shell::CommandWorker worker(
       [&](Request request) {
         started = true;
         for (int i = 0; i < 500 && !release; ++i) std::this_thread::sleep_for(10ms);
         request.respond(Answer::success("null"));
         return true;
       },
-      webview::post_to_main_loop);
+      shell::post_to_main_loop);
   bool answered = false;
   worker.submit(Request{"slow", nlohmann::json::object(), [&](const Answer&) { answered = true; }, nullptr});
   // Only a running command is let finish; a queued one would be dropped.
@@ -103,7 +103,7 @@ TEST(CommandWorker, StopEndsTheRunningCommandThroughItsTokenAndNeverStartsTheQue
   std::atomic<bool> started = false;
   std::mutex mutex;
   std::vector<std::string> ran;
-  webview::CommandWorker worker(
+  shell::CommandWorker worker(
       [&](Request request) {
         {
           const std::lock_guard lock(mutex);
@@ -118,7 +118,7 @@ TEST(CommandWorker, StopEndsTheRunningCommandThroughItsTokenAndNeverStartsTheQue
         request.respond(Answer::failure(request.stop.stop_requested() ? "stopped" : "never stopped"));
         return true;
       },
-      webview::post_to_main_loop);
+      shell::post_to_main_loop);
 
   // Each responder notes the thread that releases it.
   struct ReleaseNote {

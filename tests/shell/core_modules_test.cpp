@@ -5,7 +5,7 @@
 namespace zumeli {
 namespace {
 
-Answer call(webview::Plugin& plugin, std::string_view command, nlohmann::json arguments) {
+Answer call(shell::Plugin& plugin, std::string_view command, nlohmann::json arguments) {
   Answer answer;
   plugin.handle(command, Request{"plugin:" + std::string(plugin.name()) + "|" + std::string(command),
                                  std::move(arguments), [&](Answer given) { answer = std::move(given); }});
@@ -14,7 +14,7 @@ Answer call(webview::Plugin& plugin, std::string_view command, nlohmann::json ar
 
 TEST(EventModule, DeliversEmittedEventsToTheListenersOfThatEvent) {
   std::vector<std::string> scripts;
-  auto events = webview::make_event_module([&](std::string script) { scripts.push_back(std::move(script)); }, "main");
+  auto events = shell::make_event_module([&](std::string script) { scripts.push_back(std::move(script)); }, "main");
   EXPECT_EQ(call(*events, "listen", {{"event", "ping"}, {"handler", 77}}).body, "1");
   EXPECT_EQ(call(*events, "listen", {{"event", "other"}, {"handler", 78}}).body, "2");
   EXPECT_TRUE(call(*events, "emit", {{"event", "ping"}, {"payload", {{"n", 1}}}}).ok);
@@ -35,7 +35,7 @@ TEST(EventModule, DeliversEmittedEventsToTheListenersOfThatEvent) {
 }
 
 TEST(PathModule, WorksOnPathTexts) {
-  auto paths = webview::make_path_module(
+  auto paths = shell::make_path_module(
       []() -> Result<std::filesystem::path> { return std::filesystem::path("/opt/r"); });
   struct Case {
     std::string command;

@@ -8,8 +8,8 @@
 namespace zumeli {
 namespace {
 
-using webview::DeliveredRequests;
-using webview::Invocation;
+using shell::DeliveredRequests;
+using shell::Invocation;
 
 Invocation named(std::string callback, std::string error_callback) {
   return Invocation{"print_raw", nlohmann::json::object(), std::move(callback), std::move(error_callback)};

@@ -8,8 +8,8 @@
 namespace zumeli {
 namespace {
 
-using webview::NavigationKind;
-using webview::NavigationVerdict;
+using shell::NavigationKind;
+using shell::NavigationVerdict;
 
 TEST(Navigation, KeepsTheWindowOnTheApplicationsOwnPages) {
   struct Case {
@@ -45,7 +45,7 @@ TEST(Navigation, KeepsTheWindowOnTheApplicationsOwnPages) {
       {"javascript:alert(1)", kNew, kRefuse},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(webview::judge_navigation(c.uri, c.kind), c.verdict) << c.uri << " " << static_cast<int>(c.kind);
+    EXPECT_EQ(shell::judge_navigation(c.uri, c.kind), c.verdict) << c.uri << " " << static_cast<int>(c.kind);
   }
 }
 
@@ -68,12 +68,12 @@ TEST(DownloadName, TakesTheSuggestedNameOrTheFirstFreeNumberedOne) {
       {"", {}, "download"},
   };
   for (const Case& c : cases) {
-    const auto path = webview::free_download_path(
+    const auto path = shell::free_download_path(
         folder, c.suggested, [&](const std::filesystem::path& p) { return c.taken.contains(p.filename().string()); });
     EXPECT_EQ(path, folder / c.chosen) << c.suggested;
   }
   // Every numbered name taken: the search ends, and the save refuses to overwrite.
-  const auto last = webview::free_download_path(folder, "x.json", [](const std::filesystem::path&) { return true; });
+  const auto last = shell::free_download_path(folder, "x.json", [](const std::filesystem::path&) { return true; });
   EXPECT_EQ(last, folder / "x (9999).json");
 }
 

@@ -123,17 +123,17 @@ int main(int argc, char** argv) {
          "#include \"app/embedded_assets.h\"\n\n#include <cstdint>\n\nnamespace zumeli {\nnamespace {\n\n";
   for (std::size_t i = 0; i < streams.size(); ++i) write_array(out, "kStream" + std::to_string(i), streams[i]);
   write_array(out, "kWindowIcon", icon);
-  out << "\nconstexpr webview::EmbeddedAsset kAssets[] = {\n";
+  out << "\nconstexpr shell::EmbeddedAsset kAssets[] = {\n";
   for (const auto& [path, stream] : table) out << "    {\"" << path << "\", kStream" << stream << "},\n";
   out << "};\n\nconstexpr std::string_view kScriptHashes[] = {\n";
   for (const std::string& hash : hashes) out << "    \"" << hash << "\",\n";
   if (hashes.empty()) out << "    \"\",\n";
   out << "};\n\n}  // namespace\n\n"
-         "std::span<const webview::EmbeddedAsset> embedded_assets() { return kAssets; }\n"
+         "std::span<const shell::EmbeddedAsset> embedded_assets() { return kAssets; }\n"
          "std::span<const std::string_view> embedded_script_hashes() { return std::span(kScriptHashes).first("
       << hashes.size()
       << "); }\n"
-         "webview::WindowIcon embedded_window_icon() { return {32, 32, kWindowIcon}; }\n\n"
+         "shell::WindowIcon embedded_window_icon() { return {32, 32, kWindowIcon}; }\n\n"
          "}  // namespace zumeli\n";
 
   const fs::path output = argv[3];
