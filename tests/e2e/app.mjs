@@ -25,9 +25,17 @@ function byTextXpath(text, tag) {
   return `//${tag}[normalize-space(.)=${literal}][not(.//*[normalize-space(.)=${literal}])]`;
 }
 
+// Folders made for this journey, removed when its process ends: a restart
+// reuses them, so no single stop() may take them away.
+const userFolderRoots = new Set();
+process.on('exit', () => {
+  for (const root of userFolderRoots) fs.rmSync(root, { recursive: true, force: true });
+});
+
 // A user folder for one application instance: data, home (with the XDG
 // configuration naming its own download folder).
 export function makeUserFolders(root = fs.mkdtempSync(path.join(os.tmpdir(), 'zumeli-app-e2e-'))) {
+  userFolderRoots.add(root);
   const dataHome = path.join(root, 'data');
   const home = path.join(root, 'home');
   const downloadDir = path.join(root, 'downloads');
