@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { LabelElement, LabelSize } from '../../model/labelTypes';
 import { paletteElement } from '../../model/paletteDefaults';
 import { readElement, readElements } from '../../model/readElement';
-import { expectedReading, poisonedRows, RECORD_LEFT_OUT, type MemberKind } from '../support/poisonedMembers';
+import { expectedReading, expectPoisonedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
 
 const SIZE: LabelSize = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 
@@ -75,13 +75,9 @@ describe('readElement: every member of every kind × missing, null, number, text
     const fallback = member === 'id' ? '' : (paletteElement(type, SIZE) as unknown as Record<string, unknown>)[member];
     const expected = expectedReading(MEMBER_KINDS[member], poison, fallback);
     const read = readElement(record, SIZE);
-    if (expected === RECORD_LEFT_OUT) {
-      expect(read).toBeNull();
-      return;
-    }
-    expect(read).toEqual({ ...good, [member]: expected });
+    expectPoisonedReading(read, good, member, expected);
     // the designer's member order, so a re-saved record reads the same
-    expect(Object.keys(read!)).toEqual(Object.keys(good));
+    if (read) expect(Object.keys(read)).toEqual(Object.keys(good));
   });
 });
 

@@ -1,13 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../model/labelTypes';
 import { readLabelDocument, readLabelSize, readSavedLabel } from '../../model/readLabel';
-import {
-  expectedReading,
-  poisonedRows,
-  RECORD_LEFT_OUT,
-  withMember,
-  type MemberKind,
-} from '../support/poisonedMembers';
+import { expectedReading, expectPoisonedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
 
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 const LINE = { id: 'l', type: 'line', x: 4, y: 11, rotation: 0, width: 50, thickness: 3 };
@@ -48,9 +42,7 @@ describe('readSavedLabel: every member × missing, null, number, text, boolean, 
   it.each(poisonedRows(LABEL as unknown as Record<string, unknown>))('%s as %s', (member, poison, _value, record) => {
     const [kind, fallback] = LABEL_MEMBERS[member as keyof SavedLabel];
     const expected = EXCEPTIONS[member]?.[poison] ?? expectedReading(kind, poison, fallback);
-    const read = readSavedLabel(record);
-    if (expected === RECORD_LEFT_OUT) return expect(read).toBeNull();
-    expect(read).toEqual(withMember(LABEL as unknown as Record<string, unknown>, member, expected));
+    expectPoisonedReading(readSavedLabel(record), LABEL, member, expected);
   });
 
   it('reads the elements with the element reader, leaving out the unusable ones', () => {
@@ -71,8 +63,7 @@ describe('readLabelSize: every member × missing, null, number, text, boolean, o
   it.each(poisonedRows(SIZE))('%s as %s', (member, poison, _value, record) => {
     const [kind, fallback] = KINDS[member];
     const expected = expectedReading(kind, poison, fallback);
-    if (expected === RECORD_LEFT_OUT) return expect(readLabelSize(record)).toBeNull();
-    expect(readLabelSize(record)).toEqual({ ...SIZE, [member]: expected });
+    expectPoisonedReading(readLabelSize(record), SIZE, member, expected);
   });
 
   it.each([

@@ -1,13 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
 import { readPrintJob } from '../../stores/readPrintJob';
-import {
-  expectedReading,
-  poisonedRows,
-  RECORD_LEFT_OUT,
-  withMember,
-  type MemberKind,
-} from '../support/poisonedMembers';
+import { expectedReading, expectPoisonedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
 
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 const TEXT = {
@@ -56,9 +50,7 @@ describe('readPrintJob: every member × missing, null, number, text, boolean, ob
   it.each(poisonedRows(JOB as unknown as Record<string, unknown>))('%s as %s', (member, poison, _value, record) => {
     const [kind, fallback] = KINDS[member as keyof PrintJobRecord];
     const expected = expectedReading(kind, poison, fallback);
-    const read = readPrintJob(record);
-    if (expected === RECORD_LEFT_OUT) return expect(read).toBeNull();
-    expect(read).toEqual(withMember(JOB as unknown as Record<string, unknown>, member, expected));
+    expectPoisonedReading(readPrintJob(record), JOB, member, expected);
   });
 
   it('reads the document with the label readers and rounds the copies', () => {

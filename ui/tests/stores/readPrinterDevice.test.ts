@@ -3,9 +3,9 @@ import { readPrinterDevice } from '../../stores/readPrinterDevice';
 import type { PrinterDevice } from '../../stores/types';
 import {
   expectedReading,
+  expectPoisonedReading,
   poisonedRows,
   RECORD_LEFT_OUT,
-  withMember,
   type MemberKind,
 } from '../support/poisonedMembers';
 
@@ -48,9 +48,7 @@ describe('readPrinterDevice: every member × missing, null, number, text, boolea
   it.each(poisonedRows(KEPT as unknown as Record<string, unknown>))('%s as %s', (member, poison, _value, record) => {
     const [kind, fallback] = KINDS[member as keyof PrinterDevice];
     const expected = poison === 'null' && NULL_KEPT.has(member) ? null : expectedReading(kind, poison, fallback);
-    const read = readPrinterDevice(record);
-    if (expected === RECORD_LEFT_OUT) return expect(read).toBeNull();
-    expect(read).toEqual(withMember(KEPT as unknown as Record<string, unknown>, member, expected));
+    expectPoisonedReading(readPrinterDevice(record), KEPT, member, expected);
   });
 
   it.each([

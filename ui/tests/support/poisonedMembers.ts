@@ -1,3 +1,5 @@
+import { expect } from 'vitest';
+
 // What a hand-edited file or an old backup may hold where a member belongs:
 // the member missing, or a value of each JSON type.
 
@@ -62,4 +64,10 @@ export function expectedReading(kind: MemberKind, poison: string, fallback: unkn
     },
   };
   return Object.hasOwn(table[kind], poison) ? table[kind][poison] : fallback;
+}
+
+/** Checks what a reader made of `record` with `member` poisoned: nothing when `expected` leaves the record out, otherwise the record with that member read as `expected`. */
+export function expectPoisonedReading(read: unknown, record: object, member: string, expected: unknown): void {
+  if (expected === RECORD_LEFT_OUT) expect(read).toBeNull();
+  else expect(read).toEqual(withMember(record as Record<string, unknown>, member, expected));
 }
