@@ -8,6 +8,7 @@ import { readLabelDocument } from '../../model/readLabel';
 import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
+import { EMPTY_QR, ean13 } from '../support/refusedSymbols';
 
 const current = await vi.hoisted(async () =>
   (await import('../support/forwardingStore')).routedStores<ReturnType<typeof freshStores>>(['printer', 'settings']),
@@ -292,34 +293,12 @@ describe('PrintDialog: printing', () => {
 });
 
 describe('PrintDialog: symbols that cannot be encoded', () => {
-  const ean13: LabelElement = {
-    id: 'e',
-    type: 'barcode',
-    x: 2,
-    y: 2,
-    rotation: 0,
-    content: 'ABC123',
-    barcodeType: 'EAN13',
-    width: 40,
-    height: 12,
-    showText: true,
-  };
-  const shortEan8: LabelElement = { ...ean13, id: 'e8', content: '12345', barcodeType: 'EAN8' };
-  const emptyQr: LabelElement = {
-    id: 'eq',
-    type: 'qrcode',
-    x: 2,
-    y: 2,
-    rotation: 0,
-    content: '',
-    size: 12,
-    errorCorrection: 'M',
-  };
+  const shortEan8: LabelElement = { ...ean13('12345'), id: 'e8', barcodeType: 'EAN8' };
 
   it.each([
-    [ean13, 'the EAN-13 barcode "ABC123" cannot be encoded'],
+    [ean13('ABC123'), 'the EAN-13 barcode "ABC123" cannot be encoded'],
     [shortEan8, 'the EAN-8 barcode "12345" cannot be encoded'],
-    [emptyQr, 'the QR code "" cannot be encoded'],
+    [EMPTY_QR, 'the QR code "" cannot be encoded'],
   ])(
     'refuses %o with nothing sent, records the failed print, and prints once it is mended',
     async (element, reason) => {

@@ -2,7 +2,7 @@ import 'vitest-canvas-mock';
 import { act, cleanup, fireEvent, screen, waitFor, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import type { LabelDocument, LabelElement } from '../../model/labelTypes';
+import type { LabelDocument } from '../../model/labelTypes';
 import { HISTORY_MESSAGE_MS, HistoryPage } from '../../screens/HistoryPage';
 import { formatRelativeTime } from '../../screens/relativeTime';
 import type { PrintJobRecord } from '../../stores/jobHistoryStore';
@@ -10,6 +10,7 @@ import type { PrinterDevice } from '../../stores/types';
 import { device } from '../shell/appUnderTest';
 import { freshPageStores, type PageStores } from '../support/freshStores';
 import { deferred } from '../support/deferred';
+import { EMPTY_QR, ean13 } from '../support/refusedSymbols';
 import { IDLE_HOST_ANSWERS, installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { renderScreen } from './screenUnderTest';
 
@@ -272,32 +273,9 @@ describe('HistoryPage: reprint and edit', () => {
     expect(within(top).getByText('Failed to connect to printer at 127.0.0.1:9: refused')).toBeTruthy();
   });
 
-  const ean13 = (content: string): LabelElement => ({
-    id: 'e',
-    type: 'barcode',
-    x: 2,
-    y: 2,
-    rotation: 0,
-    content,
-    barcodeType: 'EAN13',
-    width: 40,
-    height: 12,
-    showText: true,
-  });
-  const emptyQr: LabelElement = {
-    id: 'q',
-    type: 'qrcode',
-    x: 2,
-    y: 2,
-    rotation: 0,
-    content: '',
-    size: 12,
-    errorCorrection: 'M',
-  };
-
   it.each([
     [ean13('ABC123'), 'the EAN-13 barcode "ABC123" cannot be encoded'],
-    [emptyQr, 'the QR code "" cannot be encoded'],
+    [EMPTY_QR, 'the QR code "" cannot be encoded'],
   ])(
     'refuses to reprint an entry holding %o, sends nothing and lists the attempt first as failed',
     async (element, reason) => {
