@@ -33,6 +33,20 @@ describe('LibraryThumbnail: size', () => {
   });
 });
 
+const BARCODE = {
+  id: 'b',
+  type: 'barcode',
+  x: 2,
+  y: 3,
+  rotation: 0,
+  content: '123',
+  barcodeType: 'CODE128',
+  width: 40,
+  height: 12,
+  showText: true,
+};
+const { width: _width, ...BARCODE_WITHOUT_WIDTH } = BARCODE;
+
 describe('LibraryThumbnail: elements', () => {
   it.each([
     [
@@ -68,37 +82,11 @@ describe('LibraryThumbnail: elements', () => {
     ],
     [
       'a barcode as one block',
-      {
-        id: 'b',
-        type: 'barcode',
-        x: 2,
-        y: 3,
-        rotation: 0,
-        content: '123',
-        barcodeType: 'CODE128',
-        width: 40,
-        height: 12,
-        showText: true,
-      },
+      BARCODE,
       'rect',
       { x: '2', y: '3', width: '40', height: '12', fill: '#000', opacity: '0.85' },
     ],
-    [
-      'a barcode without width 30 mm wide',
-      {
-        id: 'b',
-        type: 'barcode',
-        x: 2,
-        y: 3,
-        rotation: 0,
-        content: '123',
-        barcodeType: 'CODE128',
-        height: 12,
-        showText: true,
-      },
-      'rect',
-      { width: '30', height: '12' },
-    ],
+    ['a barcode without width 30 mm wide', BARCODE_WITHOUT_WIDTH, 'rect', { width: '30', height: '12' }],
     [
       'a QR code as a square',
       {
