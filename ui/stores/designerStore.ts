@@ -1,6 +1,6 @@
 import { create, type StoreApi } from 'zustand';
 import { DEFAULT_LABEL_SIZE } from '../model/labelSizePresets';
-import type { LabelElement, LabelSize } from '../model/labelTypes';
+import type { ElementWithoutId, LabelElement, LabelSize } from '../model/labelTypes';
 import { roundToTenth, snapToStep } from '../model/rounding';
 
 export { DEFAULT_LABEL_SIZE };
@@ -20,11 +20,10 @@ export type Orientation = 'landscape' | 'portrait';
 
 export type AlignMode = 'left' | 'center-h' | 'right' | 'top' | 'center-v' | 'bottom';
 
-type DistributiveOmit<T, K extends PropertyKey> = T extends unknown ? Omit<T, K> : never;
 type DistributivePartial<T> = T extends unknown ? Partial<T> : never;
 
 /** An element as `addElement` takes it: any `id` it carries is replaced. */
-export type NewLabelElement = DistributiveOmit<LabelElement, 'id'> & { id?: string };
+export type NewLabelElement = ElementWithoutId & { id?: string };
 
 /** Members to overlay on an element. */
 export type LabelElementPatch = DistributivePartial<LabelElement>;
