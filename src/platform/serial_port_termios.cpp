@@ -3,7 +3,6 @@
 // ioctl requests directly.
 #include <asm/termbits.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -23,7 +22,6 @@ namespace zumeli::platform {
 namespace {
 
 constexpr const char* kTimedOut = "Operation timed out";
-constexpr const char* kStopped = "stopped";
 
 // The rates with a speed code of their own; any other rate is given as a number.
 tcflag_t standard_speed_code(std::uint32_t baud_rate) {
@@ -92,9 +90,8 @@ Result<bool> wait_writable(int fd, std::chrono::milliseconds limit, const StopWa
   while (true) {
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (remaining.count() <= 0 || stop_wake.stopped()) return false;
-    pollfd watched[2] = {{fd, POLLOUT, 0}, {stop_wake.descriptor(), POLLIN, 0}};
-    const int ready = ::poll(watched, 2, static_cast<int>(remaining.count()));
-    if (ready > 0 && watched[0].revents != 0) return true;  // an error state shows in the next write
+    const int ready = stop_wake.poll_writable(fd, remaining);
+    if (ready > 0) return true;  // an error state shows in the next write
     if (ready < 0 && errno != EINTR) return make_error(os_error_text(errno));
   }
 }
@@ -145,7 +142,7 @@ Result<void> SerialPort::write_all(std::span<const std::uint8_t> bytes, std::sto
   const StopWake stop_wake(std::move(stop));
   if (const int error_number = stop_wake.setup_error()) return make_error(os_error_text(error_number));
   while (!bytes.empty()) {
-    if (stop_wake.stopped()) return make_error(kStopped);
+    if (stop_wake.stopped()) return make_error(kStoppedCause);
     const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(written));
@@ -154,7 +151,7 @@ Result<void> SerialPort::write_all(std::span<const std::uint8_t> bytes, std::sto
     } else if (errno == EAGAIN) {
       Result<bool> writable = wait_writable(fd_, io_timeout_, stop_wake);
       if (!writable.ok()) return std::move(writable).take_error();
-      if (!*writable) return make_error(stop_wake.stopped() ? kStopped : kTimedOut);
+      if (!*writable) return make_error(stop_wake.stopped() ? kStoppedCause : kTimedOut);
     } else if (errno != EINTR) {
       return make_error(os_error_text(errno));
     }
@@ -175,7 +172,7 @@ Result<void> SerialPort::drain(std::chrono::milliseconds limit, std::stop_token 
       return make_error(os_error_text(errno));
     }
     if (queued == 0) break;
-    if (stop.stop_requested()) return make_error(kStopped);
+    if (stop.stop_requested()) return make_error(kStoppedCause);
     const auto now = std::chrono::steady_clock::now();
     if (now >= deadline) return make_error(kTimedOut);
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kLookInterval, deadline - now));

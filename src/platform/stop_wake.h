@@ -3,10 +3,14 @@
 // A descriptor that becomes readable once a stop is asked, so a call that
 // waits in poll() wakes for the stop as it wakes for its own descriptors.
 
+#include <chrono>
 #include <optional>
 #include <stop_token>
 
 namespace zumeli::platform {
+
+// The cause a wait gives when it ended because the stop was asked.
+inline constexpr const char* kStoppedCause = "stopped";
 
 class StopWake {
  public:
@@ -21,6 +25,10 @@ class StopWake {
   // For poll(): -1, which poll skips, when there is nothing to wait for.
   int descriptor() const { return descriptor_; }
   bool stopped() const { return stop_.stop_requested(); }
+  // One poll() for `fd` to take data, woken early by the stop: 1 when `fd` is
+  // writable or in an error state (which the next write shows), 0 when `limit`
+  // passed or the stop came first, -1 when poll failed (errno tells why).
+  int poll_writable(int fd, std::chrono::milliseconds limit) const;
 
  private:
   struct Signal {

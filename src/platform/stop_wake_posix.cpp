@@ -1,3 +1,4 @@
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -21,6 +22,13 @@ StopWake::StopWake(std::stop_token stop) : stop_(std::move(stop)) {
 StopWake::~StopWake() {
   callback_.reset();  // waits for a signal running on another thread
   if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+int StopWake::poll_writable(int fd, std::chrono::milliseconds limit) const {
+  pollfd watched[2] = {{fd, POLLOUT, 0}, {descriptor_, POLLIN, 0}};
+  const int ready = ::poll(watched, 2, static_cast<int>(limit.count()));
+  if (ready < 0) return -1;
+  return watched[0].revents != 0 ? 1 : 0;
 }
 
 void StopWake::Signal::operator()() const noexcept {

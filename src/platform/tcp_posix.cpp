@@ -1,6 +1,5 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -17,14 +16,6 @@ namespace zumeli::platform {
 namespace {
 
 constexpr const char* kSyntaxError = "invalid socket address syntax";
-constexpr const char* kStopped = "stopped";
-
-// Waits until `fd` takes data, `remaining` passes or the stop is asked; gives poll's count or -1.
-int wait_writable(int fd, const StopWake& stop_wake, std::chrono::milliseconds remaining) {
-  pollfd watched[2] = {{fd, POLLOUT, 0}, {stop_wake.descriptor(), POLLIN, 0}};
-  const int ready = ::poll(watched, 2, static_cast<int>(remaining.count()));
-  return ready > 0 && watched[0].revents == 0 ? 0 : ready;
-}
 
 // Decimal digits only, no sign or blank, at most 65535.
 std::optional<std::uint16_t> parse_port(std::string_view text) {
@@ -81,7 +72,7 @@ Result<SocketAddress> SocketAddress::parse(std::string_view text) {
 Result<TcpConnection> SocketAddress::connect(std::chrono::milliseconds limit, std::stop_token stop) const {
   const StopWake stop_wake(std::move(stop));
   if (const int error_number = stop_wake.setup_error()) return make_error(os_error_text(error_number));
-  if (stop_wake.stopped()) return make_error(kStopped);
+  if (stop_wake.stopped()) return make_error(kStoppedCause);
   const auto* target = reinterpret_cast<const sockaddr*>(storage_);
   const int fd = ::socket(target->sa_family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return make_error(os_error_text(errno));
@@ -93,8 +84,8 @@ Result<TcpConnection> SocketAddress::connect(std::chrono::milliseconds limit, st
     while (true) {
       const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) return make_error("connection timed out");
-      const int ready = wait_writable(fd, stop_wake, remaining);
-      if (stop_wake.stopped()) return make_error(kStopped);
+      const int ready = stop_wake.poll_writable(fd, remaining);
+      if (stop_wake.stopped()) return make_error(kStoppedCause);
       if (ready > 0) break;
       if (ready < 0 && errno != EINTR) return make_error(os_error_text(errno));
     }
@@ -119,7 +110,7 @@ Result<void> TcpConnection::send_all(std::span<const std::uint8_t> bytes, std::c
   if (const int error_number = stop_wake.setup_error()) return make_error(os_error_text(error_number));
   auto deadline = std::chrono::steady_clock::now() + stall_limit;
   while (!bytes.empty()) {
-    if (stop_wake.stopped()) return make_error(kStopped);
+    if (stop_wake.stopped()) return make_error(kStoppedCause);
     const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     if (sent > 0) {
       bytes = bytes.subspan(static_cast<std::size_t>(sent));
@@ -129,7 +120,7 @@ Result<void> TcpConnection::send_all(std::span<const std::uint8_t> bytes, std::c
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (remaining.count() <= 0) return make_error(os_error_text(ETIMEDOUT));
-      if (wait_writable(fd_, stop_wake, remaining) < 0 && errno != EINTR) return make_error(os_error_text(errno));
+      if (stop_wake.poll_writable(fd_, remaining) < 0 && errno != EINTR) return make_error(os_error_text(errno));
     } else if (errno != EINTR) {
       return make_error(os_error_text(errno));
     }
