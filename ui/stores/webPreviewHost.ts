@@ -47,7 +47,6 @@ function probeAnswer(target: PrintTarget): ProbeResult {
 type PreviewAnswer = (args: Record<string, unknown>) => unknown;
 
 const ANSWERS: Record<string, PreviewAnswer> = {
-  list_printer_devices: () => [...WEB_PREVIEW_DEVICES],
   auto_detect_printer: () => WEB_PREVIEW_DEVICES[0],
   probe_printer_connection: (args) => probeAnswer(args.target as PrintTarget),
   get_printer_queue: () => [],
