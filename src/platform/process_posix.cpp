@@ -152,17 +152,20 @@ class SpawnSetup {
   posix_spawnattr_t attributes_{};
 };
 
+// Waits for `pid` to end and collects it; its exit status is not read.
+void collect(pid_t pid) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+  }
+}
+
 // A child whose input write failed is not waited for, but it must not stay a
 // zombie for the rest of the application's life: a detached thread collects it.
 void reap_in_background(pid_t pid) {
   int status = 0;
   if (::waitpid(pid, &status, WNOHANG) != 0) return;
   try {
-    std::thread([pid] {
-      int child_status = 0;
-      while (::waitpid(pid, &child_status, 0) == -1 && errno == EINTR) {
-      }
-    }).detach();
+    std::thread([pid] { collect(pid); }).detach();
   } catch (const std::system_error&) {
     // No thread to spare: the zombie stays until the application ends.
   }
@@ -185,9 +188,7 @@ std::string stopped_text(std::string_view program) { return std::string(program)
 // caught, so the collection does not wait on the child's good will.
 void kill_and_collect(pid_t pid) {
   ::kill(-pid, SIGKILL);
-  int status = 0;
-  while (::waitpid(pid, &status, 0) == -1 && errno == EINTR) {
-  }
+  collect(pid);
 }
 
 // Returns the error number of a failed read, 0 otherwise; closes `fd` at its end.
@@ -441,9 +442,7 @@ Result<void> start_detached(std::string_view program, const std::vector<std::str
     ::_exit(0);
   }
   report.write_end.reset();
-  int status = 0;
-  while (::waitpid(middle, &status, 0) == -1 && errno == EINTR) {
-  }
+  collect(middle);
 
   // The report pipe closes on a successful exec; an error number arrives otherwise.
   int error_number = 0;
