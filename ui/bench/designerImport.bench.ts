@@ -4,15 +4,13 @@
 // every element on the canvas. Two files: 5,000 elements of every kind as the
 // export writes them (target under 1 s), and the largest file an import takes
 // filled with the barest elements, the most nodes a file can bring.
-import { rm } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, it } from 'vitest';
+import { it } from 'vitest';
 import { labelExportJson, MAX_LABEL_FILE_BYTES } from '../designer/labelExport';
 import type { LabelElement } from '../model/labelTypes';
 import type { designerPage } from '../tests/designer/page/main';
-import { openTestPage } from '../tests/support/chromiumPage';
 import { mixedElement } from './mixedElements';
-import { buildProductionTestPage } from './productionPage';
+import { productionTestPage } from './productionPage';
 
 type PageWindow = Window & {
   designerPage: typeof designerPage;
@@ -24,15 +22,7 @@ const ELEMENTS = 5_000;
 const ROUNDS = 3;
 const SIZE = { name: 'Bench', width: 100, height: 75 };
 
-let outDir: string;
-
-beforeAll(async () => {
-  outDir = await buildProductionTestPage(PAGE_DIR);
-});
-
-afterAll(async () => {
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
+const openPage = productionTestPage(PAGE_DIR);
 
 /** Elements of every kind over the label, one in five of each, at odd positions so snapping moves them. */
 function crowdedLabel(): LabelElement[] {
@@ -60,7 +50,7 @@ function fullFileOfBareLines(): { text: string; count: number } {
  * with every element, and to every symbol drawn.
  */
 async function timeImports(text: string, count: number): Promise<{ shown: number[]; symbolsDrawn: number[] }> {
-  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  const { page, close } = await openPage({ width: 1200, height: 800 });
   const file = { name: 'crowded.json', mimeType: 'application/json', buffer: Buffer.from(text) };
   try {
     await page.evaluate(() => {

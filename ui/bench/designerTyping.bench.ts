@@ -2,14 +2,12 @@
 // asserted: typing into the inspector's "Barcode Value" field of a barcode on
 // a label of 50 elements, the time from each key to the canvas showing the
 // barcode's new symbol (target under 50 ms a key).
-import { rm } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, it } from 'vitest';
+import { it } from 'vitest';
 import type { LabelElement } from '../model/labelTypes';
 import type { designerPage } from '../tests/designer/page/main';
-import { openTestPage } from '../tests/support/chromiumPage';
 import { mixedElement } from './mixedElements';
-import { buildProductionTestPage } from './productionPage';
+import { productionTestPage } from './productionPage';
 
 type PageWindow = Window & {
   designerPage: typeof designerPage;
@@ -21,15 +19,7 @@ const PAGE_DIR = fileURLToPath(new URL('../tests/designer/page/', import.meta.ur
 const KEYS = 30;
 const ELEMENTS = 50;
 
-let outDir: string;
-
-beforeAll(async () => {
-  outDir = await buildProductionTestPage(PAGE_DIR);
-});
-
-afterAll(async () => {
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
+const openPage = productionTestPage(PAGE_DIR);
 
 /** 50 elements over a 100 × 75 mm label, one in five a barcode; the typed-into barcode last. */
 function busyLabel(): LabelElement[] {
@@ -54,7 +44,7 @@ function busyLabel(): LabelElement[] {
 const ms = (v: number) => `${v.toFixed(1)} ms`;
 
 it('typing into a barcode value on a label of 50 elements', async () => {
-  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  const { page, close } = await openPage({ width: 1200, height: 800 });
   try {
     await page.evaluate((elements) => {
       const w = window as unknown as PageWindow;

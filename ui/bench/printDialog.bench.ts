@@ -1,29 +1,19 @@
 // Figures for the print dialog in headless Chromium, printed, never asserted:
 // time from opening the dialog on a label of 200 elements to the next painted
 // frame with every element in the preview (target < 200 ms).
-import { rm } from 'node:fs/promises';
 import { fileURLToPath } from 'node:url';
-import { afterAll, beforeAll, it } from 'vitest';
-import { openTestPage } from '../tests/support/chromiumPage';
-import { buildProductionTestPage } from './productionPage';
+import { it } from 'vitest';
+import { productionTestPage } from './productionPage';
 
 const PAGE_DIR = fileURLToPath(new URL('./printDialog/', import.meta.url));
 const OPENINGS = 30;
 
-let outDir: string;
-
-beforeAll(async () => {
-  outDir = await buildProductionTestPage(PAGE_DIR);
-});
-
-afterAll(async () => {
-  if (outDir) await rm(outDir, { recursive: true, force: true });
-});
+const openPage = productionTestPage(PAGE_DIR);
 
 const ms = (v: number) => `${v.toFixed(1)} ms`;
 
 it('opening the print dialog on a label of 200 elements', async () => {
-  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  const { page, close } = await openPage({ width: 1200, height: 800 });
   try {
     await page.waitForFunction(() => 'printDialogBench' in window);
     const first = await page.evaluate(() => window.printDialogBench.open());

@@ -1,11 +1,13 @@
 // Benchmarks time the product's build of a page, not the development one.
-import { buildTestPage } from '../tests/support/chromiumPage';
+import { rm } from 'node:fs/promises';
+import { afterAll, beforeAll } from 'vitest';
+import { buildTestPage, openTestPage, type OpenedPage } from '../tests/support/chromiumPage';
 
 /**
  * Builds a test page with React's production bundle: Vitest runs with
  * NODE_ENV "test", which would pick the development bundle.
  */
-export async function buildProductionTestPage(pageDir: string): Promise<string> {
+async function buildProductionTestPage(pageDir: string): Promise<string> {
   const nodeEnv = process.env.NODE_ENV;
   process.env.NODE_ENV = 'production';
   try {
@@ -13,4 +15,21 @@ export async function buildProductionTestPage(pageDir: string): Promise<string> 
   } finally {
     process.env.NODE_ENV = nodeEnv;
   }
+}
+
+/**
+ * Builds the page in `pageDir` for production once before the file's
+ * benchmarks and removes the build after them; returns what opens it.
+ */
+export function productionTestPage(
+  pageDir: string,
+): (viewport: { width: number; height: number }) => Promise<OpenedPage> {
+  let outDir: string | undefined;
+  beforeAll(async () => {
+    outDir = await buildProductionTestPage(pageDir);
+  });
+  afterAll(async () => {
+    if (outDir) await rm(outDir, { recursive: true, force: true });
+  });
+  return (viewport) => openTestPage(outDir!, viewport);
 }
