@@ -1,5 +1,5 @@
 // A page that opens the print dialog on a label of many elements, timed from
-// the press to the next painted frame. Driven by ../printDialog.bench.mjs.
+// the press to the next painted frame. Driven by ../printDialog.bench.ts.
 import { useState } from 'react';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
