@@ -76,11 +76,7 @@ export function HistoryPage() {
       setReprintingId(job.id);
       const { density, speed, autoCut } = useSettingsStore.getState();
       try {
-        await printer.printDocument(
-          job.document,
-          { copies: job.copies || 1, density, speed, autoCut },
-          unencodableSymbol,
-        );
+        await printer.printDocument(job.document, { copies: job.copies, density, speed, autoCut }, unencodableSymbol);
         showMessage(`Reprinted "${job.title}" successfully!`);
       } catch (failure) {
         showMessage(`Reprint failed: ${errorText(failure)}`);
