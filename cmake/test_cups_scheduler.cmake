@@ -4,15 +4,14 @@
 # and ends it, removing its queues, after the last
 # test that needs it. Tests find it through CUPS_SERVER.
 set(ZUMELI_TEST_CUPS_DIR ${PROJECT_BINARY_DIR}/test-cups)
-set(ZUMELI_TEST_CUPS_SERVER ${ZUMELI_TEST_CUPS_DIR}/cups.sock)
-string(LENGTH "${ZUMELI_TEST_CUPS_SERVER}" socket_path_length)
+string(LENGTH "${ZUMELI_TEST_CUPS_DIR}/cups.sock" socket_path_length)
 if(socket_path_length GREATER 107)
   # A Unix socket's path holds at most 107 bytes.
   string(MD5 build_tree_hash "${PROJECT_BINARY_DIR}")
   string(SUBSTRING "${build_tree_hash}" 0 12 build_tree_hash)
   set(ZUMELI_TEST_CUPS_DIR /tmp/zumeli-test-cups-${build_tree_hash})
-  set(ZUMELI_TEST_CUPS_SERVER ${ZUMELI_TEST_CUPS_DIR}/cups.sock)
 endif()
+set(ZUMELI_TEST_CUPS_SERVER ${ZUMELI_TEST_CUPS_DIR}/cups.sock)
 # One item, so it survives gtest_discover_tests, which splits lists.
 set(ZUMELI_TEST_CUPS_ENVIRONMENT "CUPS_SERVER=set:${ZUMELI_TEST_CUPS_SERVER}")
 add_test(NAME cups_scheduler_start COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/test-cupsd.sh start ${ZUMELI_TEST_CUPS_DIR})
