@@ -10,7 +10,6 @@ only layers that some include really uses, so the README stays true both ways.
 import os
 import pathlib
 import re
-import sys
 import tempfile
 import unittest
 
@@ -145,4 +144,4 @@ class IncludeLayers(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    sys.exit(unittest.main())
+    unittest.main()
