@@ -1,4 +1,5 @@
 // The label sides the designer takes, whether typed or read from a file.
+import { isFiniteNumber } from './recordMembers';
 
 /**
  * The longest side. Far longer sizes stall the canvas for a minute or more
@@ -9,5 +10,5 @@ export const MAX_LABEL_SIDE_MM = 1000;
 
 /** A side in millimetres that the printer, the canvas and the preview can all take. */
 export function isLabelSide(value: unknown): value is number {
-  return typeof value === 'number' && Number.isFinite(value) && value > 0 && value <= MAX_LABEL_SIDE_MM;
+  return isFiniteNumber(value) && value > 0 && value <= MAX_LABEL_SIDE_MM;
 }
