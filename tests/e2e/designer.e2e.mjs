@@ -10,7 +10,7 @@ import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
-import { clickTitle, field, retype } from './designerFields.mjs';
+import { clickTitle, designer, field, openEmptyDesigner, retype } from './designerFields.mjs';
 import { waitForEqual } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
@@ -32,8 +32,6 @@ function press(app, keys, modifiers = []) {
   ];
   return app.session.request('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
 }
-
-const designer = (app, expression) => app.value(`const d = h.designerStore.getState(); return ${expression};`);
 
 /** Asserts that the designer's `expression` comes to `expected` (a key's effect may follow its action's answer). */
 async function assertDesignerSettles(app, expression, expected) {
@@ -62,15 +60,7 @@ describe('designer journey', () => {
   });
 
   test('builds a label from the palette, edits and moves it, undoes and redoes by keyboard, and prints it', async () => {
-    await app.value(
-      `await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Loopback Bench');
-       const d = h.designerStore.getState();
-       d.setLabelSize(h.sizePresets[0]);
-       d.clearAll();
-       await h.router.navigate({ to: '/designer' });`,
-      [printer.port],
-    );
-    await app.waitForText('● Loopback Bench');
+    await openEmptyDesigner(app, printer.port, 'Loopback Bench');
 
     await clickTitle(app, 'Add Text');
     await retype(app, 'Text Content', 'Fresh Basil');

@@ -1,7 +1,24 @@
-// Steps the designer journeys share: finding a form control by its label,
-// typing into it as a user does, and pressing a titled tool button.
+// Steps the designer journeys share: opening an empty designer with a
+// printer connected, reading the designer's state, finding a form control by
+// its label, typing into it as a user does, and pressing a titled tool button.
 import assert from 'node:assert/strict';
 import { ELEMENT_KEY, waitFor } from './webdriver.mjs';
+
+/** Evaluates `expression` in the page, with `d` the designer store's state. */
+export const designer = (app, expression) => app.value(`const d = h.designerStore.getState(); return ${expression};`);
+
+/** Connects the loopback printer on `port` as `name`, empties the designer at the first size preset and opens it. */
+export async function openEmptyDesigner(app, port, name) {
+  await app.value(
+    `await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], arguments[1]);
+     const d = h.designerStore.getState();
+     d.setLabelSize(h.sizePresets[0]);
+     d.clearAll();
+     await h.router.navigate({ to: '/designer' });`,
+    [port, name],
+  );
+  await app.waitForText(`● ${name}`);
+}
 
 /** The WebDriver key that moves the focus to the next control. */
 export const TAB = '\uE004';

@@ -8,7 +8,7 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
-import { clickTitle, field, retype, TAB } from './designerFields.mjs';
+import { clickTitle, designer, field, openEmptyDesigner, retype, TAB } from './designerFields.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-guard-shots');
 const SIZES = [
@@ -16,7 +16,6 @@ const SIZES = [
   [960, 640],
 ];
 
-const designer = (app, expression) => app.value(`const d = h.designerStore.getState(); return ${expression};`);
 const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
 
 /** The labels of the fields marked invalid. */
@@ -76,15 +75,7 @@ describe('designer guards', () => {
   before(async () => {
     printer = await startLoopbackPrinter();
     app = await startApp();
-    await app.value(
-      `await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Guard Bench');
-       const d = h.designerStore.getState();
-       d.setLabelSize(h.sizePresets[0]);
-       d.clearAll();
-       await h.router.navigate({ to: '/designer' });`,
-      [printer.port],
-    );
-    await app.waitForText('● Guard Bench');
+    await openEmptyDesigner(app, printer.port, 'Guard Bench');
   });
 
   after(async () => {
