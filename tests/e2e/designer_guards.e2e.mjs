@@ -9,6 +9,7 @@ import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { clickTitle, designer, field, openEmptyDesigner, retype, TAB } from './designerFields.mjs';
+import { waitForEqual } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-guard-shots');
 const SIZES = [
@@ -17,6 +18,7 @@ const SIZES = [
 ];
 
 const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
+const PRINTED = 'Label printed successfully! (1 copies)';
 
 /** The labels of the fields marked invalid. */
 const invalidFields = (app) =>
@@ -53,14 +55,19 @@ async function pointerOnCanvas(app, xMm, yMm, drag = { dx: 0, dy: 0 }) {
   await app.session.request('DELETE', '/actions');
 }
 
-/** Opens the print dialog, presses Print Now and waits for its banner's text. */
-async function printNow(app) {
+/**
+ * Opens the print dialog, presses Print Now and gives its banner's text once it
+ * reads `expected`, or the last text seen (a reopened dialog may still show the
+ * answer to the last print).
+ */
+async function printNow(app, expected) {
   await app.clickText('Print Preview', { tag: 'button' });
   await app.waitForText('Print Label');
   await app.clickText('Print Now', { tag: 'button' });
-  return app.waitUntil(`return document.querySelector('[role=dialog] [role=alert], [role=dialog] [role=status]')?.innerText.trim() ?? null;`, [], {
-    what: 'the print dialog to answer',
-  });
+  return waitForEqual(
+    () => app.session.execute(`return document.querySelector('[role=dialog] [role=alert], [role=dialog] [role=status]')?.innerText.trim() ?? null;`),
+    expected,
+  );
 }
 
 async function closeDialog(app) {
@@ -115,7 +122,7 @@ describe('designer guards', () => {
     await retype(app, 'Border (px)', `-3${TAB}`);
     assert.equal(await designer(app, 'd.elements[1].thickness'), 1);
 
-    assert.equal(await printNow(app), 'Label printed successfully! (1 copies)');
+    assert.equal(await printNow(app, PRINTED), PRINTED);
     assert.ok(await printer.waitForJobs(1), 'the printer received the label');
     const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
     assertPrintedOnce(printer, document, { copies: 1, density: 10, speed: 4, paperType: 'gap', autoCut: false });
@@ -148,7 +155,7 @@ describe('designer guards', () => {
     await retype(app, 'Barcode Value', `ABC123${TAB}`);
 
     const refusal = 'Failed to print: the EAN-13 barcode "ABC123" cannot be encoded';
-    assert.equal(await printNow(app), refusal);
+    assert.equal(await printNow(app, refusal), refusal);
     const [entry] = await app.value('return h.jobHistoryStore.getState().jobs;');
     assert.deepEqual([entry.status, entry.errorMessage, entry.printerName], ['failed', 'the EAN-13 barcode "ABC123" cannot be encoded', 'Guard Bench']);
     assert.equal(printer.jobs.length, 1, 'nothing more reached the printer');
@@ -156,7 +163,7 @@ describe('designer guards', () => {
     await closeDialog(app);
 
     await retype(app, 'Barcode Value', `590123412345${TAB}`);
-    assert.equal(await printNow(app), 'Label printed successfully! (1 copies)');
+    assert.equal(await printNow(app, PRINTED), PRINTED);
     assert.ok(await printer.waitForJobs(2), 'the printer received the mended label');
     assert.equal(printer.jobs.length, 2);
   });
