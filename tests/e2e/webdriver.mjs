@@ -82,10 +82,10 @@ async function call(base, method, route, body) {
   return answer.value;
 }
 
-// Starts `binary` (the application unless told otherwise) under the driver.
 // The member naming an element in a WebDriver answer.
 export const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
+// Starts `binary` (the application unless told otherwise) under the driver.
 export async function newSession(driver, binary = process.env.ZUMELI_APP) {
   if (!binary) throw new Error('ZUMELI_APP must name the application binary');
   const value = await call(driver.base, 'POST', '/session', {
