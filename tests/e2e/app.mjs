@@ -123,7 +123,25 @@ function makeApp(driver, session, folders) {
       return value;
     },
 
-    clickElement: (id) => session.request('POST', `/element/${id}/click`, {}),
+    /**
+     * Clicks the element once it can take a click: on a busy machine a button
+     * may still be laid out when it is found. A refused click clicks nothing,
+     * so it is tried again, bounded.
+     */
+    async clickElement(id) {
+      let refusal;
+      const clicked = await waitFor(async () => {
+        try {
+          await session.request('POST', `/element/${id}/click`, {});
+          return true;
+        } catch (error) {
+          if (!String(error.message).includes('element not interactable')) throw error;
+          refusal = error;
+          return false;
+        }
+      });
+      if (!clicked) throw refusal;
+    },
 
     /** Clicks the element showing `text` (a WebDriver click: real pointer events). */
     async clickText(text, options) {
