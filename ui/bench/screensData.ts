@@ -2,7 +2,7 @@
 // made from the catalog's designs, with the odd failed print among them.
 import { LABEL_TEMPLATES } from '../model/labelTemplates';
 import type { SavedLabel } from '../model/labelTypes';
-import type { PrintJobRecord } from '../stores/jobHistoryStore';
+import type { PrintJobRecord } from '../stores/printJobRecord';
 
 const PRINTERS = [
   { name: 'Warehouse Thermal 4x6 (USB)', type: 'spooler' },

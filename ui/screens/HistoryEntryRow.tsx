@@ -1,6 +1,6 @@
 import { memo } from 'react';
 import { CircleAlert, CircleCheck, Clock, FileText, PenTool, Play, Printer, Trash } from 'lucide-react';
-import type { PrintJobRecord } from '../stores/jobHistoryStore';
+import type { PrintJobRecord } from '../stores/printJobRecord';
 import { Button } from '../widgets/Button';
 import { formatRelativeTime } from './relativeTime';
 import styles from './HistoryEntryRow.module.css';

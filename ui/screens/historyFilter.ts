@@ -1,4 +1,4 @@
-import type { PrintJobRecord } from '../stores/jobHistoryStore';
+import type { PrintJobRecord } from '../stores/printJobRecord';
 
 export type HistoryStatusFilter = 'all' | 'success' | 'failed';
 

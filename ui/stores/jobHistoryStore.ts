@@ -1,27 +1,10 @@
 import { create } from 'zustand';
 import { readPrintJob } from './readPrintJob';
 import { readStoredListOr, writeStoredJson } from './storage';
-import type { LabelDocument } from '../model/labelTypes';
+import type { PrintJobRecord } from './printJobRecord';
 
 export const JOB_HISTORY_KEY = 'zumeli_print_job_history';
 export const MAX_HISTORY_JOBS = 100;
-
-export interface PrintJobRecord {
-  id: string;
-  title: string;
-  /** ISO-8601 in UTC with milliseconds */
-  timestamp: string;
-  printerName: string;
-  /** the device's deviceType */
-  printerType: string;
-  copies: number;
-  size: { width: number; height: number; name: string };
-  elementsCount: number;
-  status: 'success' | 'failed';
-  errorMessage?: string;
-  /** missing in the demo records */
-  document?: LabelDocument;
-}
 
 /** A record as the printer store hands it over; `addJob` fills in what is missing. */
 export type NewPrintJob = Omit<PrintJobRecord, 'id' | 'timestamp'> & { id?: string; timestamp?: string };

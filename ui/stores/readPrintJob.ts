@@ -1,7 +1,7 @@
 // The one reader of a print history entry kept in local storage.
 import { readLabelDocument, readLabelSize } from '../model/readLabel';
 import { isPlainObject, textOr, wholeNumberOr } from '../model/recordMembers';
-import type { PrintJobRecord } from './jobHistoryStore';
+import type { PrintJobRecord } from './printJobRecord';
 
 /**
  * An entry the history screen can list, reprint and open; one without a

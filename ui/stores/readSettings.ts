@@ -1,7 +1,7 @@
 // The one reader of settings that come from outside the page: local storage
 // at start and the settings of a restored backup.
 import { booleanOr, choiceOr, positiveNumberOr, textOr, wholeNumberOr, isPlainObject } from '../model/recordMembers';
-import type { AppSettings, PaperWidth } from './settingsStore';
+import { SETTING_NAMES, type AppSettings, type PaperWidth } from './appSettings';
 
 const PAPER_WIDTHS: readonly PaperWidth[] = ['58mm', '80mm', '100mm'];
 const LIGHTEST_DENSITY = 1;
@@ -31,8 +31,6 @@ const MEMBER_READERS: { [Name in keyof AppSettings]: (value: unknown) => AppSett
   snapToGrid: flag,
   measurementUnit: text,
 };
-
-const SETTING_NAMES = Object.keys(MEMBER_READERS) as (keyof AppSettings)[];
 
 /**
  * The settings of `value` that can be used, each in its own type: a number

@@ -5,7 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LabelDocument } from '../../model/labelTypes';
 import { HISTORY_MESSAGE_MS, HistoryPage } from '../../screens/HistoryPage';
 import { formatRelativeTime } from '../../screens/relativeTime';
-import type { PrintJobRecord } from '../../stores/jobHistoryStore';
+import type { PrintJobRecord } from '../../stores/printJobRecord';
 import type { PrinterDevice } from '../../stores/types';
 import { device } from '../shell/appUnderTest';
 import { freshPageStores, type PageStores } from '../support/freshStores';

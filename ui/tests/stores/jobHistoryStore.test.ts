@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import type { NewPrintJob, PrintJobRecord } from '../../stores/jobHistoryStore';
+import type { NewPrintJob } from '../../stores/jobHistoryStore';
+import type { PrintJobRecord } from '../../stores/printJobRecord';
 import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshStores';
 
 const KEY = 'zumeli_print_job_history';

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { PrintJobRecord } from '../../stores/jobHistoryStore';
+import type { PrintJobRecord } from '../../stores/printJobRecord';
 import { readPrintJob } from '../../stores/readPrintJob';
 import { expectedReading, expectPoisonedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
 

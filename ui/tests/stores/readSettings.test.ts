@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { readSettingsPatch } from '../../stores/readSettings';
-import { DEFAULT_SETTINGS, type AppSettings } from '../../stores/settingsStore';
+import { DEFAULT_SETTINGS, type AppSettings } from '../../stores/appSettings';
 import { expectedReading, poisonedRows, withMember, type MemberKind } from '../support/poisonedMembers';
 
 const STORED: AppSettings = {

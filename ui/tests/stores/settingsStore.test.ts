@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { DEFAULT_SETTINGS, settingsOf } from '../../stores/settingsStore';
+import { DEFAULT_SETTINGS } from '../../stores/appSettings';
+import { settingsOf } from '../../stores/settingsStore';
 import { freshStores, refuseStorageWrites } from '../support/freshStores';
 
 const KEY = 'zumeli_desktop_app_settings';
