@@ -5,6 +5,8 @@ README's Layout section; a layer is a folder or a single file under src/. A file
 belongs to the longest layer its path starts with and may include its own layer
 and the layers its row names. Every row must name only layers above it, and
 only layers that some include really uses, so the README stays true both ways.
+Includes are read in every form the compiler takes with src/ as an include folder:
+quoted or angled, by a path from src/ or relative to the including file.
 """
 
 import os
@@ -14,8 +16,9 @@ import tempfile
 import unittest
 
 TABLE_ROW = re.compile(r"^ {4}(\S+) +uses (.+)$")
-QUOTED_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
-SOURCE_SUFFIXES = {".h", ".cpp", ".c", ".in"}
+INCLUDE_LINE = re.compile(r"^[ \t]*#[ \t]*include\b(.*)$", re.MULTILINE)
+INCLUDE_NAME = re.compile(r'^\s*(?:"(?P<quoted>[^"]+)"|<(?P<angled>[^>]+)>)')
+SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".c", ".cc", ".cpp", ".cxx", ".inc", ".ipp", ".in"}
 
 
 def read_layer_table(readme_text):
@@ -41,6 +44,46 @@ def layer_of(path, layers):
     return best
 
 
+def path_in_root(source_root, path):
+    """`path`, read from the root, made plain, or None when it leads out of the root."""
+    plain = os.path.relpath(os.path.normpath(os.path.join(source_root, path)), source_root)
+    if plain == os.pardir or plain.startswith(os.pardir + os.sep):
+        return None
+    return pathlib.PurePath(plain).as_posix()
+
+
+def include_target(source_root, including, written, quoted, layers):
+    """The path under src/ that an include names, as the compiler finds it with src/ as an
+    include folder, or None for a header from elsewhere (the system's, a library's).
+
+    A quoted name is looked for beside the including file first. A name that is not in the
+    tree is a header made at build time when it lies in a layer; a quoted one is kept as
+    written either way, so that it is named as in no layer.
+    """
+    beside = f"{pathlib.PurePosixPath(including).parent}/{written}"
+    for candidate in ([beside] if quoted else []) + [written]:
+        path = path_in_root(source_root, candidate)
+        if path is not None and (source_root / path).is_file():
+            return path
+    path = path_in_root(source_root, written)
+    if path is not None and layer_of(path, layers) is not None:
+        return path
+    return written if quoted else None
+
+
+def includes_of(text):
+    """Each include of a source text as (name as written, quoted or not), or (line, None) for
+    one whose name cannot be read, such as a macro."""
+    for match in INCLUDE_LINE.finditer(text):
+        name = INCLUDE_NAME.match(match.group(1))
+        if name is None:
+            yield match.group(0).strip(), None
+        elif name.group("quoted") is not None:
+            yield name.group("quoted"), True
+        else:
+            yield name.group("angled"), False
+
+
 def include_faults(source_root, rows):
     """Every include and table row that breaks the layer rules, as readable lines."""
     faults = []
@@ -59,14 +102,19 @@ def include_faults(source_root, rows):
         if own is None:
             faults.append(f"{relative}: in no layer of the table")
             continue
-        for included in QUOTED_INCLUDE.findall(file.read_text(encoding="utf-8")):
-            # A bare name is found beside the including file first.
-            target = included if "/" in included else f"{pathlib.PurePosixPath(relative).parent}/{included}"
+        for written, quoted in includes_of(file.read_text(encoding="utf-8")):
+            if quoted is None:
+                faults.append(f"{relative}: an include the check cannot read: {written}")
+                continue
+            target = include_target(source_root, relative, written, quoted, order)
+            if target is None:
+                continue
+            shown = f'"{written}"' if quoted else f"<{written}>"
             target_layer = layer_of(target, order)
             if target_layer is None:
-                faults.append(f'{relative}: includes "{included}", which is in no layer of the table')
+                faults.append(f"{relative}: includes {shown}, which is in no layer of the table")
             elif target_layer != own and target_layer not in allowed[own]:
-                faults.append(f'{relative}: includes "{included}": {own} may not use {target_layer}')
+                faults.append(f"{relative}: includes {shown}: {own} may not use {target_layer}")
             elif target_layer != own:
                 uses_seen[own].add(target_layer)
 
@@ -131,6 +179,30 @@ class IncludeLayers(unittest.TestCase):
             "table: app uses base, but no file of app includes it",
             "table: shell uses base, but no file of shell includes it",
         ])
+
+    def test_every_form_of_include_that_names_a_file_under_src_is_read(self):
+        # Each line is planted in platform/tcp.h; the fault it gives, or none.
+        cases = [
+            ("#include <app/run.h>", "includes <app/run.h>: platform may not use app"),
+            ("#  include<base/../app/run.h>", "includes <base/../app/run.h>: platform may not use app"),
+            ('#include "../app/run.h"', 'includes "../app/run.h": platform may not use app'),
+            ('#include "./../app/run.h"', 'includes "./../app/run.h": platform may not use app'),
+            ("#include <app/made_at_build.h>", "includes <app/made_at_build.h>: platform may not use app"),
+            ('#include "../../outside.h"', 'includes "../../outside.h", which is in no layer of the table'),
+            ("#include TCP_HEADER", "an include the check cannot read: #include TCP_HEADER"),
+            ("#include <string>\n#include <gtk/gtk.h>", None),
+            ('#include "tcp_parts.h"\n#include "./tcp_parts.h"\n#include "../base/result.h"', None),
+            ('#include <base/result.h>\n#include "base/made_at_build.h"', None),
+        ]
+        for line, fault in cases:
+            with self.subTest(line):
+                faults = faults_of_tree({
+                    "base/result.h": "#pragma once\n",
+                    "platform/tcp.h": f'#include "base/result.h"\n{line}\n',
+                    "platform/tcp_parts.h": "#pragma once\n",
+                    "app/run.h": '#include "platform/tcp.h"\n',
+                }, SMALL_TABLE)
+                self.assertEqual(faults, [] if fault is None else [f"platform/tcp.h: {fault}"])
 
     def test_a_file_row_is_its_own_layer_inside_its_folder(self):
         rows = read_layer_table("    base               uses nothing\n    printer/records.h  uses base\n"
