@@ -1,7 +1,8 @@
-import { Link, useRouterState } from '@tanstack/react-router';
+import { useRouterState } from '@tanstack/react-router';
 import { Clock, FolderOpen, LayoutDashboard, PenTool, Printer, Settings, type LucideIcon } from 'lucide-react';
 import { useJobHistoryStore } from '../stores/jobHistoryStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
+import { InAppLink } from './InAppLink';
 import styles from './SidebarNav.module.css';
 
 type EntryPath = '/' | '/designer' | '/templates' | '/history' | '/printers' | '/settings';
@@ -60,7 +61,7 @@ export function SidebarNav() {
               const active = isEntryActive(pathname, path);
               const badge = count ? counts[count] : 0;
               return (
-                <Link
+                <InAppLink
                   key={path}
                   to={path}
                   activeOptions={{ exact: path === '/' }}
@@ -70,7 +71,7 @@ export function SidebarNav() {
                   <Icon size={16} />
                   <span className={styles.label}>{label}</span>
                   {badge > 0 && <span className={styles.badge}>{badge}</span>}
-                </Link>
+                </InAppLink>
               );
             })}
           </div>

@@ -78,6 +78,36 @@ describe('RootLayout: sidebar entries', () => {
     expect(activeEntries()).toEqual(['Printers & Hardware']);
   });
 
+  // A browser takes these to a new tab; the window would load the whole page again.
+  it.each([
+    ['a middle click', 'auxclick', { button: 1 }],
+    ['a Ctrl+click', 'click', { ctrlKey: true }],
+    ['a Shift+click', 'click', { shiftKey: true }],
+    ['a Meta+click', 'click', { metaKey: true }],
+    ['an Alt+click', 'click', { altKey: true }],
+  ])('%s on an entry moves the router in place, as a plain click does', async (_name, type, init) => {
+    const { router } = await start('/designer');
+    const event = new MouseEvent(type, { bubbles: true, cancelable: true, ...init });
+    act(() => {
+      entry('Print History').dispatchEvent(event);
+    });
+    await act(settle);
+    expect(event.defaultPrevented).toBe(true);
+    expect(router.state.location.pathname).toBe('/history');
+    expect(activeEntries()).toEqual(['Print History']);
+  });
+
+  it('a right click on an entry leaves the page where it is', async () => {
+    const { router } = await start('/designer');
+    const event = new MouseEvent('auxclick', { bubbles: true, cancelable: true, button: 2 });
+    act(() => {
+      entry('Print History').dispatchEvent(event);
+    });
+    await act(settle);
+    expect(event.defaultPrevented).toBe(false);
+    expect(router.state.location.pathname).toBe('/designer');
+  });
+
   it("shows the router's not-found view inside the layout for an unknown path", async () => {
     await start('/no-such-screen');
     expect(sidebar()).toBeTruthy();
