@@ -54,7 +54,10 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
   const applyCustomSize = () => {
     const width = numberOr(customSize.width, NaN);
     const height = numberOr(customSize.height, NaN);
-    if (isLabelSide(width) && isLabelSide(height)) setLabelSize({ name: CUSTOM_SIZE_NAME, width, height });
+    if (!isLabelSide(width) || !isLabelSide(height)) return;
+    setLabelSize({ name: CUSTOM_SIZE_NAME, width, height });
+    // The fields show the size taken ("7e1" as 70).
+    setCustomSize({ width: String(width), height: String(height) });
   };
 
   return (
@@ -115,7 +118,7 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
           shown={String(copies)}
           min={1}
           max={99}
-          onText={(text) => setCopies(readCopies(Number(text)))}
+          onText={(text) => setCopies(readCopies(text))}
         />
         <div className={styles.status}>
           {connectedDevice ? (

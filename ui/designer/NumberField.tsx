@@ -1,5 +1,5 @@
-import { useState } from 'react';
 import { TextInput } from '../widgets/TextInput';
+import { useTypedField } from '../widgets/useTypedField';
 import styles from './NumberField.module.css';
 
 export interface NumberFieldProps {
@@ -14,28 +14,12 @@ export interface NumberFieldProps {
   className?: string;
 }
 
-/**
- * A number field that stores on every key but shows the typed text until it
- * loses the focus: showing the stored, reformatted value after each key would
- * turn the "3" of a typed "13" into "1.03".
- */
+/** A number field that stores on every key and shows the stored value, in its own form, once it is left. */
 export function NumberField({ label, shown, onText, step, min, max, className }: NumberFieldProps) {
-  const [draft, setDraft] = useState<string | null>(null);
+  const { inputProps } = useTypedField(shown, onText, (text) => text);
   return (
     <div className={[styles.field, className].filter(Boolean).join(' ')}>
-      <TextInput
-        label={label}
-        type="number"
-        value={draft ?? shown}
-        step={step}
-        min={min}
-        max={max}
-        onChange={(event) => {
-          setDraft(event.target.value);
-          onText(event.target.value);
-        }}
-        onBlur={() => setDraft(null)}
-      />
+      <TextInput label={label} type="number" step={step} min={min} max={max} {...inputProps} />
     </div>
   );
 }

@@ -6,6 +6,7 @@ import { usePrinterStore } from '../stores/printerStore';
 import { useSettingsStore } from '../stores/settingsStore';
 import { Button } from '../widgets/Button';
 import { closeOnDismiss, Modal } from '../widgets/Modal';
+import { useTypedField } from '../widgets/useTypedField';
 import { LabelPreview } from './LabelPreview';
 import { unencodableSymbol } from './printableSymbols';
 import { SelectField } from './SelectField';
@@ -57,17 +58,21 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
   const [autoCut, setAutoCut] = useState(initial.autoCut);
   const [paperType, setPaperType] = useState<PaperType>('gap');
   const [message, setMessage] = useState<Message | null>(null);
+  const copiesField = useTypedField(copies, setCopies, readCopies);
 
   // The count follows the owner's default only when that default changes; a count typed here survives reopening.
   const [copiesDefault, setCopiesDefault] = useState(defaultCopies);
   if (!Object.is(defaultCopies, copiesDefault)) {
     setCopiesDefault(defaultCopies);
+    copiesField.commit();
     setCopies(readCopies(defaultCopies));
   }
   // A success already shown is over once the user closes the dialog.
   const [wasOpen, setWasOpen] = useState(open);
   if (open !== wasOpen) {
     setWasOpen(open);
+    // A closed dialog's field is left without a blur; it shows the count kept when it opens again.
+    if (!open) copiesField.commit();
     if (!open && message?.kind === 'success') setMessage(null);
   }
 
@@ -86,13 +91,15 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
     }
     clearTimeout(closeTimer.current);
     setMessage(null);
+    // A count still being typed is read now, and the field shows the count sent.
+    const count = copiesField.commit();
     try {
-      await printDocument(document, { copies, density, speed, paperType, autoCut }, unencodableSymbol);
+      await printDocument(document, { copies: count, density, speed, paperType, autoCut }, unencodableSymbol);
     } catch (failure) {
       setMessage({ kind: 'error', text: `Failed to print: ${errorText(failure)}` });
       return;
     }
-    setMessage({ kind: 'success', text: `Label printed successfully! (${copies} copies)` });
+    setMessage({ kind: 'success', text: `Label printed successfully! (${count} copies)` });
     closeTimer.current = setTimeout(() => {
       onClose();
       setMessage(null);
@@ -155,7 +162,7 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
                 type="button"
                 className={styles.stepButton}
                 aria-label="Fewer copies"
-                onClick={() => setCopies((n) => stepCopies(n, -1))}
+                onClick={() => setCopies(stepCopies(copiesField.commit(), -1))}
               >
                 −
               </button>
@@ -165,14 +172,13 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
                 type="number"
                 min={MIN_COPIES}
                 max={MAX_STEPPED_COPIES}
-                value={copies}
-                onChange={(e) => setCopies(readCopies(e.target.value))}
+                {...copiesField.inputProps}
               />
               <button
                 type="button"
                 className={styles.stepButton}
                 aria-label="More copies"
-                onClick={() => setCopies((n) => stepCopies(n, 1))}
+                onClick={() => setCopies(stepCopies(copiesField.commit(), 1))}
               >
                 +
               </button>

@@ -23,9 +23,13 @@ export const MIN_COPIES = 1;
 /** the bound of the spinner and the − / + buttons; typed counts may go above it */
 export const MAX_STEPPED_COPIES = 999;
 
-/** A copies count from typed text or a caller's number: a whole number, at least 1, at most the host reads. */
+/**
+ * A copies count from typed text or a caller's number: a whole number (the
+ * fraction cut off), at least 1, at most the host reads; 1 for text that is
+ * not a number. Text is read as a number field reads it, so "1e3" is 1000.
+ */
 export function readCopies(value: string | number | undefined): number {
-  const n = typeof value === 'number' ? Math.trunc(value) : Number.parseInt(value ?? '', 10);
+  const n = Math.trunc(typeof value === 'number' ? value : Number.parseFloat(value ?? ''));
   return Number.isFinite(n) ? withinHostRange(n, MIN_COPIES) : MIN_COPIES;
 }
 

@@ -1,21 +1,21 @@
 import { useState } from 'react';
 import { Wifi } from 'lucide-react';
-import { DEFAULT_TCP_IP, usePrinterStore } from '../stores/printerStore';
+import { DEFAULT_TCP_IP, DEFAULT_TCP_PORT, usePrinterStore } from '../stores/printerStore';
 import { useSettingsStore } from '../stores/settingsStore';
+import { useTypedField } from '../widgets/useTypedField';
 import { RowHeading } from './SettingsCard';
 import { portFromText } from './settingsValues';
 import styles from './NetworkPrinterForm.module.css';
 
 /**
  * Adds and connects a network printer. The fields start from the stored
- * address and port and keep what the user types while the screen is open.
+ * address and port and keep what the user types while the screen is open;
+ * once left, the port field shows the port that is used.
  */
 export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => void }) {
   const [address, setAddress] = useState(() => useSettingsStore.getState().networkPrinterIp || DEFAULT_TCP_IP);
-  const [portText, setPortText] = useState(() => {
-    const port = useSettingsStore.getState().networkPrinterPort;
-    return port ? String(port) : '9100';
-  });
+  const [typedPort, setTypedPort] = useState(() => useSettingsStore.getState().networkPrinterPort || DEFAULT_TCP_PORT);
+  const portField = useTypedField(typedPort, setTypedPort, portFromText);
   const [connecting, setConnecting] = useState(false);
   const [result, setResult] = useState<string | null>(null);
 
@@ -24,7 +24,7 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
     if (ip === '') return;
     setConnecting(true);
     setResult(null);
-    const port = portFromText(portText);
+    const port = portField.commit();
     useSettingsStore.getState().updateSettings({ networkPrinterIp: ip, networkPrinterPort: port });
     try {
       const reachable = await usePrinterStore.getState().addTcpPrinter(ip, port);
@@ -62,8 +62,7 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
           placeholder="Port"
           aria-label="Port"
           title="Default Raw Port is 9100"
-          value={portText}
-          onChange={(event) => setPortText(event.target.value)}
+          {...portField.inputProps}
         />
         <button
           type="button"

@@ -439,7 +439,7 @@ describe('print and connect dialogs', () => {
     await user.type(screen.getByLabelText('Default Copies'), '4');
     await user.click(screen.getByRole('button', { name: 'Print Preview' }));
     expect((await dialogCopies()).value).toBe('4');
-    // The field never holds less than 1, so the typed 9 replaces the whole text.
+    // The typed 9 replaces the whole text.
     await user.type(await dialogCopies(), '9', { initialSelectionStart: 0, initialSelectionEnd: 1 });
     await close();
 

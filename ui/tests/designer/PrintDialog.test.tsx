@@ -159,6 +159,7 @@ describe('PrintDialog: options', () => {
     [1, { type: '0' }, 1],
     [1, { type: '2500' }, 2500],
     [1, { type: '12.7' }, 12],
+    [1, { type: '1e3' }, 1000],
     // the host reads a count as an unsigned 32-bit number
     [1, { type: '99999999999' }, 4294967295],
     // a typed count above the buttons' bound stays; − still counts down from it
@@ -167,8 +168,33 @@ describe('PrintDialog: options', () => {
   ])('copies from %i after %o is %i', async (start, action, expected) => {
     renderDialog({ defaultCopies: start });
     if ('press' in action) await userEvent.setup().click(screen.getByRole('button', { name: action.press }));
-    else fireEvent.change(copiesField(), { target: { value: action.type } });
+    else {
+      fireEvent.change(copiesField(), { target: { value: action.type } });
+      fireEvent.blur(copiesField());
+    }
     expect(copiesField().value).toBe(String(expected));
+  });
+
+  it.each([
+    // what is typed after emptying the field, the count sent and then shown
+    ['5', 5],
+    ['', 1],
+    ['0', 1],
+  ])('keeps %j as typed until Print Now, then sends and shows %i', async (typed, sent) => {
+    connected();
+    host.answer('print_document', null);
+    renderDialog();
+    const user = userEvent.setup();
+    await user.click(copiesField());
+    await user.keyboard('{Backspace}');
+    expect(copiesField().value).toBe('');
+    if (typed) await user.keyboard(typed);
+    expect(copiesField().value).toBe(typed);
+    // pressed by the keyboard, so the field is never left
+    fireEvent.click(printButton());
+    await screen.findByRole('status');
+    expect(printCalls()[0].args.options.copies).toBe(sent);
+    expect(copiesField().value).toBe(String(sent));
   });
 
   it('keeps its copies and other fields across openings; only a new default count resets the copies', () => {
@@ -216,12 +242,17 @@ describe('PrintDialog: printing', () => {
   });
 
   it('reports a print of 1 copy, then closes itself after 1.5 s', async () => {
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    // The clock moves only when told: on a busy machine a clock that followed
+    // real time could pass the 1.5 s between the message and the check.
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     connected();
     host.answer('print_document', null);
     const { onClose } = renderDialog();
     await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
+    // Each look moves the clock by one short step, so the message is found well before its close.
+    expect((await vi.waitFor(() => screen.getByRole('status'))).textContent).toBe(
+      'Label printed successfully! (1 copies)',
+    );
     act(() => vi.advanceTimersByTime(CLOSE_AFTER_SUCCESS_MS - 200));
     expect(onClose).not.toHaveBeenCalled();
     act(() => vi.advanceTimersByTime(400));
@@ -230,12 +261,14 @@ describe('PrintDialog: printing', () => {
   });
 
   it('closed by the user after a success and opened again, stays open without the old success message', async () => {
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     connected();
     host.answer('print_document', null);
     const { onClose, rerender } = renderDialog();
     await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
+    expect((await vi.waitFor(() => screen.getByRole('status'))).textContent).toBe(
+      'Label printed successfully! (1 copies)',
+    );
     rerender({ open: false });
     act(() => vi.advanceTimersByTime(500));
     rerender({ open: true });
