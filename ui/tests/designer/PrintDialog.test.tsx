@@ -242,17 +242,12 @@ describe('PrintDialog: printing', () => {
   });
 
   it('reports a print of 1 copy, then closes itself after 1.5 s', async () => {
-    // The clock moves only when told: on a busy machine a clock that followed
-    // real time could pass the 1.5 s between the message and the check.
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
     connected();
     host.answer('print_document', null);
     const { onClose } = renderDialog();
     await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    // Each look moves the clock by one short step, so the message is found well before its close.
-    expect((await vi.waitFor(() => screen.getByRole('status'))).textContent).toBe(
-      'Label printed successfully! (1 copies)',
-    );
+    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
     act(() => vi.advanceTimersByTime(CLOSE_AFTER_SUCCESS_MS - 200));
     expect(onClose).not.toHaveBeenCalled();
     act(() => vi.advanceTimersByTime(400));
@@ -261,14 +256,12 @@ describe('PrintDialog: printing', () => {
   });
 
   it('closed by the user after a success and opened again, stays open without the old success message', async () => {
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
     connected();
     host.answer('print_document', null);
     const { onClose, rerender } = renderDialog();
     await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    expect((await vi.waitFor(() => screen.getByRole('status'))).textContent).toBe(
-      'Label printed successfully! (1 copies)',
-    );
+    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
     rerender({ open: false });
     act(() => vi.advanceTimersByTime(500));
     rerender({ open: true });
