@@ -12,6 +12,33 @@ import { ELEMENT_KEY, newSession, startDriver, waitFor } from './webdriver.mjs';
 const SHOWN = 'document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main")';
 const READY = `return ${SHOWN};`;
 
+// Installs a recorder of the texts the page's status and alert areas show and
+// gives its key in window.e2eMessages. What the areas already show is taken as
+// seen, so only what comes after counts. The observer's callback runs before
+// the page paints again, so even a message gone within a frame is noted.
+const RECORD_MESSAGES = `
+  const fold = (node) => node.textContent.replace(/\\s+/g, ' ').trim();
+  const areas = '[role=status], [role=alert]';
+  window.e2eMessages ??= [];
+  const notes = [];
+  const key = window.e2eMessages.push(notes) - 1;
+  const last = new WeakMap();
+  const look = (record) => {
+    for (const area of document.querySelectorAll(areas)) {
+      const text = fold(area);
+      if (last.get(area) === text) continue;
+      last.set(area, text);
+      if (!record) continue;
+      for (const part of [area, ...area.querySelectorAll('*')]) {
+        const partText = fold(part);
+        if (partText && !notes.includes(partText)) notes.push(partText);
+      }
+    }
+  };
+  look(false);
+  new MutationObserver(() => look(true)).observe(document.documentElement, { subtree: true, childList: true, characterData: true });
+  return key;`;
+
 // A text as an XPath literal (texts with both quote kinds are split with concat).
 function xpathLiteral(text) {
   if (!text.includes("'")) return `'${text}'`;
@@ -121,6 +148,26 @@ function makeApp(driver, session, folders) {
       const value = await waitFor(() => session.execute(condition, args), attempts, pauseMs);
       if (!value) throw new Error(`timed out waiting for: ${what}`);
       return value;
+    },
+
+    /**
+     * Starts noting, in the page, every text a status or alert area comes to
+     * show from now on (the area's whole text and each of its parts', blanks
+     * folded). A message that clears itself or a dialog that closes may be gone
+     * before any poll looks, so set this up before the action that shows it and
+     * wait on the notes: `(await app.recordMessages()).waitFor(text)`.
+     */
+    async recordMessages() {
+      const key = await session.execute(RECORD_MESSAGES);
+      const shown = () => session.execute('return window.e2eMessages[arguments[0]];', [key]);
+      return {
+        /** Gives `text` once an area has shown it; throws with what the areas showed instead. */
+        async waitFor(text, { attempts = 150, pauseMs = 100 } = {}) {
+          const seen = await waitFor(async () => (await shown()).includes(text), attempts, pauseMs);
+          if (!seen) throw new Error(`"${text}" was never shown; the messages shown were ${JSON.stringify(await shown())}`);
+          return text;
+        },
+      };
     },
 
     /**

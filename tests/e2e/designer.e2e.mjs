@@ -109,8 +109,10 @@ describe('designer journey', () => {
     await app.clickElement(await app.waitForText('Black Mark (Bline) Labels', { tag: 'option' }));
     await app.clickElement(await field(app, 'Auto-Cut Paper'));
     await shoot(app, 'designer-print');
+    // The dialog shows its answer for a moment and closes.
+    const printed = await app.recordMessages();
     await app.clickText('Print Now', { tag: 'button' });
-    await app.waitForText('Label printed successfully! (3 copies)');
+    await printed.waitFor('Label printed successfully! (3 copies)');
     assert.ok(await printer.waitForJobs(1), 'the printer received the label');
 
     const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
@@ -127,14 +129,17 @@ describe('designer journey', () => {
     await app.clickText('Save', { tag: 'button' });
     await retype(app, 'Label Name *', 'Basil Pot Tag');
     await shoot(app, 'designer-save');
+    // Each notice clears itself after a few seconds.
+    const savedNotice = await app.recordMessages();
     await app.clickText('Save Label', { tag: 'button' });
-    await app.waitForText('Saved "Basil Pot Tag" to Library!');
+    await savedNotice.waitFor('Saved "Basil Pot Tag" to Library!');
     const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
     const [saved] = await app.value('return h.savedLabelsStore.getState().savedLabels;');
     assert.deepEqual([saved.name, saved.category, saved.size, saved.elements], ['Basil Pot Tag', 'retail', document.size, document.elements]);
 
+    const exportedNotice = await app.recordMessages();
     await clickTitle(app, 'Export label as JSON file');
-    await app.waitForText('Exported label JSON!');
+    await exportedNotice.waitFor('Exported label JSON!');
     const { file, text } = await app.downloadedJson('label-58x40mm.json');
     const exported = JSON.parse(text);
     assert.equal(text, JSON.stringify(exported, null, 2));
@@ -143,8 +148,9 @@ describe('designer journey', () => {
 
     await app.value('h.designerStore.getState().clearAll(); h.designerStore.getState().setLabelSize(h.sizePresets[1]);');
     const [fileField] = await app.findAll('input[type="file"]');
+    const importedNotice = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: file });
-    await app.waitForText('Imported "Basil Pot Tag"!');
+    await importedNotice.waitFor('Imported "Basil Pot Tag"!');
     const imported = await designer(app, '({ size: d.labelSize, elements: d.elements })');
     assert.deepEqual(imported.size, document.size);
     const withoutIds = (elements) => elements.map(({ id, ...rest }) => rest);

@@ -9,7 +9,6 @@ import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { clickTitle, designer, field, openEmptyDesigner, retype, TAB } from './designerFields.mjs';
-import { waitForEqual } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-guard-shots');
 const SIZES = [
@@ -56,18 +55,17 @@ async function pointerOnCanvas(app, xMm, yMm, drag = { dx: 0, dy: 0 }) {
 }
 
 /**
- * Opens the print dialog, presses Print Now and gives its banner's text once it
- * reads `expected`, or the last text seen (a reopened dialog may still show the
- * answer to the last print).
+ * Opens the print dialog, presses Print Now and gives `expected` once the
+ * dialog has answered with it. The answer is caught from the press on: a
+ * success shows only until the dialog closes itself, and a reopened dialog
+ * may still show the answer to the last print.
  */
 async function printNow(app, expected) {
   await app.clickText('Print Preview', { tag: 'button' });
   await app.waitForText('Print Label');
+  const answers = await app.recordMessages();
   await app.clickText('Print Now', { tag: 'button' });
-  return waitForEqual(
-    () => app.session.execute(`return document.querySelector('[role=dialog] [role=alert], [role=dialog] [role=status]')?.innerText.trim() ?? null;`),
-    expected,
-  );
+  return answers.waitFor(expected);
 }
 
 async function closeDialog(app) {

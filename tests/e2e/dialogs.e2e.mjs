@@ -101,8 +101,10 @@ describe('print dialog in the designer', () => {
     await app.value(`await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Packing Bench');`, [printer.port]);
     await app.waitForText('Packing Bench');
     await app.clickElement((await app.findAll('[role=dialog] button[aria-label="More copies"]'))[0]);
+    // The dialog shows its answer for a moment and closes.
+    const printed = await app.recordMessages();
     await app.clickText('Print Now', { tag: 'button' });
-    await app.waitForText('Label printed successfully! (4 copies)');
+    await printed.waitFor('Label printed successfully! (4 copies)');
     assert.ok(await printer.waitForJobs(1), 'the printer received the label');
     await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the dialog to close' });
 

@@ -68,8 +68,10 @@ describe('poisoned backup journey', () => {
     await app.clickText('Settings', { tag: 'aside//span' });
     await app.waitForText('Settings', { tag: 'h1' });
     const [fileField] = await app.findAll('input[type="file"]');
+    // The screen's message clears itself after a few seconds.
+    const messages = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: BACKUP });
-    await app.waitForText('Backup restored successfully!');
+    await messages.waitFor('Backup restored successfully!');
     const settings = await app.value('return h.settingsStore.getState();');
     assert.deepEqual([settings.networkPrinterIp, settings.density, settings.paperWidth], ['42', 15, '58mm']);
     const names = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
@@ -124,8 +126,9 @@ describe('poisoned backup journey', () => {
     fs.writeFileSync(file, JSON.stringify({ name: label.name, size: label.size, elements: label.elements }));
     await app.value('await h.router.navigate({ to: "/designer" });');
     const [fileField] = await app.findAll('input[type="file"]');
+    const messages = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: file });
-    await app.waitForText(`Imported "${LABEL_NAME}" (${UNUSABLE_ELEMENTS} elements could not be read and were left out)`);
+    await messages.waitFor(`Imported "${LABEL_NAME}" (${UNUSABLE_ELEMENTS} elements could not be read and were left out)`);
     assert.equal(await app.value('return h.designerStore.getState().elements.length;'), label.elements.length - UNUSABLE_ELEMENTS);
   });
 

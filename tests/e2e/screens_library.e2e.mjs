@@ -125,8 +125,10 @@ describe('history, library and settings journey', () => {
     assert.equal(reprints.length, 1, 'only the real print carries its document');
     await shoot(app, 'app-history');
 
+    // The screens' messages clear themselves after a few seconds.
+    const reprinted = await app.recordMessages();
     await click(app, reprints[0]);
-    await app.waitForText(`Reprinted "${template.size.name}" successfully!`, { attempts: 150 });
+    await reprinted.waitFor(`Reprinted "${template.size.name}" successfully!`);
     assert.ok(await printer.waitForJobs(2), 'the reprint never reached the printer');
     assert.ok(printer.jobs[1].equals(printer.jobs[0]), `reprint\n${printer.jobs[1]}\nfirst print\n${printer.jobs[0]}`);
     await app.waitForText('All (4)', { tag: 'button' });
@@ -181,14 +183,16 @@ describe('history, library and settings journey', () => {
     await app.waitUntil('return document.querySelectorAll("main article").length === 1;', [], { what: 'one card for basil' });
     await shoot(app, 'app-library');
 
+    const duplicated = await app.recordMessages();
     await click(app, await inCard(app, LABEL_NAME, 'button[title="Duplicate"]'));
-    await app.waitForText(`Duplicated "${LABEL_NAME}"`);
+    await duplicated.waitFor(`Duplicated "${LABEL_NAME}"`);
     const copyName = `${LABEL_NAME} (Copy)`;
     const names = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
     assert.deepEqual(names.slice(0, 2), [copyName, LABEL_NAME]);
 
+    const exported = await app.recordMessages();
     await click(app, await inCard(app, LABEL_NAME, 'button[title="Export JSON"]'));
-    await app.waitForText(`Exported "${LABEL_NAME}"`);
+    await exported.waitFor(`Exported "${LABEL_NAME}"`);
     const { text } = await app.downloadedJson('basil-crate-tag-label.json');
     // the page's own text of the record: scripts' answers do not keep member order
     const record = await app.value(
@@ -200,9 +204,10 @@ describe('history, library and settings journey', () => {
     // a cancelled question keeps the copy; an accepted one deletes it
     await click(app, await inCard(app, copyName, 'button[title="Delete"]'));
     await answerConfirmation(app, `Delete saved label "${copyName}"?`, false);
+    const deleted = await app.recordMessages();
     await click(app, await inCard(app, copyName, 'button[title="Delete"]'));
     await answerConfirmation(app, `Delete saved label "${copyName}"?`);
-    await app.waitForText(`Deleted "${copyName}"`);
+    await deleted.waitFor(`Deleted "${copyName}"`);
     const left = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
     assert.deepEqual(left, [LABEL_NAME, 'Zumeli Brand Product Tag', 'Pallet Tracking Shipping Label']);
   });
@@ -211,12 +216,14 @@ describe('history, library and settings journey', () => {
     await openScreen(app, 'Settings', 'Settings');
     await typeInto(app, 'input[aria-label="Printer IP address"]', '127.0.0.1');
     await typeInto(app, 'input[aria-label="Port"]', String(networkPrinter.port));
+    const reached = await app.recordMessages();
     await clickText(app, 'Connect', 'button');
-    await app.waitForText(`Successfully reached printer at 127.0.0.1:${networkPrinter.port}!`, { attempts: 100 });
+    await reached.waitFor(`Successfully reached printer at 127.0.0.1:${networkPrinter.port}!`);
     await app.waitForText(`Network Printer (127.0.0.1:${networkPrinter.port})`, { tag: 'aside//span' });
 
+    const baudSet = await app.recordMessages();
     await click(app, await app.waitForText('19200 baud', { tag: 'option' }));
-    await app.waitForText('Baud rate set to 19200');
+    await baudSet.waitFor('Baud rate set to 19200');
     await clickText(app, '80mm', 'button');
     await click(app, (await app.findAll('button[role="switch"][aria-label="Auto-Cut Paper"]'))[0]);
     await app.waitUntil('return window.zumeliHarness.settingsStore.getState().autoCut === true;');
@@ -229,24 +236,27 @@ describe('history, library and settings journey', () => {
     restored.jobCount = await app.value('return h.jobHistoryStore.getState().jobs.length;');
     await shoot(app, 'app-settings');
 
+    const backedUp = await app.recordMessages();
     await clickText(app, 'Export Backup', 'button');
-    await app.waitForText('Backup file downloaded successfully!');
+    await backedUp.waitFor('Backup file downloaded successfully!');
     const { file, text } = await app.downloadedJson(`zumeli-print-backup-${new Date().toISOString().slice(0, 10)}.json`);
     const backup = JSON.parse(text);
     assert.deepEqual(JSON.parse(backup.settings), restored.settings);
     assert.deepEqual(JSON.parse(backup.customLabels), restored.labels);
 
+    const resetDone = await app.recordMessages();
     await clickText(app, 'Reset Defaults', 'button');
     await answerConfirmation(app, 'Reset all settings to default values?');
-    await app.waitForText('Settings reset to factory defaults.');
+    await resetDone.waitFor('Settings reset to factory defaults.');
     const reset = await settingsOf(app);
     assert.equal(reset.paperWidth, '58mm');
     assert.equal(reset.networkPrinterIp, '192.168.1.100');
     assert.equal(await app.value('return localStorage.getItem("zumeli_desktop_app_settings");'), null);
 
     const [fileField] = await app.findAll('input[type="file"]');
+    const restoredDone = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: file });
-    await app.waitForText('Backup restored successfully!');
+    await restoredDone.waitFor('Backup restored successfully!');
     assert.deepEqual(await settingsOf(app), restored.settings);
     assert.deepEqual(await app.value('return h.savedLabelsStore.getState().savedLabels;'), restored.labels);
   });

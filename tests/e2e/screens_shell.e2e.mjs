@@ -69,8 +69,10 @@ test('a first start connects the recommended queue, and a catalog template opene
       assert.deepEqual(loaded, { size: template.size, elements: template.elements });
 
       await app.clickText('Print Preview', { tag: 'button' });
+      // The dialog shows its answer for a moment and closes.
+      const messages = await app.recordMessages();
       await app.clickText('Print Now', { tag: 'button', attempts: 50 });
-      await app.waitForText('Label printed successfully! (1 copies)', { attempts: 150 });
+      await messages.waitFor('Label printed successfully! (1 copies)');
       assert.ok(await printer.waitForJobs(1), 'the queue delivered nothing to the printer');
 
       const received = printer.jobs[0].toString('latin1');
