@@ -1,5 +1,5 @@
 // Before a label is sent: a barcode or QR code that the canvas's libraries
-// cannot encode would print as nothing, so it stops the print instead.
+// cannot encode or draw would print as nothing, so it stops the print instead.
 import type { LabelDocument, LabelElement } from '../model/labelTypes';
 import { barcodeBcid, barcodeName } from './barcodeTypes';
 import { pixelsPerMm } from './canvasGeometry';
@@ -15,15 +15,36 @@ function quoted(content: string): string {
   return `"${shown}"`;
 }
 
-/** Why this element cannot be printed, or null when it can (or holds no symbol). */
-async function unencodable(element: LabelElement): Promise<string | null> {
+/** A box every value that can be encoded at all is drawn in: the palette barcode's. */
+const PLAIN_BARCODE_MM = { width: 48, height: 12 };
+
+/**
+ * Why a barcode cannot be printed, or null when it can. The library refuses a
+ * value and a box too large to draw alike; a value it draws in a plain box is
+ * refused for the sides of its own box that it cannot draw.
+ */
+async function undrawableBarcode(element: LabelElement & { type: 'barcode' }): Promise<string | null> {
+  const { content, barcodeType, width, height, showText } = element;
   // The box the canvas draws at 100 %.
   const scale = pixelsPerMm(1);
-  if (element.type === 'barcode') {
-    const { content, barcodeType, width, height, showText } = element;
-    const encodes = await barcodeEncodes(content, barcodeBcid(barcodeType), width * scale, height * scale, showText);
-    return encodes ? null : `the ${barcodeName(barcodeType)} barcode ${quoted(content)} cannot be encoded`;
-  }
+  const draws = (widthMm: number, heightMm: number) =>
+    barcodeEncodes(content, barcodeBcid(barcodeType), widthMm * scale, heightMm * scale, showText);
+  if (await draws(width, height)) return null;
+  const symbol = `the ${barcodeName(barcodeType)} barcode ${quoted(content)}`;
+  if (!(await draws(PLAIN_BARCODE_MM.width, PLAIN_BARCODE_MM.height))) return `${symbol} cannot be encoded`;
+  const wide = `${width} mm wide`;
+  const tall = `${height} mm tall`;
+  const sides = [
+    (await draws(width, PLAIN_BARCODE_MM.height)) ? null : wide,
+    (await draws(PLAIN_BARCODE_MM.width, height)) ? null : tall,
+  ].filter((side) => side !== null);
+  // Each side alone may draw while the whole box does not.
+  return `${symbol} is too large to draw (${(sides.length ? sides : [wide, tall]).join(', ')})`;
+}
+
+/** Why this element cannot be printed, or null when it can (or holds no symbol). */
+async function unencodable(element: LabelElement): Promise<string | null> {
+  if (element.type === 'barcode') return undrawableBarcode(element);
   if (element.type === 'qrcode') {
     // The printer encodes at the element's own level, so that is the one checked.
     return (await qrEncodes(element.content, element.errorCorrection))

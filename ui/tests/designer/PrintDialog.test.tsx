@@ -193,7 +193,7 @@ describe('PrintDialog: options', () => {
     // pressed by the keyboard, so the field is never left
     fireEvent.click(printButton());
     await screen.findByRole('status');
-    expect(printCalls()[0].args.options.copies).toBe(sent);
+    expect(printCalls()[0].args).toMatchObject({ options: { copies: sent } });
     expect(copiesField().value).toBe(String(sent));
   });
 

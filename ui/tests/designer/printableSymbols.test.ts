@@ -81,6 +81,26 @@ describe('unencodableSymbol', () => {
     ).toBeNull();
   });
 
+  it.each([
+    // width, height, the refusal (none: it prints)
+    [500, 12, null],
+    [48, 300, null],
+    [500, 300, null],
+    [1e308, 12, 'the Code 128 barcode "123" is too large to draw (1e+308 mm wide)'],
+    [48, 99999999, 'the Code 128 barcode "123" is too large to draw (99999999 mm tall)'],
+    [99999999, 1e308, 'the Code 128 barcode "123" is too large to draw (99999999 mm wide, 1e+308 mm tall)'],
+  ])('a barcode of %d × %d mm: %s', async (width, height, refusal) => {
+    const element = { ...barcode('CODE128', '123'), width, height };
+    expect(await unencodableSymbol({ size: SIZE, elements: [element] })).toBe(refusal);
+  });
+
+  it('names the content, not the size, when the content cannot be encoded at any size', async () => {
+    const element = { ...barcode('EAN13', 'ABC123'), width: 1e308 };
+    expect(await unencodableSymbol({ size: SIZE, elements: [element] })).toBe(
+      'the EAN-13 barcode "ABC123" cannot be encoded',
+    );
+  });
+
   it('names the first symbol in list order that fails, and passes a label without symbols', async () => {
     const elements = [barcode('CODE128', 'OK'), qr(''), barcode('EAN13', 'ABC123')];
     expect(await unencodableSymbol({ size: SIZE, elements })).toBe('the QR code "" cannot be encoded');
