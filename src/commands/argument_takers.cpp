@@ -33,15 +33,35 @@ Result<const json*> find_key(std::string_view command, std::string_view key, con
   return &member->second;
 }
 
+// The shell hands a member array of numbers 0 to 255 over as bytes; every
+// reader but the byte reader reads it as the array the page sent.
+template <class Reader>
+auto read_as_sent(const json& value, Reader read) -> decltype(read(value)) {
+  if (!value.is_binary()) return read(value);
+  const json::binary_t& bytes = value.get_binary();
+  return read(json(std::vector<unsigned>(bytes.begin(), bytes.end())));
+}
+
 // Reads the value under a required key with `read`, whose error is a detail text.
 template <class Reader>
 auto read_required(std::string_view command, std::string_view key, const RequestPayload& payload, Reader read)
     -> decltype(read(std::declval<const json&>())) {
   auto value = take_required_key(command, key, payload);
   if (!value) return std::move(value).take_error();
-  auto read_value = read(**value);
+  auto read_value = read_as_sent(**value, read);
   if (!read_value) return argument_fault(command, key, read_value.error());
   return read_value;
+}
+
+// An array of numbers 0 to 255 sent as JSON values; the first bad element decides.
+Result<std::vector<std::uint8_t>> read_byte_elements(const json& value) {
+  if (!value.is_array()) return make_error(invalid_type(value, "a sequence"));
+  const auto& items = value.get_ref<const json::array_t&>();
+  std::vector<std::uint8_t> bytes(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (Status status = read_value(items[i], bytes[i]); !status) return std::move(status).take_error();
+  }
+  return bytes;
 }
 
 }  // namespace
@@ -65,15 +85,12 @@ Result<std::string> read_text_arg(std::string_view command, std::string_view key
 
 Result<std::vector<std::uint8_t>> read_bytes_arg(std::string_view command, std::string_view key,
                                                  const RequestPayload& payload) {
-  return read_required(command, key, payload, [](const json& value) -> Result<std::vector<std::uint8_t>> {
-    if (!value.is_array()) return make_error(invalid_type(value, "a sequence"));
-    const auto& items = value.get_ref<const json::array_t&>();
-    std::vector<std::uint8_t> bytes(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      if (Status status = read_value(items[i], bytes[i]); !status) return std::move(status).take_error();
-    }
-    return bytes;
-  });
+  auto value = take_required_key(command, key, payload);
+  if (!value) return std::move(value).take_error();
+  if ((*value)->is_binary()) return std::vector<std::uint8_t>((*value)->get_binary());
+  auto bytes = read_byte_elements(**value);
+  if (!bytes) return argument_fault(command, key, bytes.error());
+  return bytes;
 }
 
 Result<PrintTarget> read_target_arg(std::string_view command, const RequestPayload& payload) {
@@ -88,7 +105,7 @@ Result<std::optional<PrintOptions>> read_options_arg(std::string_view command, c
   auto value = find_key(command, "options", payload);
   if (!value) return std::move(value).take_error();
   if (*value == nullptr || (*value)->is_null()) return std::optional<PrintOptions>{};
-  auto options = read_print_options(**value);
+  auto options = read_as_sent(**value, read_print_options);
   if (!options) return argument_fault(command, "options", options.error());
   return std::optional<PrintOptions>{std::move(options).value()};
 }

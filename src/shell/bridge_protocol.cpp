@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "shell/app_origin.h"
+#include "shell/command_arguments.h"
+#include "shell/command_router.h"
 #include "shell/json_nesting.h"
 
 namespace zumeli::shell {
@@ -110,8 +112,11 @@ BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader&
     invocation.payload = std::move(*body);
     return invocation;
   }
-  BoundedJson arguments = parse_bounded_json(
-      std::string_view(reinterpret_cast<const char*>(body->data()), body->size()));
+  const std::string_view text(reinterpret_cast<const char*>(body->data()), body->size());
+  // Plug-ins read their arguments as the page wrote them; the application's
+  // commands take the page's byte arrays as bytes.
+  BoundedJson arguments = parse_plugin_command(invocation.command) ? parse_bounded_json(text)
+                                                                   : parse_command_arguments(text);
   if (arguments.too_deep) return unreadable(too_deep_text());
   if (arguments.value.is_discarded()) return unreadable("the request body is not valid JSON");
   invocation.payload = std::move(arguments.value);

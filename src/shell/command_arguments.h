@@ -1,0 +1,21 @@
+#pragma once
+
+// The JSON text of an application command's arguments, read as the bridge
+// sent it. The page's byte arrays travel as arrays of numbers, and a print
+// job can hold millions of them: a member of the arguments object whose value
+// is such an array is read straight into a JSON binary value, with no JSON
+// value per byte. Everything else is read as parse_bounded_json reads it.
+
+#include <string_view>
+
+#include "shell/json_nesting.h"
+
+namespace zumeli::shell {
+
+// Like parse_bounded_json(text), except that a member of the top-level object
+// whose value is an array of whole numbers 0 to 255 (written without sign,
+// fraction or exponent) comes out as a binary value holding those bytes. An
+// array with any other element stays an array.
+BoundedJson parse_command_arguments(std::string_view text);
+
+}  // namespace zumeli::shell
