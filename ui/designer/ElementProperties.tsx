@@ -2,6 +2,7 @@ import { Trash } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { LabelElement, QRErrorCorrection } from '../model/labelTypes';
 import { normalizeRotation } from '../model/rotation';
+import { wellFormedText } from '../model/wellFormedText';
 import { useDesignerStore, type LabelElementPatch } from '../stores/designerStore';
 import { Button } from '../widgets/Button';
 import { TextInput } from '../widgets/TextInput';
@@ -52,7 +53,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             <TextInput
               label="Text Content"
               value={element.content}
-              onChange={(event) => update({ content: event.target.value })}
+              onChange={(event) => update({ content: wellFormedText(event.target.value) })}
             />
           </Wide>
           <SelectField
@@ -76,7 +77,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             <TextInput
               label="Barcode Value"
               value={element.content}
-              onChange={(event) => update({ content: event.target.value })}
+              onChange={(event) => update({ content: wellFormedText(event.target.value) })}
             />
           </Wide>
           <SelectField
@@ -104,7 +105,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             <TextInput
               label="QR Content (URL or Text)"
               value={element.content}
-              onChange={(event) => update({ content: event.target.value })}
+              onChange={(event) => update({ content: wellFormedText(event.target.value) })}
             />
           </Wide>
           <NumberField

@@ -2,6 +2,7 @@
 // a backup, local storage). A member of the wrong type takes the fallback, so
 // no screen and no print meets a value of a type it does not expect.
 import { MAX_HOST_WHOLE_NUMBER } from './hostWholeNumbers';
+import { wellFormedText } from './wellFormedText';
 
 export function isPlainObject(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
@@ -11,9 +12,9 @@ export function isFiniteNumber(value: unknown): value is number {
   return typeof value === 'number' && Number.isFinite(value);
 }
 
-/** Text as it is; a finite number or a boolean as its text; anything else `fallback`. */
+/** Text as it is (lone surrogates replaced); a finite number or a boolean as its text; anything else `fallback`. */
 export function textOr<F>(value: unknown, fallback: F): string | F {
-  if (typeof value === 'string') return value;
+  if (typeof value === 'string') return wellFormedText(value);
   return isFiniteNumber(value) || typeof value === 'boolean' ? String(value) : fallback;
 }
 

@@ -105,6 +105,24 @@ describe('readElement: values the host and the canvas cannot take', () => {
     expect(read(members)).toMatchObject(expected);
   });
 
+  it.each([
+    // text as stored, as read
+    ['a\uD800b', 'a\uFFFDb'],
+    ['\uDC00', '\uFFFD'],
+    ['end \uD83D', 'end \uFFFD'],
+    ['\uDE00\uD83D', '\uFFFD\uFFFD'],
+    // a pair is one character and stays
+    ['smile \uD83D\uDE00', 'smile \uD83D\uDE00'],
+  ])('reads a text holding lone surrogates, %j, as %j', (stored, read) => {
+    for (const kind of ['text', 'barcode', 'qrcode'] as const) {
+      expect(readElement({ ...GOOD[kind], content: stored }, SIZE)).toMatchObject({ content: read });
+    }
+    expect(readElement({ ...GOOD.barcode, barcodeType: stored }, SIZE)).toMatchObject({ barcodeType: read });
+    expect(JSON.parse(JSON.stringify(readElement({ ...GOOD.text, content: stored }, SIZE)))).toMatchObject({
+      content: read,
+    });
+  });
+
   it('takes an unknown error correction level, or one in lower case, as the default M', () => {
     expect(readElement({ ...GOOD.qrcode, errorCorrection: 'h' }, SIZE)).toMatchObject({ errorCorrection: 'M' });
   });

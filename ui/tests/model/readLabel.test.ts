@@ -78,6 +78,10 @@ describe('readLabelSize: every member × missing, null, number, text, boolean, o
   it.each([null, 42, 'big', true, [58, 40]])('leaves out a size that is %j', (value) => {
     expect(readLabelSize(value)).toBeNull();
   });
+
+  it('reads a name holding a lone surrogate with U+FFFD in its place', () => {
+    expect(readLabelSize({ ...SIZE, name: 'Shelf \uDBFF' })).toMatchObject({ name: 'Shelf \uFFFD' });
+  });
 });
 
 describe('readLabelDocument', () => {
