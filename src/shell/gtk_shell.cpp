@@ -9,6 +9,7 @@
 #include "shell/bridge_protocol.h"
 #include "shell/core_modules.h"
 #include "shell/download_names.h"
+#include "shell/ending_signals.h"
 #include "shell/navigation_rules.h"
 
 namespace zumeli::shell {
@@ -298,7 +299,11 @@ void GtkShell::make_window() {
 
 int GtkShell::run() {
   if (early_exit_) return *early_exit_;
-  gtk_main();
+  {
+    // A signal to end closes the window; once the loop is over, a signal ends the process at once.
+    const EndingSignals ending_signals([this] { close_window(); });
+    gtk_main();
+  }
   // The window is gone: a new launch may start at once, and nothing it asked
   // for is worth waiting for. The queued commands never run; the running one
   // stops its tool, socket or port.
