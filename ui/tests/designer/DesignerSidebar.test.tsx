@@ -56,9 +56,10 @@ describe('label size', () => {
     await user.type(width, '70');
     await user.click(height); // leaves W while H is empty: nothing changes
     expect(designer().labelSize).toEqual({ name: 'Custom', width: 80, height: 60 });
-    await user.type(height, '45.5');
+    await user.type(height, '4.55e1');
     await user.tab();
     expect(designer().labelSize).toEqual({ name: 'Custom', width: 70, height: 45.5 });
+    expect([width.value, height.value]).toEqual(['70', '45.5']);
     expect(screen.getByText('70 × 45.5 mm • landscape')).toBeTruthy();
   });
 

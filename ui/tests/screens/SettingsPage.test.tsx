@@ -104,6 +104,7 @@ describe('SettingsPage: network printer', () => {
     expect(current.stores.printer.getState().connectedDevice?.name).toBe(`Network Printer (10.0.0.7:${port})`);
     expect(networkResult()).toBe(`Successfully reached printer at 10.0.0.7:${port}!`);
     expect(toast()).toBe(`Connected to Network Printer at 10.0.0.7:${port}`);
+    expect(portField().value).toBe(String(port));
   });
 
   it.each([
@@ -294,6 +295,7 @@ describe('SettingsPage: backup, restore and reset', () => {
       ['zumeli-print-backup-2026-11-01.json', 'application/json'],
     ]);
     expect(JSON.parse(await downloads[0].blob.text()).exportedAt).toBe('2026-11-01T06:30:00.000Z');
+    await act(settle);
     expect(toast()).toBe('Backup file downloaded successfully!');
   });
 
