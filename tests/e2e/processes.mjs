@@ -1,0 +1,81 @@
+// The application's process and the processes it starts, as a journey sees
+// them through /proc: children by name, a launch of its own, stand-ins for the
+// CUPS tools that note each run.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+
+// Process ids whose parent is `parent` and whose command name is `name`.
+export function childrenNamed(parent, name) {
+  return fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).filter((pid) => {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      return parentPid === parent && command.startsWith(name.slice(0, 15));
+    } catch {
+      return false;  // ended meanwhile
+    }
+  }).map(Number);
+}
+
+// Starts the application binary by itself; gives its exit status (or the
+// signal that ended it) and its standard error; the status is null when it
+// still ran after `waitMs` and was ended by the test.
+export function launch(environment, waitMs) {
+  return new Promise((resolve) => {
+    const child = spawn(process.env.ZUMELI_APP, [], { env: { ...process.env, ...environment }, stdio: ['ignore', 'ignore', 'pipe'] });
+    let errors = '';
+    child.stderr.on('data', (chunk) => { errors += chunk; });
+    let endedByTest = false;
+    const timer = setTimeout(() => {
+      endedByTest = true;
+      child.kill('SIGTERM');
+    }, waitMs);
+    child.on('exit', (code, signal) => {
+      clearTimeout(timer);
+      resolve({ status: endedByTest ? null : code ?? signal, errors });
+    });
+  });
+}
+
+// Stand-ins for CUPS tools, first on the application's search path: each
+// script body runs after the run is noted as "pid tool arguments" in
+// `home`/cups-runs.log. `runs()` gives the notes; `ended(pid)` tells whether a
+// run's process is gone (or a zombie left for init to collect).
+export function stubCupsTools(home, bodies) {
+  const bin = `${home}/cups-bin`;
+  const log = `${home}/cups-runs.log`;
+  fs.mkdirSync(bin, { recursive: true });
+  for (const [tool, body] of Object.entries(bodies)) {
+    fs.writeFileSync(`${bin}/${tool}`, `#!/bin/sh\necho "$$ ${tool} $*" >> '${log}'\n${body}\n`, { mode: 0o755 });
+  }
+  return {
+    environment: { PATH: `${bin}:${process.env.PATH}` },
+    runs: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []).map((line) => {
+      const [pid, ...command] = line.split(' ');
+      return { pid: Number(pid), command: command.join(' ') };
+    }),
+    ended: (pid) => {
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+        return stat[stat.lastIndexOf(')') + 2] === 'Z';
+      } catch {
+        return true;
+      }
+    },
+  };
+}
+
+// Whether no process of the process group `group` runs any more (a zombie
+// left for its parent to collect has ended).
+export function groupEnded(group) {
+  return !fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).some((pid) => {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const [state, , processGroup] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      return Number(processGroup) === group && state !== 'Z';
+    } catch {
+      return false;  // ended meanwhile
+    }
+  });
+}
