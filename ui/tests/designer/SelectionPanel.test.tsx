@@ -1,4 +1,4 @@
-import { act, cleanup, render, screen, within } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ElementInspector } from '../../designer/SelectionPanel';
@@ -130,6 +130,17 @@ describe('properties tab', () => {
     await user.selectOptions(list, value);
     expect(stored()).toMatchObject(patch);
     expect(list.selectedOptions[0].textContent).toBe(optionText);
+  });
+
+  it.each([
+    ['text', 'Text Content'],
+    ['barcode', 'Barcode Value'],
+    ['qrcode', 'QR Content (URL or Text)'],
+  ] as const)('%s: a lone surrogate in the %s field is stored as U+FFFD', (kind, label) => {
+    add(kind);
+    renderInspector();
+    fireEvent.change(screen.getByLabelText(label), { target: { value: 'A\uD800 \uD83D\uDE00' } });
+    expect(stored()).toMatchObject({ content: 'A\uFFFD \uD83D\uDE00' });
   });
 
   it('lists the seven symbologies and the five fonts', () => {
