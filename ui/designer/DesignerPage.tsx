@@ -66,13 +66,15 @@ export function DesignerPage() {
   const saveToLibrary = () => {
     const name = saveFields.name.trim();
     const description = saveFields.description.trim();
-    useSavedLabelsStore.getState().saveLabel({
+    const saved = useSavedLabelsStore.getState().saveLabel({
       name,
       category: saveFields.category,
       ...(description ? { description } : {}),
       size: labelSize,
       elements,
     });
+    // A save that was not kept leaves the dialog open; the page frame says why.
+    if (!saved) return;
     setSaveOpen(false);
     show(`Saved "${name}" to Library!`);
   };

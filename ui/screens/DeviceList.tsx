@@ -10,8 +10,7 @@ export function DeviceList({ onConnected }: { onConnected: (device: PrinterDevic
   const connectedId = usePrinterStore((state) => state.connectedDevice?.id);
 
   const connect = (device: PrinterDevice) => {
-    usePrinterStore.getState().connectToDevice(device);
-    onConnected(device);
+    if (usePrinterStore.getState().connectToDevice(device)) onConnected(device);
   };
 
   return (

@@ -56,8 +56,7 @@ export function HistoryPage() {
 
   const clearHistory = () => {
     if (!window.confirm('Clear all print history records?')) return;
-    useJobHistoryStore.getState().clearHistory();
-    showMessage('Print history cleared.');
+    if (useJobHistoryStore.getState().clearHistory()) showMessage('Print history cleared.');
   };
 
   const clearQueue = async () => {

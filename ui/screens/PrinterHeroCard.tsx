@@ -28,8 +28,7 @@ export function PrinterHeroCard({ onMessage }: PrinterHeroCardProps) {
     if (found) onMessage(`Auto-connected to ${found.name}`);
   };
   const disconnect = () => {
-    store.disconnect();
-    onMessage('Disconnected printer.');
+    if (store.disconnect()) onMessage('Disconnected printer.');
   };
 
   return (

@@ -79,9 +79,8 @@ export function SettingsPage() {
 
   const changeBaudRate = (text: string) => {
     const rate = baudRateFromText(text);
-    printer().setBaudRate(rate);
-    settings.updateSettings({ baudRate: rate });
-    showToast(`Baud rate set to ${rate}`);
+    if (printer().setBaudRate(rate) && settings.updateSettings({ baudRate: rate }))
+      showToast(`Baud rate set to ${rate}`);
   };
 
   const testPrint = async () => {
@@ -101,8 +100,10 @@ export function SettingsPage() {
     const file = event.target.files?.[0];
     if (!file) return;
     void file.text().then((text) => {
-      if (importBackupJson(text)) showToast('Backup restored successfully!');
-      else window.alert('Invalid backup JSON file.');
+      const outcome = importBackupJson(text);
+      if (outcome === 'restored') showToast('Backup restored successfully!');
+      else if (outcome === 'not-json') window.alert('Invalid backup JSON file.');
+      // A backup that was not kept has been explained by the page frame's notice.
     });
     // Emptied at once, so that choosing the same file again restores it again.
     event.target.value = '';
@@ -110,8 +111,7 @@ export function SettingsPage() {
 
   const resetDefaults = () => {
     if (!window.confirm('Reset all settings to default values?')) return;
-    settings.resetDefaults();
-    showToast('Settings reset to factory defaults.');
+    if (settings.resetDefaults()) showToast('Settings reset to factory defaults.');
   };
 
   return (

@@ -62,8 +62,7 @@ export function TemplatesPage() {
 
   const duplicateLabel = useCallback(
     (label: SavedLabel) => {
-      useSavedLabelsStore.getState().duplicateLabel(label.id);
-      showMessage(`Duplicated "${label.name}"`);
+      if (useSavedLabelsStore.getState().duplicateLabel(label.id)) showMessage(`Duplicated "${label.name}"`);
     },
     [showMessage],
   );
@@ -71,8 +70,7 @@ export function TemplatesPage() {
   const deleteLabel = useCallback(
     (label: SavedLabel) => {
       if (!window.confirm(`Delete saved label "${label.name}"?`)) return;
-      useSavedLabelsStore.getState().deleteLabel(label.id);
-      showMessage(`Deleted "${label.name}"`);
+      if (useSavedLabelsStore.getState().deleteLabel(label.id)) showMessage(`Deleted "${label.name}"`);
     },
     [showMessage],
   );

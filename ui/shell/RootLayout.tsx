@@ -6,6 +6,7 @@ import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
 import { Logo } from './Logo';
 import { PrinterCard } from './PrinterCard';
 import { SidebarNav } from './SidebarNav';
+import { StorageNotice } from './StorageNotice';
 import { ViewErrorBoundary } from './ViewErrorBoundary';
 import styles from './RootLayout.module.css';
 
@@ -47,6 +48,7 @@ export function RootLayout() {
           <Outlet />
         </ViewErrorBoundary>
       </main>
+      <StorageNotice />
       {/* Kept mounted while closed: it probes the connected device on start and on every change. */}
       <ConnectPrinterModal open={connectOpen} onClose={() => setConnectOpen(false)} />
     </div>

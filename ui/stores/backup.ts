@@ -1,8 +1,13 @@
 import type { StoreApi } from 'zustand';
-import { useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
-import { useSettingsStore, type SettingsStore } from './settingsStore';
+import type { SavedLabel } from '../model/labelTypes';
+import { readSavedLabel } from '../model/readLabel';
 import { isPlainObject } from '../model/recordMembers';
-import { parseJsonOrUndefined } from './storage';
+import { readSettingsPatch } from './readSettings';
+import { mergeLibrary, SAVED_LABELS_KEY, useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
+import type { AppSettings } from './appSettings';
+import { overlaySettings, settingsOf, SETTINGS_KEY, useSettingsStore, type SettingsStore } from './settingsStore';
+import { keepStored, parseJsonOrUndefined } from './storage';
+import { useStorageNoticesStore } from './storageNotices';
 
 export const BACKUP_VERSION = '1.0.0';
 
@@ -37,24 +42,78 @@ export function backupFileName(exportedAt: Date): string {
   return `zumeli-print-backup-${exportedAt.toISOString().slice(0, 10)}.json`;
 }
 
-/** Inner values may be JSON texts (as exported) or nested objects (hand-made backups). */
-function asJsonText(value: unknown): string {
-  return typeof value === 'string' ? value : JSON.stringify(value);
+/** What became of a restore. */
+export type RestoreOutcome =
+  /** every part was read and kept */
+  | 'restored'
+  /** the text is not JSON, or is JSON null; nothing was changed */
+  | 'not-json'
+  /** a part could not be read or kept; nothing was changed and the user has been told why */
+  | 'not-kept';
+
+const NOTHING_RESTORED = 'Nothing from the backup was restored';
+
+/** An inner value as exported (a JSON text) or as a hand-made backup nests it; undefined when the text is not JSON. */
+function innerValue(value: unknown): unknown {
+  return typeof value === 'string' ? parseJsonOrUndefined(value) : value;
+}
+
+/** The parts a backup holds, each read whole; a missing or empty member is no part. */
+interface BackupParts {
+  settings?: Partial<AppSettings>;
+  labels?: SavedLabel[];
+}
+
+/** The backup's parts, or what made one of them unreadable. */
+function readBackupParts(backup: Record<string, unknown>): BackupParts | string {
+  const parts: BackupParts = {};
+  if (backup.settings) {
+    const settings = innerValue(backup.settings);
+    if (typeof settings !== 'object' || settings === null) return 'its settings cannot be read.';
+    parts.settings = readSettingsPatch(settings);
+  }
+  if (backup.customLabels) {
+    const labels = innerValue(backup.customLabels);
+    if (!Array.isArray(labels)) return 'its labels cannot be read.';
+    // Entries that are no label at all are left out, as the library's reader does at every load.
+    parts.labels = labels.flatMap((entry) => readSavedLabel(entry) ?? []);
+  }
+  return parts;
 }
 
 /**
- * Applies a backup: settings first, then the library merge. Answers false,
- * changing nothing, for text that is not JSON or is JSON null; unusable inner
- * parts are skipped and the rest still counts as done.
+ * Applies a backup whole or not at all: the file is read through before
+ * anything is written, the merged library and the settings are kept together,
+ * and only then do the stores change. `version` and `exportedAt` are not read.
  */
 export function importBackupJson(
   text: string,
   { settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES,
-): boolean {
+): RestoreOutcome {
   const parsed = parseJsonOrUndefined(text);
-  if (parsed === undefined || parsed === null) return false;
-  if (!isPlainObject(parsed)) return true;
-  if (parsed.settings) settingsStore.getState().importSettingsJson(asJsonText(parsed.settings));
-  if (parsed.customLabels) savedLabelsStore.getState().importLibraryJson(asJsonText(parsed.customLabels));
-  return true;
+  if (parsed === undefined || parsed === null) return 'not-json';
+  if (!isPlainObject(parsed)) return 'restored';
+  const report = useStorageNoticesStore.getState().report;
+  let parts: ReturnType<typeof readBackupParts>;
+  try {
+    parts = readBackupParts(parsed);
+  } catch {
+    // A value nested past what the page can walk.
+    parts = 'its contents cannot be read.';
+  }
+  if (typeof parts === 'string') {
+    report(`${NOTHING_RESTORED}: ${parts} Your settings and labels are unchanged.`);
+    return 'not-kept';
+  }
+  const settings = parts.settings && overlaySettings(settingsOf(settingsStore.getState()), parts.settings);
+  const savedLabels = parts.labels && mergeLibrary(parts.labels, savedLabelsStore.getState().savedLabels);
+  const entries = [
+    ...(settings ? [{ key: SETTINGS_KEY, value: settings }] : []),
+    ...(savedLabels ? [{ key: SAVED_LABELS_KEY, value: savedLabels }] : []),
+  ];
+  const kept = keepStored(NOTHING_RESTORED, entries, () => {
+    if (settings) settingsStore.setState(settings);
+    if (savedLabels) savedLabelsStore.setState({ savedLabels });
+  });
+  return kept ? 'restored' : 'not-kept';
 }

@@ -1,6 +1,6 @@
 import { create } from 'zustand';
 import { readPrintJob } from './readPrintJob';
-import { readStoredListOr, writeStoredJson } from './storage';
+import { keepStored, readStoredListOr } from './storage';
 import type { PrintJobRecord } from './printJobRecord';
 
 export const JOB_HISTORY_KEY = 'zumeli_print_job_history';
@@ -11,9 +11,10 @@ export type NewPrintJob = Omit<PrintJobRecord, 'id' | 'timestamp'> & { id?: stri
 
 export interface JobHistoryStore {
   jobs: PrintJobRecord[];
-  addJob: (job: NewPrintJob) => void;
-  deleteJob: (id: string) => void;
-  clearHistory: () => void;
+  /** Each answers true when the change was kept; otherwise the history stays as stored. */
+  addJob: (job: NewPrintJob) => boolean;
+  deleteJob: (id: string) => boolean;
+  clearHistory: () => boolean;
 }
 
 const MINUTE_MS = 60_000;
@@ -51,10 +52,8 @@ function makeSeedJobs(loadedAt: number): PrintJobRecord[] {
  */
 export function createJobHistoryStore() {
   return create<JobHistoryStore>()((set, get) => {
-    const keep = (jobs: PrintJobRecord[]) => {
-      writeStoredJson(JOB_HISTORY_KEY, jobs);
-      set({ jobs });
-    };
+    const keep = (notKept: string, jobs: PrintJobRecord[]) =>
+      keepStored(notKept, [{ key: JOB_HISTORY_KEY, value: jobs }], () => set({ jobs }));
     return {
       jobs: readStoredListOr(JOB_HISTORY_KEY, readPrintJob, makeSeedJobs(Date.now())),
       addJob: (job) => {
@@ -63,10 +62,17 @@ export function createJobHistoryStore() {
           id: job.id || crypto.randomUUID(),
           timestamp: job.timestamp || new Date().toISOString(),
         };
-        keep([record, ...get().jobs].slice(0, MAX_HISTORY_JOBS));
+        return keep(
+          `The print of "${record.title}" was not added to the print history`,
+          [record, ...get().jobs].slice(0, MAX_HISTORY_JOBS),
+        );
       },
-      deleteJob: (id) => keep(get().jobs.filter((job) => job.id !== id)),
-      clearHistory: () => keep([]),
+      deleteJob: (id) =>
+        keep(
+          'The print history entry was not deleted',
+          get().jobs.filter((job) => job.id !== id),
+        ),
+      clearHistory: () => keep('The print history was not cleared', []),
     };
   });
 }

@@ -4,7 +4,7 @@ import { playSuccessChime } from './chime';
 import { useJobHistoryStore, type JobHistoryStore, type NewPrintJob } from './jobHistoryStore';
 import { useSettingsStore, type SettingsStore } from './settingsStore';
 import { readPrinterDevice } from './readPrinterDevice';
-import { readStoredJson, readStoredText, removeStored, writeStoredJson, writeStoredText } from './storage';
+import { keepStored, readStoredJson, readStoredText } from './storage';
 import { WEB_PREVIEW_DEVICES, WEB_PREVIEW_SCAN_MS } from './webPreviewHost';
 import type { LabelDocument, PrintOptions } from '../model/labelTypes';
 import type { PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
@@ -82,12 +82,15 @@ interface PrinterActions {
   scanDevices: () => Promise<void>;
   autoDetectPrinter: () => Promise<PrinterDevice | null>;
   openBluetoothSettings: () => Promise<void>;
-  connectToDevice: (device: PrinterDevice) => void;
+  /** true when the choice was kept and the device connected; otherwise the connection stays as it was */
+  connectToDevice: (device: PrinterDevice) => boolean;
   addTcpPrinter: (ip: string, port?: number, name?: string) => Promise<boolean>;
   probeDevice: (device?: PrinterDevice) => Promise<ProbeResult | null>;
   fetchQueue: (printerName?: string) => Promise<QueueJob[]>;
-  setBaudRate: (rate: number) => void;
-  disconnect: () => void;
+  /** true when the rate was kept */
+  setBaudRate: (rate: number) => boolean;
+  /** true when the disconnection was kept */
+  disconnect: () => boolean;
   testPrint: () => Promise<void>;
   feedLabel: () => Promise<void>;
   clearPrinterQueue: (printerName?: string) => Promise<void>;
@@ -249,7 +252,7 @@ export function createPrinterStore({
       autoDetectPrinter: () =>
         runBusy({ flag: 'isConnecting', failedAs: 'Auto-detect failed' }, async () => {
           const device = await invoke<PrinterDevice>('auto_detect_printer');
-          get().connectToDevice(device);
+          if (!get().connectToDevice(device)) return null;
           set({
             lastSuccessMessage: isDesktopHost()
               ? `⚡ Auto-connected to ${device.name}! Ready to print.`
@@ -266,18 +269,22 @@ export function createPrinterStore({
         }
       },
 
-      connectToDevice: (device) => {
-        set({ connectedDevice: device, lastError: null, diagnostic: null });
-        writeStoredJson(LAST_DEVICE_KEY, device);
-        void get().probeDevice(device);
-        if (device.deviceType === 'spooler') void get().fetchQueue(queueNameOf(device));
-      },
+      connectToDevice: (device) =>
+        keepStored(
+          `The printer "${device.name}" was not connected, as the choice could not be saved`,
+          [{ key: LAST_DEVICE_KEY, value: device }],
+          () => {
+            set({ connectedDevice: device, lastError: null, diagnostic: null });
+            void get().probeDevice(device);
+            if (device.deviceType === 'spooler') void get().fetchQueue(queueNameOf(device));
+          },
+        ),
 
       addTcpPrinter: async (ip, port = DEFAULT_TCP_PORT, name) => {
         const address = ip.trim();
         const device = makeTcpPrinter(address, port, name?.trim() || `Network Printer (${address}:${port})`);
         set({ discoveredDevices: [device, ...get().discoveredDevices.filter((d) => d.id !== device.id)] });
-        get().connectToDevice(device);
+        if (!get().connectToDevice(device)) return false;
         const result = await get().probeDevice(device);
         return result?.reachable === true;
       },
@@ -310,15 +317,16 @@ export function createPrinterStore({
         }
       },
 
-      setBaudRate: (rate) => {
-        set({ baudRate: rate });
-        writeStoredText(BAUD_RATE_KEY, String(rate));
-      },
+      // A whole number's JSON text is its decimal text, the entry's form.
+      setBaudRate: (rate) =>
+        keepStored(`The baud rate ${rate} was not saved`, [{ key: BAUD_RATE_KEY, value: rate }], () =>
+          set({ baudRate: rate }),
+        ),
 
-      disconnect: () => {
-        set({ connectedDevice: null });
-        removeStored(LAST_DEVICE_KEY);
-      },
+      disconnect: () =>
+        keepStored('The printer was not disconnected', [{ key: LAST_DEVICE_KEY }], () =>
+          set({ connectedDevice: null }),
+        ),
 
       testPrint: async () => {
         const device = connectedOr('No printer selected. Please select a port or printer first.');

@@ -3,7 +3,7 @@ import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
 import type { SavedLabel } from '../model/labelTypes';
 import { productPageAddress } from '../model/product';
 import { readSavedLabel } from '../model/readLabel';
-import { parseJsonOrUndefined, readStoredListOr, writeStoredJson } from './storage';
+import { keepStored, parseJsonOrUndefined, readStoredListOr } from './storage';
 
 export const SAVED_LABELS_KEY = 'zumeli_saved_custom_labels';
 
@@ -12,11 +12,14 @@ export type LabelToSave = Omit<SavedLabel, 'id' | 'updatedAt'> & { id?: string }
 
 export interface SavedLabelsStore {
   savedLabels: SavedLabel[];
-  saveLabel: (label: LabelToSave) => SavedLabel;
-  deleteLabel: (id: string) => void;
+  // Each change answers whether it was kept; one that was not leaves the library as stored.
+  /** the stored record, or null when it was not kept */
+  saveLabel: (label: LabelToSave) => SavedLabel | null;
+  deleteLabel: (id: string) => boolean;
+  /** the copy, or null when there is no such label or the copy was not kept */
   duplicateLabel: (id: string) => SavedLabel | null;
   exportLibraryJson: () => string;
-  /** true when the text was a JSON array and was merged in */
+  /** true when the text was a JSON array and was merged in and kept */
   importLibraryJson: (text: string) => boolean;
 }
 
@@ -144,16 +147,20 @@ function makeSeedLabels(loadedAt: number): SavedLabel[] {
   ];
 }
 
+/** The library after an import: the imported labels in their order, then the current ones whose `id` none of them has. */
+export function mergeLibrary(imported: readonly SavedLabel[], current: readonly SavedLabel[]): SavedLabel[] {
+  const importedIds = new Set(imported.map((label) => label.id));
+  return [...imported, ...current.filter((label) => !importedIds.has(label.id))];
+}
+
 /**
  * A library store loaded from local storage; while nothing is stored it shows
  * the demo labels, timed from the moment the store is made.
  */
 export function createSavedLabelsStore() {
   return create<SavedLabelsStore>()((set, get) => {
-    const keep = (savedLabels: SavedLabel[]) => {
-      writeStoredJson(SAVED_LABELS_KEY, savedLabels);
-      set({ savedLabels });
-    };
+    const keep = (notKept: string, savedLabels: SavedLabel[]) =>
+      keepStored(notKept, [{ key: SAVED_LABELS_KEY, value: savedLabels }], () => set({ savedLabels }));
     return {
       savedLabels: readStoredListOr(SAVED_LABELS_KEY, readSavedLabel, makeSeedLabels(Date.now())),
       saveLabel: (label) => {
@@ -164,10 +171,16 @@ export function createSavedLabelsStore() {
         };
         const labels = get().savedLabels;
         const at = labels.findIndex((saved) => saved.id === record.id);
-        keep(at >= 0 ? labels.map((saved, i) => (i === at ? record : saved)) : [record, ...labels]);
-        return record;
+        const next = at >= 0 ? labels.map((saved, i) => (i === at ? record : saved)) : [record, ...labels];
+        return keep(`The label "${record.name}" was not saved to the library`, next) ? record : null;
       },
-      deleteLabel: (id) => keep(get().savedLabels.filter((label) => label.id !== id)),
+      deleteLabel: (id) => {
+        const name = get().savedLabels.find((label) => label.id === id)?.name ?? '';
+        return keep(
+          `The label "${name}" was not deleted`,
+          get().savedLabels.filter((label) => label.id !== id),
+        );
+      },
       duplicateLabel: (id) => {
         const found = get().savedLabels.find((label) => label.id === id);
         if (!found) return null;
@@ -177,17 +190,16 @@ export function createSavedLabelsStore() {
           name: `${found.name} (Copy)`,
           updatedAt: new Date().toISOString(),
         };
-        keep([copy, ...get().savedLabels]);
-        return copy;
+        return keep(`The copy of "${found.name}" was not saved to the library`, [copy, ...get().savedLabels])
+          ? copy
+          : null;
       },
       exportLibraryJson: () => JSON.stringify(get().savedLabels, null, 2),
       importLibraryJson: (text) => {
         const parsed = parseJsonOrUndefined(text);
         if (!Array.isArray(parsed)) return false;
         const imported = parsed.flatMap((entry) => readSavedLabel(entry) ?? []);
-        const importedIds = new Set(imported.map((label) => label.id));
-        keep([...imported, ...get().savedLabels.filter((label) => !importedIds.has(label.id))]);
-        return true;
+        return keep('The imported labels were not saved to the library', mergeLibrary(imported, get().savedLabels));
       },
     };
   });

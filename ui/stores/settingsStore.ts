@@ -1,15 +1,19 @@
 import { create } from 'zustand';
 import { readSettingsPatch } from './readSettings';
-import { parseJsonOrUndefined, readStoredJson, removeStored, writeStoredJson } from './storage';
+import { keepStored, parseJsonOrUndefined, readStoredJson } from './storage';
 import { DEFAULT_SETTINGS, SETTING_NAMES, type AppSettings } from './appSettings';
 
 export const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 
+const SETTINGS_NOT_SAVED = 'Your settings change was not saved';
+
 export interface SettingsActions {
-  updateSettings: (patch: Partial<AppSettings>) => void;
-  resetDefaults: () => void;
+  /** true when the change was kept; otherwise the settings stay as stored */
+  updateSettings: (patch: Partial<AppSettings>) => boolean;
+  /** true when the reset was kept */
+  resetDefaults: () => boolean;
   exportSettingsJson: () => string;
-  /** true when the text was a JSON object or array and was applied */
+  /** true when the text was a JSON object or array and was applied and kept */
   importSettingsJson: (text: string) => boolean;
 }
 
@@ -19,7 +23,7 @@ export type SettingsStore = AppSettings & SettingsActions;
  * `base` with the known members of `patch` laid over it, in the fixed member
  * order. Settings from outside the page reach it through readSettingsPatch.
  */
-function overlaySettings(base: AppSettings, patch: object): AppSettings {
+export function overlaySettings(base: AppSettings, patch: object): AppSettings {
   const result = { ...base } as Record<string, unknown>;
   for (const name of SETTING_NAMES) {
     if (Object.prototype.hasOwnProperty.call(patch, name)) {
@@ -44,19 +48,15 @@ export function createSettingsStore() {
     ...loadSettings(),
     updateSettings: (patch) => {
       const next = overlaySettings(settingsOf(get()), patch);
-      writeStoredJson(SETTINGS_KEY, next);
-      set(next);
+      return keepStored(SETTINGS_NOT_SAVED, [{ key: SETTINGS_KEY, value: next }], () => set(next));
     },
-    resetDefaults: () => {
-      removeStored(SETTINGS_KEY);
-      set({ ...DEFAULT_SETTINGS });
-    },
+    resetDefaults: () =>
+      keepStored('The settings were not reset', [{ key: SETTINGS_KEY }], () => set({ ...DEFAULT_SETTINGS })),
     exportSettingsJson: () => JSON.stringify(settingsOf(get()), null, 2),
     importSettingsJson: (text) => {
       const parsed = parseJsonOrUndefined(text);
       if (typeof parsed !== 'object' || parsed === null) return false;
-      get().updateSettings(readSettingsPatch(parsed));
-      return true;
+      return get().updateSettings(readSettingsPatch(parsed));
     },
   }));
 }

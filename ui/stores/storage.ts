@@ -1,5 +1,7 @@
-// Local storage that never throws: a page without storage, or storage that is
-// full, simply keeps its state in memory.
+// Local storage that never throws. Reads that fail give nothing; a write that
+// storage refuses changes nothing, neither storage nor the store's state, and
+// the user is told what was not kept.
+import { useStorageNoticesStore } from './storageNotices';
 
 export function readStoredText(key: string): string | null {
   try {
@@ -24,24 +26,69 @@ export function readStoredListOr<T>(key: string, readEntry: (entry: unknown) => 
   return Array.isArray(stored) ? stored.flatMap((entry) => readEntry(entry) ?? []) : [...fallback];
 }
 
-export function writeStoredText(key: string, text: string): void {
+/** One entry to write: `value` as compact JSON, or the entry removed when `value` is undefined. */
+export interface StoredEntry {
+  key: string;
+  value?: unknown;
+}
+
+const ROOM_ADVICE = 'Export a backup, then delete labels you no longer need or clear the print history.';
+
+/** Why a write was refused, in the user's words, with what to do about it. */
+function refusalCause(failure: unknown): string {
+  if (failure instanceof DOMException && failure.name === 'QuotaExceededError')
+    return `storage is full. ${ROOM_ADVICE}`;
+  if (failure instanceof RangeError) return 'it holds data too large or too deeply nested to store.';
+  return `storage refused it. ${ROOM_ADVICE}`;
+}
+
+function putEntry(key: string, text: string | null) {
+  if (text === null) window.localStorage.removeItem(key);
+  else window.localStorage.setItem(key, text);
+}
+
+/**
+ * Writes every entry or none: every value is written as text before storage
+ * is touched, and when storage refuses one, the entries already written get
+ * their earlier text back. Answers null when all were kept, else the cause.
+ */
+function writeAllOrNone(entries: readonly StoredEntry[]): string | null {
+  const written: { key: string; before: string | null }[] = [];
   try {
-    window.localStorage.setItem(key, text);
-  } catch {
-    // A refused write keeps the earlier stored value; the state still changes.
+    const texts = entries.map(({ key, value }) => ({ key, text: value === undefined ? null : JSON.stringify(value) }));
+    for (const { key, text } of texts) {
+      // Only a later refusal needs the earlier text, so a single write reads nothing.
+      const before = texts.length > 1 ? window.localStorage.getItem(key) : null;
+      putEntry(key, text);
+      written.push({ key, before });
+    }
+    return null;
+  } catch (failure) {
+    for (const { key, before } of written.reverse()) {
+      try {
+        putEntry(key, before);
+      } catch {
+        // The earlier text fitted before; nothing more can be done here.
+      }
+    }
+    return refusalCause(failure);
   }
 }
 
-export function writeStoredJson(key: string, value: unknown): void {
-  writeStoredText(key, JSON.stringify(value));
-}
-
-export function removeStored(key: string): void {
-  try {
-    window.localStorage.removeItem(key);
-  } catch {
-    // Nothing to undo: the entry simply stays.
+/**
+ * Keeps a change: writes `entries` all or none, and only once storage has
+ * kept them runs `apply`, which sets the store's state. When storage refuses,
+ * the state stays what is stored and the user is told "{notKept}: {cause}".
+ * Answers whether the change was kept.
+ */
+export function keepStored(notKept: string, entries: readonly StoredEntry[], apply: () => void): boolean {
+  const refusal = writeAllOrNone(entries);
+  if (refusal !== null) {
+    useStorageNoticesStore.getState().report(`${notKept}: ${refusal}`);
+    return false;
   }
+  apply();
+  return true;
 }
 
 /** Parses JSON text, answering undefined for text that is not JSON. */

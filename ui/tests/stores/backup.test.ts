@@ -1,21 +1,11 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import type { SavedLabel } from '../../model/labelTypes';
 import { backupFileName, exportBackupJson, importBackupJson, type BackupStores } from '../../stores/backup';
-import { freshStores } from '../support/freshStores';
+import { useStorageNoticesStore } from '../../stores/storageNotices';
+import { freshStores, refuseStorageWrites } from '../support/freshStores';
+import { savedLabel as label } from '../support/storedRecords';
 
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const LABELS_KEY = 'zumeli_saved_custom_labels';
-
-function label(id: string, name: string): SavedLabel {
-  return {
-    id,
-    name,
-    category: 'office',
-    updatedAt: '2026-09-01T08:00:00.000Z',
-    size: { name: 'Custom', width: 80, height: 60 },
-    elements: [],
-  };
-}
 
 /** A fresh set of stores, as a new launch loads them, with the two a backup holds. */
 function launch() {
@@ -24,7 +14,10 @@ function launch() {
   return { settings, labels, backupStores };
 }
 
-beforeEach(() => localStorage.clear());
+beforeEach(() => {
+  localStorage.clear();
+  useStorageNoticesStore.setState({ notice: null });
+});
 
 describe('backup file', () => {
   it('holds settings and library as JSON texts and restores them into a fresh start', async () => {
@@ -52,7 +45,7 @@ describe('backup file', () => {
       setItem.call(this, key, value);
     });
 
-    expect(importBackupJson(text, second.backupStores)).toBe(true);
+    expect(importBackupJson(text, second.backupStores)).toBe('restored');
     expect(written).toEqual([SETTINGS_KEY, LABELS_KEY]);
     const settings = second.settings.getState();
     expect([settings.density, settings.networkPrinterIp]).toEqual([13, '10.1.1.9']);
@@ -67,22 +60,88 @@ describe('backup file', () => {
   it('takes nested objects in place of the inner texts', async () => {
     const { settings, labels, backupStores } = launch();
     const handMade = { settings: { speed: 2 }, customLabels: [label('n', 'Nested')] };
-    expect(importBackupJson(JSON.stringify(handMade), backupStores)).toBe(true);
+    expect(importBackupJson(JSON.stringify(handMade), backupStores)).toBe('restored');
     expect(settings.getState().speed).toBe(2);
     expect(labels.getState().savedLabels[0].id).toBe('n');
   });
 
   it.each([
-    ['JSON without either member', '{"version":"1.0.0"}', true],
-    ['empty inner values', '{"settings":"","customLabels":0}', true],
-    ['unusable inner texts', '{"settings":"not json","customLabels":"{}"}', true],
-    ['a JSON number', '7', true],
-    ['JSON null', 'null', false],
-    ['text that is not JSON', 'backup!', false],
-  ])('with %s answers %s and changes nothing', async (_case, text, answer) => {
+    ['JSON without either member', '{"version":"1.0.0"}', 'restored', null],
+    ['empty inner values', '{"settings":"","customLabels":0}', 'restored', null],
+    ['a JSON number', '7', 'restored', null],
+    ['JSON null', 'null', 'not-json', null],
+    ['text that is not JSON', 'backup!', 'not-json', null],
+    [
+      'settings that are not JSON',
+      '{"settings":"not json","customLabels":"[]"}',
+      'not-kept',
+      'its settings cannot be read.',
+    ],
+    ['settings of the wrong kind', '{"settings":7,"customLabels":[]}', 'not-kept', 'its settings cannot be read.'],
+    [
+      'labels that are no list',
+      '{"settings":{"density":3},"customLabels":"{}"}',
+      'not-kept',
+      'its labels cannot be read.',
+    ],
+  ])('with %s answers %s and changes nothing', async (_case, text, outcome, why) => {
     const { backupStores } = launch();
-    expect(importBackupJson(text, backupStores)).toBe(answer);
+    expect(importBackupJson(text, backupStores)).toBe(outcome);
     expect(localStorage.length).toBe(0);
+    expect(useStorageNoticesStore.getState().notice?.text ?? null).toBe(
+      why && `Nothing from the backup was restored: ${why} Your settings and labels are unchanged.`,
+    );
+  });
+
+  describe('is restored whole or not at all', () => {
+    const STORED_SETTINGS = JSON.stringify({ density: 10 });
+    const STORED_LABELS = JSON.stringify([label('kept', 'Kept')]);
+    const BACKUP = JSON.stringify({
+      settings: JSON.stringify({ density: 3 }),
+      customLabels: JSON.stringify([label('new', 'New')]),
+    });
+
+    /** A launch on stored settings and labels, with what it shows and stores. */
+    function launchOnStoredData() {
+      localStorage.setItem(SETTINGS_KEY, STORED_SETTINGS);
+      localStorage.setItem(LABELS_KEY, STORED_LABELS);
+      const stores = launch();
+      const shown = () => [stores.settings.getState().density, stores.labels.getState().savedLabels.map((l) => l.id)];
+      const stored = () => [localStorage.getItem(SETTINGS_KEY), localStorage.getItem(LABELS_KEY)];
+      return { ...stores, shown, stored };
+    }
+
+    it.each([
+      ['every write', undefined],
+      // The settings are written first and kept, then taken back when the labels are refused.
+      ['the labels only', [LABELS_KEY]],
+      ['the settings only', [SETTINGS_KEY]],
+    ])('when storage refuses %s, settings and labels stay as stored', async (_case, keys) => {
+      const launched = launchOnStoredData();
+      refuseStorageWrites(keys);
+      expect(importBackupJson(BACKUP, launched.backupStores)).toBe('not-kept');
+      expect(launched.shown()).toEqual([10, ['kept']]);
+      expect(launched.stored()).toEqual([STORED_SETTINGS, STORED_LABELS]);
+      expect(useStorageNoticesStore.getState().notice?.text).toMatch(
+        /^Nothing from the backup was restored: storage is full\./,
+      );
+    });
+
+    // Built as text: the deep value is more than JSON.stringify takes.
+    const DEEP_LABEL = JSON.stringify({ ...label('deep', 'Deep'), description: 'DEEP' }).replace(
+      '"DEEP"',
+      `${'['.repeat(50_000)}${']'.repeat(50_000)}`,
+    );
+    it.each([
+      ['an exported backup', `{"settings":"{\\"density\\":3}","customLabels":${JSON.stringify(`[${DEEP_LABEL}]`)}}`],
+      ['a hand-made backup', `{"settings":{"density":3},"customLabels":[${DEEP_LABEL}]}`],
+    ])('%s whose label holds a 50,000-deep array in one member is restored whole, without it', async (_case, text) => {
+      const launched = launchOnStoredData();
+      expect(importBackupJson(text, launched.backupStores)).toBe('restored');
+      expect(launched.shown()).toEqual([3, ['deep', 'kept']]);
+      expect(launched.labels.getState().savedLabels[0]).not.toHaveProperty('description');
+      expect(JSON.parse(localStorage.getItem(LABELS_KEY)!)[0].id).toBe('deep');
+    });
   });
 
   it('names the download after the UTC date of the export', async () => {

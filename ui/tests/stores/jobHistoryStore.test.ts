@@ -1,23 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { NewPrintJob } from '../../stores/jobHistoryStore';
-import type { PrintJobRecord } from '../../stores/printJobRecord';
-import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshStores';
+import { freshStores, LOADED_AT, startEachTestAtLoadTime } from '../support/freshStores';
+import { printJob as job } from '../support/storedRecords';
 
 const KEY = 'zumeli_print_job_history';
-
-function job(id: string): PrintJobRecord {
-  return {
-    id,
-    title: `Label ${id}`,
-    timestamp: '2026-09-01T08:00:00.000Z',
-    printerName: 'Desk',
-    printerType: 'tcp',
-    copies: 1,
-    size: { width: 58, height: 40, name: '58×40mm' },
-    elementsCount: 1,
-    status: 'success',
-  };
-}
 
 const newJob: NewPrintJob = {
   title: 'New',
@@ -103,14 +89,5 @@ describe('history actions', () => {
     expect(localStorage.getItem(KEY)).toBe('[]');
     store = loadHistory();
     expect(store.getState().jobs).toEqual([]);
-  });
-
-  it('changes the state even when storage refuses the write', async () => {
-    localStorage.setItem(KEY, JSON.stringify([job('a')]));
-    const store = loadHistory();
-    refuseStorageWrites();
-    store.getState().addJob(newJob);
-    expect(store.getState().jobs).toHaveLength(2);
-    expect(JSON.parse(localStorage.getItem(KEY)!)).toHaveLength(1);
   });
 });

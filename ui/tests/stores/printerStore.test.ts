@@ -6,27 +6,11 @@ import { useSettingsStore } from '../../stores/settingsStore';
 import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { freshStores } from '../support/freshStores';
+import { printerDevice as device } from '../support/storedRecords';
 
 const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
 const BAUD_KEY = 'zumeli_printer_baud_rate';
 const REACHABLE = { reachable: true, jobCount: 0, statusText: 'ok', error: null };
-
-function device(id: string, overrides: Partial<PrinterDevice> = {}): PrinterDevice {
-  return {
-    id,
-    name: id,
-    detail: '',
-    deviceType: 'spooler',
-    isLikelyPrinter: false,
-    portName: null,
-    printerName: null,
-    jobCount: null,
-    isRecommended: false,
-    category: 'other',
-    status: 'ready',
-    ...overrides,
-  };
-}
 
 const QUEUE = device('spooler-Desk', { name: 'Desk', printerName: 'Desk', isLikelyPrinter: true });
 const SERIAL_WITHOUT_PORT = device('serial-x', { name: 'COM7 Printer', deviceType: 'serial' });

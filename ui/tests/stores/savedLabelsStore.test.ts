@@ -1,19 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../model/labelTypes';
-import { freshStores, LOADED_AT, refuseStorageWrites, startEachTestAtLoadTime } from '../support/freshStores';
+import { freshStores, LOADED_AT, startEachTestAtLoadTime } from '../support/freshStores';
+import { savedLabel as label } from '../support/storedRecords';
 
 const KEY = 'zumeli_saved_custom_labels';
-
-function label(id: string, name = `Label ${id}`): SavedLabel {
-  return {
-    id,
-    name,
-    category: 'retail',
-    updatedAt: '2026-09-01T08:00:00.000Z',
-    size: { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 },
-    elements: [{ id: 'el', type: 'line', x: 1, y: 2, rotation: 0, width: 10, thickness: 2 }],
-  };
-}
 
 function loadLibrary(stored?: SavedLabel[]) {
   if (stored) localStorage.setItem(KEY, JSON.stringify(stored));
@@ -68,7 +58,7 @@ describe('library actions', () => {
       id: expect.stringMatching(/^[0-9a-f-]{36}$/),
       updatedAt: LOADED_AT.toISOString(),
     });
-    expect(ids(store.getState().savedLabels)).toEqual([saved.id, 'a']);
+    expect(ids(store.getState().savedLabels)).toEqual([saved?.id, 'a']);
     expect(localStorage.getItem(KEY)).toBe(JSON.stringify(store.getState().savedLabels));
   });
 
@@ -141,13 +131,5 @@ describe('library actions', () => {
   it('exports the whole library with two-space indentation', async () => {
     const store = loadLibrary([label('a')]);
     expect(store.getState().exportLibraryJson()).toBe(JSON.stringify([label('a')], null, 2));
-  });
-
-  it('changes the state even when storage refuses the write', async () => {
-    const store = loadLibrary([label('a')]);
-    refuseStorageWrites();
-    store.getState().deleteLabel('a');
-    expect(store.getState().savedLabels).toEqual([]);
-    expect(ids(JSON.parse(localStorage.getItem(KEY)!))).toEqual(['a']);
   });
 });

@@ -1,7 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { DEFAULT_SETTINGS } from '../../stores/appSettings';
 import { settingsOf } from '../../stores/settingsStore';
-import { freshStores, refuseStorageWrites } from '../support/freshStores';
+import { freshStores } from '../support/freshStores';
 
 const KEY = 'zumeli_desktop_app_settings';
 const SETTING_NAMES = [
@@ -98,13 +98,5 @@ describe('settings actions', () => {
     const { store, settingsOf } = loadSettings();
     expect(store.getState().importSettingsJson('{"density":7}')).toBe(true);
     expect(settingsOf(store.getState())).toEqual({ ...DEFAULT_SETTINGS, density: 7 });
-  });
-
-  it('changes the state even when storage refuses the write', async () => {
-    const { store } = loadSettings();
-    refuseStorageWrites();
-    store.getState().updateSettings({ speed: 2 });
-    expect(store.getState().speed).toBe(2);
-    expect(localStorage.getItem(KEY)).toBeNull();
   });
 });

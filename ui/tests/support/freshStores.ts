@@ -23,10 +23,22 @@ export function freshPageStores() {
 
 export type PageStores = ReturnType<typeof freshPageStores>;
 
-/** Makes every local-storage write fail, as a full storage does. */
-export function refuseStorageWrites() {
-  return vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
-    throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+/**
+ * Makes every local-storage write fail as a full storage does, or only the
+ * writes of `keys` when given; removals fail the same way.
+ */
+export function refuseStorageWrites(keys?: readonly string[]) {
+  const refuses = (key: string) => !keys || keys.includes(key);
+  const setItem = Storage.prototype.setItem;
+  const removeItem = Storage.prototype.removeItem;
+  const full = () => new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+  vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key: string, value: string) {
+    if (refuses(key)) throw full();
+    setItem.call(this, key, value);
+  });
+  vi.spyOn(Storage.prototype, 'removeItem').mockImplementation(function (this: Storage, key: string) {
+    if (refuses(key)) throw full();
+    removeItem.call(this, key);
   });
 }
 
