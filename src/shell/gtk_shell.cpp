@@ -8,7 +8,6 @@
 #include "platform/resource_dir.h"
 #include "shell/bridge_protocol.h"
 #include "shell/core_modules.h"
-#include "shell/download_names.h"
 #include "shell/ending_signals.h"
 #include "shell/navigation_rules.h"
 
@@ -90,11 +89,6 @@ class SchemeReply {
 
 std::filesystem::path data_folder(const char* base, const std::string& identifier) {
   return std::filesystem::path(base) / identifier;
-}
-
-std::filesystem::path download_folder() {
-  const char* downloads = g_get_user_special_dir(G_USER_DIRECTORY_DOWNLOAD);
-  return downloads != nullptr ? downloads : g_get_home_dir();
 }
 
 std::string request_address(WebKitNavigationAction* action) {
@@ -205,7 +199,7 @@ Status GtkShell::open() {
     webkit_security_manager_register_uri_scheme_as_secure(security, std::string(scheme).c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(scheme).c_str());
   }
-  g_signal_connect(web_context, "download-started", G_CALLBACK(on_download_started), this);
+  watch_downloads(web_context);
 
   Owned<WebKitUserContentManager> content = make_user_content();
   view_ = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(
@@ -464,29 +458,6 @@ GtkWidget* GtkShell::on_create(WebKitWebView*, WebKitNavigationAction* action, g
     std::fprintf(stderr, "new window refused: %s\n", address.c_str());
   }
   return nullptr;
-}
-
-void GtkShell::on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer) {
-  webkit_download_set_allow_overwrite(download, FALSE);
-  g_signal_connect(download, "decide-destination", G_CALLBACK(+[](WebKitDownload* started, gchar* suggested) {
-                     const std::filesystem::path folder = download_folder();
-                     std::error_code ignored;
-                     std::filesystem::create_directories(folder, ignored);
-                     const std::filesystem::path target = free_download_path(
-                         folder, suggested != nullptr ? suggested : "", [](const std::filesystem::path& path) {
-                           std::error_code error;
-                           return std::filesystem::symlink_status(path, error).type() !=
-                                  std::filesystem::file_type::not_found;
-                         });
-                     const OwnedText destination(g_filename_to_uri(target.c_str(), nullptr, nullptr));
-                     webkit_download_set_destination(started, destination.get());
-                     return TRUE;
-                   }),
-                   nullptr);
-  g_signal_connect(download, "failed", G_CALLBACK(+[](WebKitDownload*, GError* error) {
-                     std::fprintf(stderr, "download failed: %s\n", error != nullptr ? error->message : "");
-                   }),
-                   nullptr);
 }
 
 void GtkShell::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self) {

@@ -48,7 +48,6 @@ class GtkShell final : public Application, public AppHandle {
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                    gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
-  static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer self);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, gpointer self);
   static gboolean on_key_press(GtkWidget* window, GdkEventKey* event, gpointer);
 
@@ -88,5 +87,8 @@ GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators);
 void limit_context_menu(WebKitWebView* view);
 std::unique_ptr<Plugin> make_window_module(const GtkShell& shell);
 std::unique_ptr<Plugin> make_webview_module(const GtkShell& shell);
+// Saves the page's downloads in the user's download folder and tells the page
+// how each one ended.
+void watch_downloads(WebKitWebContext* context);
 
 }  // namespace zumeli::shell

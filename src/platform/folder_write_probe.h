@@ -1,0 +1,17 @@
+#pragma once
+
+// Whether a folder takes a file of a given size now, found by writing one.
+
+#include <cstdint>
+#include <filesystem>
+
+#include "base/result.h"
+
+namespace zumeli::platform {
+
+// Writes `byte_count` bytes to a new file in `folder` and removes it again;
+// the system's cause (a full disk, a folder that is missing or read-only) when
+// that cannot be done. Nothing is left in the folder either way.
+Status probe_folder_write(const std::filesystem::path& folder, std::uint64_t byte_count);
+
+}  // namespace zumeli::platform
