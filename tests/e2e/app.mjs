@@ -161,6 +161,8 @@ function makeApp(driver, session, folders) {
       const key = await session.execute(RECORD_MESSAGES);
       const shown = () => session.execute('return window.e2eMessages[arguments[0]];', [key]);
       return {
+        /** Every text noted so far. */
+        shown,
         /** Gives `text` once an area has shown it; throws with what the areas showed instead. */
         async waitFor(text, { attempts = 150, pauseMs = 100 } = {}) {
           const seen = await waitFor(async () => (await shown()).includes(text), attempts, pauseMs);

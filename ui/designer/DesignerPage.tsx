@@ -1,8 +1,9 @@
 import { useEffect, useRef, useState, type ChangeEvent } from 'react';
+import { isDesktopHost } from '../stores/bridge';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
 import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
-import { downloadJsonFile } from '../widgets/downloadJsonFile';
+import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJsonFile';
 import { DesignCanvas } from './DesignCanvas';
 import { DesignerNotice } from './DesignerNotice';
 import { DesignerSidebar } from './DesignerSidebar';
@@ -79,9 +80,14 @@ export function DesignerPage() {
     show(`Saved "${name}" to Library!`);
   };
 
-  const exportLabel = () => {
-    downloadJsonFile(labelExportFileName(labelSize), labelExportJson(saveFields.name, labelSize, elements, new Date()));
-    show('Exported label JSON!');
+  const exportLabel = async () => {
+    const outcome = await downloadJsonFile(
+      labelExportFileName(labelSize),
+      labelExportJson(saveFields.name, labelSize, elements, new Date()),
+      isDesktopHost(),
+    );
+    if (outcome.saved) show('Exported label JSON!');
+    else show(unsavedDownloadMessage(outcome), true);
   };
 
   const applyLabelFile = (text: string) => {

@@ -3,6 +3,7 @@ import {
   Bluetooth,
   ChevronDown,
   ChevronRight,
+  CircleAlert,
   CircleCheck,
   CircleQuestionMark,
   Download,
@@ -18,9 +19,10 @@ import {
   Volume2,
   Wrench,
 } from 'lucide-react';
-import { downloadJsonFile } from '../widgets/downloadJsonFile';
+import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJsonFile';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
 import { backupFileName, exportBackupJson, importBackupJson } from '../stores/backup';
+import { isDesktopHost } from '../stores/bridge';
 import { usePrinterStore } from '../stores/printerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
 import { useSettingsStore } from '../stores/settingsStore';
@@ -64,6 +66,7 @@ async function succeeded(action: () => Promise<void>): Promise<boolean> {
 
 export function SettingsPage() {
   const [toast, showToast] = useTimedMessage(SETTINGS_TOAST_MS);
+  const [unsaved, showUnsaved] = useTimedMessage(SETTINGS_TOAST_MS);
 
   const settings = useSettingsStore();
   const connectedDevice = usePrinterStore((state) => state.connectedDevice);
@@ -91,9 +94,10 @@ export function SettingsPage() {
     if (await succeeded(() => printer().feedLabel())) showToast('Sensor calibrated & 1 label fed!');
   };
 
-  const exportBackup = () => {
-    downloadJsonFile(backupFileName(new Date()), exportBackupJson());
-    showToast('Backup file downloaded successfully!');
+  const exportBackup = async () => {
+    const outcome = await downloadJsonFile(backupFileName(new Date()), exportBackupJson(), isDesktopHost());
+    if (outcome.saved) showToast('Backup file downloaded successfully!');
+    else showUnsaved(unsavedDownloadMessage(outcome));
   };
 
   const restoreBackup = (event: ChangeEvent<HTMLInputElement>) => {
@@ -122,6 +126,7 @@ export function SettingsPage() {
       />
 
       <LocalMessage message={toast} icon={<CircleCheck size={16} />} className={styles.toast} />
+      <LocalMessage message={unsaved} icon={<CircleAlert size={16} />} className={styles.toast} />
 
       <SettingsSection title="HARDWARE">
         <NetworkPrinterForm onToast={showToast} />

@@ -1,10 +1,11 @@
 import { useCallback, useState, type ReactNode } from 'react';
 import { useNavigate } from '@tanstack/react-router';
 import { ArrowRight, Bookmark, Plus, Sparkles } from 'lucide-react';
-import { downloadJsonFile } from '../widgets/downloadJsonFile';
+import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJsonFile';
 import { LABEL_TEMPLATES, filterTemplates } from '../model/labelTemplates';
 import type { SavedLabel } from '../model/labelTypes';
 import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
+import { isDesktopHost } from '../stores/bridge';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
 import { Button } from '../widgets/Button';
@@ -53,9 +54,13 @@ export function TemplatesPage() {
   );
 
   const exportLabel = useCallback(
-    (label: SavedLabel) => {
-      downloadJsonFile(savedLabelFileName(label.name), JSON.stringify(label, null, 2));
-      showMessage(`Exported "${label.name}"`);
+    async (label: SavedLabel) => {
+      const outcome = await downloadJsonFile(
+        savedLabelFileName(label.name),
+        JSON.stringify(label, null, 2),
+        isDesktopHost(),
+      );
+      showMessage(outcome.saved ? `Exported "${label.name}"` : unsavedDownloadMessage(outcome));
     },
     [showMessage],
   );

@@ -1,4 +1,5 @@
 import { vi } from 'vitest';
+import { DOWNLOAD_EVENT } from '../../widgets/downloadJsonFile';
 
 export interface CaughtDownload {
   name: string;
@@ -7,7 +8,11 @@ export interface CaughtDownload {
   linkWasConnected: boolean;
 }
 
-/** Catches each download started through a temporary link to an object URL: its file name and its contents. */
+/**
+ * Catches each download started through a temporary link to an object URL: its
+ * file name and its contents. With a stand-in host installed, it then answers
+ * as the desktop host does once the file is whole.
+ */
 export function catchDownloads() {
   const blobs = new Map<string, Blob>();
   const downloads: CaughtDownload[] = [];
@@ -24,6 +29,14 @@ export function catchDownloads() {
       blob: blobs.get(this.getAttribute('href')!)!,
       linkWasConnected: this.isConnected,
     });
+    if (!window.__ZUMELI__) return;
+    const detail = {
+      address: this.getAttribute('href'),
+      fileName: this.download,
+      folder: '/home/u/Downloads',
+      saved: true,
+    };
+    setTimeout(() => window.dispatchEvent(new CustomEvent(DOWNLOAD_EVENT, { detail })));
   });
   return { downloads, revoke };
 }

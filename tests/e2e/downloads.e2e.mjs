@@ -1,0 +1,144 @@
+// Exports through the real window: a screen reports a file as saved only once
+// it is whole in the download folder, and a download that leaves no file says
+// which file, where and why. The download folder is a tiny file system of the
+// journey's own, filled up (a tmpfs mounted here, so it needs root; without
+// one the folder is made read-only for the user instead, which fails the same
+// way with another cause).
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { makeUserFolders, startApp } from './app.mjs';
+
+const LIBRARY_LABEL = 'Zumeli Brand Product Tag';
+const FILLER = 'filler';
+
+/**
+ * Makes `folder` refuse every file: a 1 MiB tmpfs filled to the last block,
+ * or, where nothing can be mounted, a folder the (non-root) user cannot write.
+ * Gives the cause the window should name and a way to make room again.
+ */
+function fullFolder(folder) {
+  try {
+    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=1m,mode=0755', 'tmpfs', folder], { stdio: 'pipe' });
+  } catch (failure) {
+    if (process.getuid() === 0) return { skip: `no tmpfs could be mounted on the download folder: ${failure.stderr}` };
+    fs.chmodSync(folder, 0o555);
+    console.log('# no tmpfs could be mounted: the download folder is read-only for the user instead');
+    return { cause: 'Permission denied (os error 13)', makeRoom: () => fs.chmodSync(folder, 0o755), remove() {} };
+  }
+  try {
+    fs.writeFileSync(path.join(folder, FILLER), Buffer.alloc(2 * 1024 * 1024));
+  } catch (failure) {
+    if (failure.code !== 'ENOSPC') throw failure;
+  }
+  assert.equal(fs.statfsSync(folder).bavail, 0, 'the download folder still has room');
+  return {
+    cause: 'No space left on device (os error 28)',
+    makeRoom: () => fs.rmSync(path.join(folder, FILLER)),
+    remove: () => execFileSync('umount', [folder]),
+  };
+}
+
+// Notes each text the page offers for download from now on, as it was handed to the link.
+const RECORD_OFFERS = `
+  window.e2eOffers = [];
+  if (!window.e2eOffersNoted) {
+    window.e2eOffersNoted = true;
+    const create = URL.createObjectURL;
+    URL.createObjectURL = (blob) => {
+      window.e2eOffers.push(blob.text());
+      return create.call(URL, blob);
+    };
+  }
+  return 1;`;
+
+async function openScreen(app, entry, heading) {
+  await app.clickElement(await app.waitForText(entry, { tag: 'aside//span' }));
+  if (heading) await app.waitForText(heading, { tag: 'h1' });
+}
+
+/** The first element matching `css`, once the screen shows one. */
+async function first(app, css) {
+  await app.waitUntil('return !!document.querySelector(arguments[0]);', [css], { what: css });
+  const [id] = await app.findAll(css);
+  return id;
+}
+
+// The three exports: where each starts, its file and what it says when the file is whole.
+const EXPORTS = [
+  {
+    what: 'the backup',
+    async start(app) {
+      await openScreen(app, 'Settings', 'Settings');
+      await app.clickElement(await app.waitForText('Export Backup', { tag: 'button' }));
+    },
+    fileName: () => `zumeli-print-backup-${new Date().toISOString().slice(0, 10)}.json`,
+    success: 'Backup file downloaded successfully!',
+  },
+  {
+    what: "the designer's label",
+    async start(app) {
+      await openScreen(app, 'Label Designer');
+      await app.clickElement(await first(app, 'button[title="Export label as JSON file"]'));
+    },
+    fileName: () => 'label-58x40mm.json',
+    success: 'Exported label JSON!',
+  },
+  {
+    what: 'a library label',
+    async start(app) {
+      await openScreen(app, 'Templates & Library', 'Template & Label Library');
+      await app.clickElement(await first(app, `article[aria-label="${LIBRARY_LABEL}"] button[title="Export JSON"]`));
+    },
+    fileName: () => 'zumeli-brand-product-tag-label.json',
+    success: `Exported "${LIBRARY_LABEL}"`,
+  },
+];
+
+describe('downloads', () => {
+  const folders = makeUserFolders();
+  const downloads = folders.downloadDir;
+  let folder;
+  let app;
+
+  before(async () => {
+    folder = fullFolder(downloads);
+    if (folder.skip) return;
+    app = await startApp({ folders });
+    await app.value('h.designerStore.getState().setLabelSize(h.sizePresets.find((p) => p.width === 58 && p.height === 40));');
+  });
+
+  after(async () => {
+    await app?.stop();
+    folder?.remove?.();
+  });
+
+  test('into a full folder, each export names its file, the folder and the cause, and never says it was saved', async (t) => {
+    if (folder.skip) return t.skip(folder.skip);
+    const before = fs.readdirSync(downloads).sort();
+    for (const entry of EXPORTS) {
+      const messages = await app.recordMessages();
+      await entry.start(app);
+      await messages.waitFor(`"${entry.fileName()}" was not saved in ${downloads}: ${folder.cause}`);
+      assert.ok(!(await messages.shown()).includes(entry.success), `${entry.what}: ${entry.success} was shown`);
+    }
+    assert.deepEqual(fs.readdirSync(downloads).sort(), before, 'a failed download left a file behind');
+  });
+
+  test('with room again, each export says it was saved once the whole file is there', async (t) => {
+    if (folder.skip) return t.skip(folder.skip);
+    folder.makeRoom();
+    for (const entry of EXPORTS) {
+      await app.session.execute(RECORD_OFFERS);
+      const messages = await app.recordMessages();
+      await entry.start(app);
+      await messages.waitFor(entry.success);
+      // No waiting for the file: the message came after it.
+      const saved = fs.readFileSync(path.join(downloads, entry.fileName()), 'utf8');
+      const offered = await app.value('return Promise.all(window.e2eOffers);');
+      assert.deepEqual(offered, [saved], `${entry.what}: the file differs from what the page offered`);
+    }
+  });
+});
