@@ -121,7 +121,7 @@ describe('downloads', () => {
     for (const entry of EXPORTS) {
       const messages = await app.recordMessages();
       await entry.start(app);
-      await messages.waitFor(`"${entry.fileName()}" was not saved in ${downloads}: ${folder.cause}`);
+      await messages.waitFor(`The file "${entry.fileName()}" was not saved in ${downloads}: ${folder.cause}`);
       assert.ok(!(await messages.shown()).includes(entry.success), `${entry.what}: ${entry.success} was shown`);
     }
     assert.deepEqual(fs.readdirSync(downloads).sort(), before, 'a failed download left a file behind');

@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type ChangeEvent } from 'react';
 import { isDesktopHost } from '../stores/bridge';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
+import { useStorageNoticesStore } from '../stores/storageNotices';
 import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
 import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJsonFile';
 import { DesignCanvas } from './DesignCanvas';
@@ -87,7 +88,7 @@ export function DesignerPage() {
       isDesktopHost(),
     );
     if (outcome.saved) show('Exported label JSON!');
-    else show(unsavedDownloadMessage(outcome), true);
+    else useStorageNoticesStore.getState().report(unsavedDownloadMessage(outcome));
   };
 
   const applyLabelFile = (text: string) => {

@@ -3,7 +3,6 @@ import {
   Bluetooth,
   ChevronDown,
   ChevronRight,
-  CircleAlert,
   CircleCheck,
   CircleQuestionMark,
   Download,
@@ -23,6 +22,7 @@ import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJso
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
 import { backupFileName, exportBackupJson, importBackupJson } from '../stores/backup';
 import { isDesktopHost } from '../stores/bridge';
+import { useStorageNoticesStore } from '../stores/storageNotices';
 import { usePrinterStore } from '../stores/printerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
 import { useSettingsStore } from '../stores/settingsStore';
@@ -66,7 +66,6 @@ async function succeeded(action: () => Promise<void>): Promise<boolean> {
 
 export function SettingsPage() {
   const [toast, showToast] = useTimedMessage(SETTINGS_TOAST_MS);
-  const [unsaved, showUnsaved] = useTimedMessage(SETTINGS_TOAST_MS);
 
   const settings = useSettingsStore();
   const connectedDevice = usePrinterStore((state) => state.connectedDevice);
@@ -97,7 +96,7 @@ export function SettingsPage() {
   const exportBackup = async () => {
     const outcome = await downloadJsonFile(backupFileName(new Date()), exportBackupJson(), isDesktopHost());
     if (outcome.saved) showToast('Backup file downloaded successfully!');
-    else showUnsaved(unsavedDownloadMessage(outcome));
+    else useStorageNoticesStore.getState().report(unsavedDownloadMessage(outcome));
   };
 
   const restoreBackup = (event: ChangeEvent<HTMLInputElement>) => {
@@ -126,7 +125,6 @@ export function SettingsPage() {
       />
 
       <LocalMessage message={toast} icon={<CircleCheck size={16} />} className={styles.toast} />
-      <LocalMessage message={unsaved} icon={<CircleAlert size={16} />} className={styles.toast} />
 
       <SettingsSection title="HARDWARE">
         <NetworkPrinterForm onToast={showToast} />

@@ -8,6 +8,7 @@ import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateC
 import { isDesktopHost } from '../stores/bridge';
 import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
+import { useStorageNoticesStore } from '../stores/storageNotices';
 import { Button } from '../widgets/Button';
 import { CategoryPills } from './CategoryPills';
 import { EmptyListCard } from './EmptyListCard';
@@ -60,7 +61,8 @@ export function TemplatesPage() {
         JSON.stringify(label, null, 2),
         isDesktopHost(),
       );
-      showMessage(outcome.saved ? `Exported "${label.name}"` : unsavedDownloadMessage(outcome));
+      if (outcome.saved) showMessage(`Exported "${label.name}"`);
+      else useStorageNoticesStore.getState().report(unsavedDownloadMessage(outcome));
     },
     [showMessage],
   );

@@ -58,5 +58,5 @@ function hostOutcome(address: string, offeredName: string): Promise<DownloadOutc
 /** What a screen says of a download that left no file: which file, where, and why. */
 export function unsavedDownloadMessage(outcome: Extract<DownloadOutcome, { saved: false }>): string {
   const where = outcome.folder ? ` in ${outcome.folder}` : '';
-  return `"${outcome.fileName}" was not saved${where}: ${outcome.cause}`;
+  return `The file "${outcome.fileName}" was not saved${where}: ${outcome.cause}`;
 }

@@ -38,6 +38,6 @@ describe('downloadJsonFile', () => {
     const failed = await outcome;
     expect(failed).toEqual({ saved: false, fileName: 'a.json', folder: '/home/u/Downloads', cause });
     if (failed.saved) return;
-    expect(unsavedDownloadMessage(failed)).toBe(`"a.json" was not saved in /home/u/Downloads: ${cause}`);
+    expect(unsavedDownloadMessage(failed)).toBe(`The file "a.json" was not saved in /home/u/Downloads: ${cause}`);
   });
 });
