@@ -96,6 +96,23 @@ std::string request_address(WebKitNavigationAction* action) {
   return uri != nullptr ? uri : "";
 }
 
+// The middle button, or a modifier key held (Caps Lock and Num Lock aside):
+// what a browser takes to a new tab or window.
+bool asks_for_new_view(WebKitNavigationAction* action) {
+  constexpr guint kPrimaryButton = 1;
+  constexpr guint kModifierKeys = GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK;
+  return webkit_navigation_action_get_mouse_button(action) > kPrimaryButton ||
+         (webkit_navigation_action_get_modifiers(action) & kModifierKeys) != 0;
+}
+
+NavigationKind navigation_kind(WebKitPolicyDecisionType type, WebKitNavigationAction* action) {
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) return NavigationKind::kNewWindow;
+  if (webkit_navigation_action_get_navigation_type(action) != WEBKIT_NAVIGATION_TYPE_LINK_CLICKED) {
+    return NavigationKind::kOther;
+  }
+  return asks_for_new_view(action) ? NavigationKind::kLinkClickForNewView : NavigationKind::kLinkClick;
+}
+
 // A bus name of its own for every data folder, so instances on other folders
 // (test runs among them) never meet.
 std::string instance_bus_name(const std::string& identifier, const std::filesystem::path& folder) {
@@ -431,12 +448,7 @@ gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decisi
   WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
       WEBKIT_NAVIGATION_POLICY_DECISION(decision));
   const std::string address = request_address(action);
-  const NavigationKind kind = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION ? NavigationKind::kNewWindow
-                              : webkit_navigation_action_get_navigation_type(action) ==
-                                      WEBKIT_NAVIGATION_TYPE_LINK_CLICKED
-                                  ? NavigationKind::kLinkClick
-                                  : NavigationKind::kOther;
-  switch (judge_navigation(address, kind)) {
+  switch (judge_navigation(address, navigation_kind(type, action))) {
     case NavigationVerdict::kStay: return FALSE;
     case NavigationVerdict::kHandToOpener:
       webkit_policy_decision_ignore(decision);

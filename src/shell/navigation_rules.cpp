@@ -29,7 +29,9 @@ NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind) {
     return kind == NavigationKind::kOther ? NavigationVerdict::kRefuse : NavigationVerdict::kHandToOpener;
   }
   if (kind == NavigationKind::kNewWindow) return NavigationVerdict::kRefuse;
-  if (is_own_page(uri)) return NavigationVerdict::kStay;
+  if (is_own_page(uri)) {
+    return kind == NavigationKind::kLinkClickForNewView ? NavigationVerdict::kRefuse : NavigationVerdict::kStay;
+  }
   constexpr std::string_view kBlob = "blob:";
   if (uri.starts_with(kBlob) && is_own_page(uri.substr(kBlob.size()))) return NavigationVerdict::kStay;
   return NavigationVerdict::kRefuse;

@@ -19,14 +19,17 @@ enum class NavigationVerdict {
 };
 
 enum class NavigationKind {
-  kLinkClick,  // the user followed a link
-  kNewWindow,  // window.open or a link with a target of its own
-  kOther,      // a script, a frame, a form, a reload
+  kLinkClick,            // the user followed a link
+  kLinkClickForNewView,  // with the middle button or a modifier key: a browser's new tab or window
+  kNewWindow,            // window.open or a link with a target of its own
+  kOther,                // a script, a frame, a form, a reload
 };
 
 // A load of `uri` that the page (or one of its frames) asked for. Only a link
 // the user clicked or a new-window request goes to the desktop: a script or a
-// frame cannot start programs on its own.
+// frame cannot start programs on its own. The window has no tabs, so a click
+// that asks for a new view of the application's own page loads nothing: in
+// the window it would load the whole page again and lose the label being made.
 NavigationVerdict judge_navigation(std::string_view uri, NavigationKind kind);
 
 }  // namespace zumeli::shell

@@ -18,6 +18,7 @@ TEST(Navigation, KeepsTheWindowOnTheApplicationsOwnPages) {
     NavigationVerdict verdict;
   };
   constexpr auto kClick = NavigationKind::kLinkClick;
+  constexpr auto kClickForNewView = NavigationKind::kLinkClickForNewView;
   constexpr auto kNew = NavigationKind::kNewWindow;
   constexpr auto kOther = NavigationKind::kOther;
   constexpr auto kStay = NavigationVerdict::kStay;
@@ -39,6 +40,13 @@ TEST(Navigation, KeepsTheWindowOnTheApplicationsOwnPages) {
       {"tel:+4930123", kNew, kOpen},
       {"https://www.zumeli.com/", kNew, kOpen},          // window.open, target=_blank
       {"zumeli://localhost/index.html", kNew, kRefuse},  // never a second window
+      // A middle or modified click: no tab to open, and loading it would reload the page.
+      {"zumeli://localhost/history", kClickForNewView, kRefuse},
+      {"zumeli://localhost", kClickForNewView, kRefuse},
+      {"blob:zumeli://localhost/5f0c-11", kClickForNewView, kStay},
+      {"https://www.zumeli.com/", kClickForNewView, kOpen},
+      {"mailto:support@zumeli.com", kClickForNewView, kOpen},
+      {"file:///etc/passwd", kClickForNewView, kRefuse},
       {"file:///etc/passwd", kClick, kRefuse},
       {"data:text/html,<b>x</b>", kOther, kRefuse},
       {"about:blank", kOther, kRefuse},
