@@ -138,8 +138,7 @@ HttpResponse bridge_answer(const Answer& answer) {
 }
 
 MessageDecision read_script_message(std::string_view message, std::string_view invoke_key) {
-  // The arguments sit one level inside the message.
-  BoundedJson parsed = parse_bounded_json(message, kMostJsonNesting + 1);
+  BoundedJson parsed = parse_script_message(message);
   nlohmann::json& value = parsed.value;
   if (value.is_discarded() || !value.is_object()) return UnreadableMessage{"the message is not a JSON object"};
   const auto text_member = [&](const char* key) -> const std::string* {
@@ -163,6 +162,10 @@ MessageDecision read_script_message(std::string_view message, std::string_view i
   nlohmann::json arguments = payload == value.end() ? nlohmann::json::object() : std::move(*payload);
   const auto bytes_flag = value.find("bytes");
   if (bytes_flag != value.end() && bytes_flag->is_boolean() && bytes_flag->get<bool>()) {
+    if (arguments.is_binary()) {
+      invocation.payload = std::vector<std::uint8_t>(std::move(arguments.get_binary()));
+      return invocation;
+    }
     std::vector<std::uint8_t> bytes;
     if (!arguments.is_array()) return UnreadableMessage{"a byte payload must be an array of numbers"};
     for (const nlohmann::json& element : arguments) {
@@ -173,6 +176,7 @@ MessageDecision read_script_message(std::string_view message, std::string_view i
     }
     invocation.payload = std::move(bytes);
   } else {
+    if (parse_plugin_command(invocation.command)) restore_byte_arrays(arguments);
     invocation.payload = std::move(arguments);
   }
   return invocation;

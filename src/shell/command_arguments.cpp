@@ -85,10 +85,12 @@ std::optional<std::vector<std::uint8_t>> read_byte_array(std::string_view text, 
   }
 }
 
-// The arguments object member by member, or nothing when the text is anything
-// but a valid object within the nesting bound: the whole parser then decides
-// how to refuse it, so every refusal reads as before.
-std::optional<json> read_members(std::string_view text) {
+// The object member by member, as parse_bounded_json(text, limit) would read
+// it, or nothing when the text is anything but a valid object within that
+// bound: the whole parser then decides how to refuse it, so every refusal
+// reads as before. The object under `arguments_member`, when there is one, is
+// read the same way.
+std::optional<json> read_members(std::string_view text, std::size_t limit, std::string_view arguments_member = {}) {
   std::size_t i = skip_blanks(text, 0);
   if (i >= text.size() || text[i] != '{') return std::nullopt;
   json members = json::object();
@@ -113,10 +115,17 @@ std::optional<json> read_members(std::string_view text) {
       } else {
         const std::size_t value_end = end_of_value(text, i);
         if (value_end == kNoEnd) return std::nullopt;
+        const std::string_view value_text = text.substr(i, value_end - i);
         // One level down from the object, so the bound falls where it falls for the whole text.
-        BoundedJson value = parse_bounded_json(text.substr(i, value_end - i), kMostJsonNesting - 1);
-        if (value.too_deep || value.value.is_discarded()) return std::nullopt;
-        member = std::move(value.value);
+        if (!arguments_member.empty() && key == arguments_member && text[i] == '{') {
+          std::optional<json> arguments = read_members(value_text, limit - 1);
+          if (!arguments) return std::nullopt;
+          member = std::move(*arguments);
+        } else {
+          BoundedJson value = parse_bounded_json(value_text, limit - 1);
+          if (value.too_deep || value.value.is_discarded()) return std::nullopt;
+          member = std::move(value.value);
+        }
         i = value_end;
       }
       i = skip_blanks(text, i);
@@ -136,8 +145,26 @@ std::optional<json> read_members(std::string_view text) {
 }  // namespace
 
 BoundedJson parse_command_arguments(std::string_view text) {
-  if (std::optional<json> members = read_members(text)) return {std::move(*members), false};
+  if (std::optional<json> members = read_members(text, kMostJsonNesting)) return {std::move(*members), false};
   return parse_bounded_json(text);
+}
+
+BoundedJson parse_script_message(std::string_view message) {
+  // The arguments sit one level inside the message.
+  constexpr std::size_t kLimit = kMostJsonNesting + 1;
+  if (std::optional<json> members = read_members(message, kLimit, "payload")) return {std::move(*members), false};
+  return parse_bounded_json(message, kLimit);
+}
+
+void restore_byte_arrays(json& arguments) {
+  const auto restore = [](json& value) {
+    if (!value.is_binary()) return;
+    const json::binary_t bytes = std::move(value.get_binary());
+    value = json(std::vector<unsigned>(bytes.begin(), bytes.end()));
+  };
+  restore(arguments);
+  if (!arguments.is_object()) return;
+  for (json& member : arguments) restore(member);
 }
 
 }  // namespace zumeli::shell

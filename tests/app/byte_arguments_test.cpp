@@ -1,5 +1,6 @@
-// A command's byte array, read by the bridge straight into bytes: every
-// request is answered as when each byte was a JSON value of its own.
+// A command's byte array, read by the bridge straight into bytes, from a
+// request body and from a script message: every request is answered as when
+// each byte was a JSON value of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +88,14 @@ TEST(ByteArguments, AreReadAsWhenEveryByteWasAJsonValue) {
     const shell::BoundedJson read = shell::parse_command_arguments(test.body);
     ASSERT_EQ(read.value.is_discarded(), before.value.is_discarded());
     EXPECT_EQ(read.too_deep, before.too_deep);
+    // The same arguments inside a script message.
+    const std::string message = R"({"cmd":"print_raw","payload":)" + test.body + "}";
+    const shell::BoundedJson message_read = shell::parse_script_message(message);
+    const shell::BoundedJson message_before = shell::parse_bounded_json(message, shell::kMostJsonNesting + 1);
+    ASSERT_EQ(message_read.value.is_discarded(), message_before.value.is_discarded());
+    if (!message_before.value.is_discarded()) {
+      EXPECT_EQ(raw_reading(message_read.value["payload"]), raw_reading(message_before.value["payload"]));
+    }
     if (before.value.is_discarded()) continue;
     EXPECT_EQ(raw_reading(read.value), raw_reading(before.value));
     if (!test.reading.empty()) {

@@ -226,7 +226,9 @@ TEST(ScriptMessage, ReadsTheSameRequestAndSettlesItByScript) {
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "print_raw");
-  EXPECT_EQ(std::get<nlohmann::json>(invocation->payload), nlohmann::json::parse(R"({"data":[1]})"));
+  const BridgeDecision through_scheme = shell::read_bridge_request(post("/print_raw", R"({"data":[1]})"), kCredentials);
+  EXPECT_EQ(std::get<nlohmann::json>(invocation->payload),
+            std::get<nlohmann::json>(std::get<Invocation>(through_scheme).payload));
   EXPECT_EQ(shell::settle_script(*invocation, Answer::success("null")),
             "window.__ZUMELI__ && window.__ZUMELI__.settle(5, null);");
   EXPECT_EQ(shell::settle_script(*invocation, Answer::failure("bad \"x\"")),
@@ -238,6 +240,14 @@ TEST(ScriptMessage, ReadsTheSameRequestAndSettlesItByScript) {
   ASSERT_NE(std::get_if<Invocation>(&decision), nullptr);
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(decision).payload),
             (std::vector<std::uint8_t>{0, 255}));
+
+  // A plug-in reads its arguments as the page wrote them, byte arrays too.
+  const std::string plugin = R"({"cmd":"plugin:window|title","callback":"5","error":"6","key":")" + std::string(kKey) +
+                             R"(","payload":{"a":[1,2],"b":{"c":[3]}}})";
+  decision = shell::read_script_message(plugin, kKey);
+  ASSERT_NE(std::get_if<Invocation>(&decision), nullptr);
+  EXPECT_EQ(std::get<nlohmann::json>(std::get<Invocation>(decision).payload),
+            nlohmann::json::parse(R"({"a":[1,2],"b":{"c":[3]}})"));
 
   EXPECT_TRUE(std::holds_alternative<shell::Dropped>(
       shell::read_script_message(R"({"cmd":"c","callback":"5","error":"6","key":"wrong"})", kKey)));
