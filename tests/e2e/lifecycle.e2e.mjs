@@ -149,7 +149,6 @@ esac`,
     const application = await openApplication(() => tools.environment, home);
     try {
       const { session } = application;
-      await session.request('POST', '/timeouts', { script: 90_000 });
       const answers = await session.executeAsync(`
         const done = arguments[arguments.length - 1];
         const settle = (name, promise) => promise.then(

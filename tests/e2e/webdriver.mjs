@@ -85,6 +85,8 @@ async function call(base, method, route, body) {
 // The member naming an element in a WebDriver answer.
 export const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
+const SCRIPT_LIMIT_MS = 120_000;
+
 // Starts `binary` (the application unless told otherwise) under the driver.
 export async function newSession(driver, binary = process.env.ZUMELI_APP) {
   if (!binary) throw new Error('ZUMELI_APP must name the application binary');
@@ -94,6 +96,9 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
     },
   });
   const route = `/session/${value.sessionId}`;
+  // A page script's own limit (30 s unless told) holds for a loaded machine,
+  // where a long request in the page takes several times as long.
+  await call(driver.base, 'POST', `${route}/timeouts`, { script: SCRIPT_LIMIT_MS });
   const find = async (css) => (await call(driver.base, 'POST', `${route}/element`, { using: 'css selector', value: css }))[ELEMENT_KEY];
   return {
     id: value.sessionId,
