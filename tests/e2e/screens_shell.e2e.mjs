@@ -104,8 +104,8 @@ test('a reload on each of the six routes shows the same screen', async () => {
       await app.waitUntil('return location.pathname === arguments[0];', [path], { what: `on ${path}` });
       const heading = await waitForScreen(app, path);
       await app.reload();
-      // Any screen's first heading: the reloaded page must come back to this one by itself.
-      await app.waitUntil(mainHeading, [], { what: `${path} back after the reload` });
+      // The reloaded page must come back to this screen by itself.
+      await waitForScreen(app, path);
       assert.equal(await app.pathname(), path);
       assert.equal(await app.session.execute(activeEntry), entry);
       assert.equal(await app.session.execute(mainHeading), heading, `the screen of ${path}`);
