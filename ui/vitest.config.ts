@@ -8,9 +8,10 @@ export default mergeConfig(
       environment: 'jsdom',
       include: ['tests/**/*.test.{ts,tsx}'],
       // A test's limit and its waits' (tests/support/waitLimits.ts) leave room
-      // for a loaded machine; a passing test ends as soon as it is done.
-      testTimeout: 30_000,
-      hookTimeout: 60_000,
+      // for a loaded machine (with every core busy the slowest took 38 s); a
+      // passing test ends as soon as it is done.
+      testTimeout: 90_000,
+      hookTimeout: 120_000,
       setupFiles: ['tests/support/waitLimits.ts'],
       restoreMocks: true,
       unstubGlobals: true,

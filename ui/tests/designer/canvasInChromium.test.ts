@@ -27,11 +27,12 @@ const SHOTS_DIR = process.env.CANVAS_SHOTS_DIR;
 let outDir: string;
 let session: OpenedPage;
 
+// Each limit is twice what the slowest step here took with every core busy.
 beforeAll(async () => {
   outDir = await buildTestPage(CANVAS_PAGE_DIR);
   session = await openTestPage(outDir, { width: 1400, height: 1000 });
   await canvasReady(session.page);
-}, 60_000);
+}, 120_000);
 
 afterAll(async () => {
   await session?.close();
@@ -152,7 +153,7 @@ describe('symbols scan back at 100 %', () => {
         }
       }
     }
-  }, 60_000);
+  }, 120_000);
 
   it('each symbology, the empty value, an unknown type and a level-H QR code', async () => {
     const cases: [string, string, string][] = [
@@ -184,7 +185,7 @@ describe('symbols scan back at 100 %', () => {
       expect(await scan(`b${i}`), type).toEqual([expected]);
     }
     expect(await scan('qr-h')).toEqual(['QR-Code:https://www.zumeli.com/h']);
-  }, 60_000);
+  }, 120_000);
 
   it('a value the symbology refuses leaves the light placeholder, which still selects', async () => {
     const page = session.page;

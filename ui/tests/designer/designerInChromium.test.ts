@@ -15,10 +15,11 @@ const PAGE_DIR = fileURLToPath(new URL('./page/', import.meta.url));
 const SHOTS_DIR = process.env.DESIGNER_SHOTS_DIR;
 let outDir: string;
 
+// Each limit is twice what the slowest step here took with every core busy.
 beforeAll(async () => {
   outDir = await buildTestPage(PAGE_DIR);
   if (SHOTS_DIR) await mkdir(SHOTS_DIR, { recursive: true });
-}, 60_000);
+}, 120_000);
 
 afterAll(async () => {
   if (outDir) await rm(outDir, { recursive: true, force: true });
@@ -81,7 +82,7 @@ describe.each([
     } finally {
       await close();
     }
-  }, 60_000);
+  }, 120_000);
 });
 
 it('shows the typed text in a number field while typing and the stored value once the field is left', async () => {
@@ -104,4 +105,4 @@ it('shows the typed text in a number field while typing and the stored value onc
   } finally {
     await close();
   }
-}, 60_000);
+}, 120_000);

@@ -2,4 +2,4 @@
 // limits are for a loaded machine, where a render takes several times as long.
 import { configure } from '@testing-library/react';
 
-configure({ asyncUtilTimeout: 10_000 });
+configure({ asyncUtilTimeout: 20_000 });

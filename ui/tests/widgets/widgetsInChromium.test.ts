@@ -7,9 +7,10 @@ import { buildTestPage, openTestPage } from '../support/chromiumPage';
 const PAGE_DIR = fileURLToPath(new URL('./page/', import.meta.url));
 let outDir: string;
 
+// Each limit is twice what the slowest step here took with every core busy.
 beforeAll(async () => {
   outDir = await buildTestPage(PAGE_DIR);
-}, 60_000);
+}, 120_000);
 
 afterAll(async () => {
   if (outDir) await rm(outDir, { recursive: true, force: true });
@@ -36,7 +37,7 @@ describe('shared widgets in Chromium', () => {
   it('sizes the dialog frame to its limit on a wide window and to 94 % of a narrow one', async () => {
     expect(await frameWidths(1200, [undefined, 460, '680px', '780px'])).toEqual([560, 460, 680, 780]);
     expect(await frameWidths(400, [460, '680px'])).toEqual([376, 376]);
-  }, 60_000);
+  }, 120_000);
 
   it('shows Work Sans from the page itself, asks no other origin, and dims a disabled button', async () => {
     const opened = await openTestPage(outDir);
@@ -64,5 +65,5 @@ describe('shared widgets in Chromium', () => {
     } finally {
       await opened.close();
     }
-  }, 60_000);
+  }, 120_000);
 });
