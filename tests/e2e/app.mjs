@@ -76,14 +76,20 @@ export function makeUserFolders(root = fs.mkdtempSync(path.join(os.tmpdir(), 'zu
  * Starts the application. `folders` (from makeUserFolders) may come from an
  * earlier run, so a restart finds the same stored data. Resolves once the page
  * shows the layout and the harness; the caller ends it with `stop()`.
+ * `environment` is added to the application's.
  */
-export async function startApp({ folders = makeUserFolders(), binary = process.env.ZUMELI_E2E_APP } = {}) {
+export async function startApp({
+  folders = makeUserFolders(),
+  binary = process.env.ZUMELI_E2E_APP,
+  environment = {},
+} = {}) {
   if (!binary) throw new Error('ZUMELI_E2E_APP must name the full-application test build');
   const driver = await startDriver({
     HOME: folders.home,
     XDG_DATA_HOME: folders.dataHome,
     XDG_CONFIG_HOME: folders.configHome,
     XDG_CACHE_HOME: path.join(folders.home, '.cache'),
+    ...environment,
   });
   let session;
   try {
@@ -114,6 +120,8 @@ function makeApp(driver, session, folders) {
   const app = {
     session,
     folders,
+    /** What the application and the driver wrote on standard error so far. */
+    errors: () => driver.errors(),
 
     /** Awaits `body` (an async function body) in the page with `h` = window.zumeliHarness; gives {ok, value} or {ok: false, error}. */
     run: (body, args = []) =>

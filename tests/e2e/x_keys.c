@@ -2,9 +2,10 @@
    the toolkit's whole path: window, accelerators, then the focused widget.
    Usage: zumeli-x-keys X Y KEYS...  -- the pointer goes to X,Y first (focus
    follows it without a window manager); each KEYS is like "ctrl+shift+z",
-   "Delete" or "Left": modifiers are held around the last key; "click" and
-   "rightclick" are clicks of the primary and the secondary button where the
-   pointer rests. */
+   "Delete" or "Left": modifiers are held around the last key; "click",
+   "middleclick" and "rightclick" are clicks of the primary, middle and
+   secondary button where the pointer rests, and may take modifiers too
+   ("ctrl+click"). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -12,6 +13,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
+/* The X button a click's name stands for, or 0 when the name is a key. */
+static unsigned int button_of(const char* name) {
+  if (strcmp(name, "click") == 0) return 1;
+  if (strcmp(name, "middleclick") == 0) return 2;
+  if (strcmp(name, "rightclick") == 0) return 3;
+  return 0;
+}
 
 static KeyCode code_of(Display* display, const char* name) {
   KeySym symbol = XStringToKeysym(name);
@@ -35,19 +44,14 @@ int main(int argc, char** argv) {
   XSync(display, False);
   usleep(50 * 1000);
   for (int i = 3; i < argc; ++i) {
-    const unsigned int button = strcmp(argv[i], "click") == 0 ? 1 : strcmp(argv[i], "rightclick") == 0 ? 3 : 0;
-    if (button != 0) {
-      XTestFakeButtonEvent(display, button, True, CurrentTime);
-      XTestFakeButtonEvent(display, button, False, CurrentTime);
-      XSync(display, False);
-      usleep(30 * 1000);
-      continue;
-    }
     KeyCode codes[8];
     int count = 0;
+    unsigned int button = 0;
     char spec[128];
     snprintf(spec, sizeof spec, "%s", argv[i]);
     for (char* part = strtok(spec, "+"); part != NULL && count < 8; part = strtok(NULL, "+")) {
+      button = button_of(part);
+      if (button != 0) break;
       codes[count] = code_of(display, part);
       if (codes[count] == 0) {
         fprintf(stderr, "unknown key %s\n", part);
@@ -55,8 +59,21 @@ int main(int argc, char** argv) {
       }
       ++count;
     }
-    for (int k = 0; k < count; ++k) XTestFakeKeyEvent(display, codes[k], True, CurrentTime);
-    for (int k = count - 1; k >= 0; --k) XTestFakeKeyEvent(display, codes[k], False, CurrentTime);
+    if (button == 0 && count == 0) {
+      fprintf(stderr, "no key in \"%s\"\n", argv[i]);
+      return 2;
+    }
+    /* A click is the last part; the keys before it are held around it. */
+    const int held = button != 0 ? count : count - 1;
+    for (int k = 0; k < held; ++k) XTestFakeKeyEvent(display, codes[k], True, CurrentTime);
+    if (button != 0) {
+      XTestFakeButtonEvent(display, button, True, CurrentTime);
+      XTestFakeButtonEvent(display, button, False, CurrentTime);
+    } else {
+      XTestFakeKeyEvent(display, codes[held], True, CurrentTime);
+      XTestFakeKeyEvent(display, codes[held], False, CurrentTime);
+    }
+    for (int k = held - 1; k >= 0; --k) XTestFakeKeyEvent(display, codes[k], False, CurrentTime);
     XSync(display, False);
     usleep(30 * 1000);
   }
