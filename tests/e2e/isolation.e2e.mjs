@@ -7,10 +7,9 @@ import { spawn } from 'node:child_process';
 import http from 'node:http';
 import { invoke, openApplication, waitFor } from './webdriver.mjs';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 let session;
 let opener;
+let driver;
 let application;
 let foreign;        // a loopback web server standing in for any other site
 const foreignHits = [];
@@ -23,7 +22,7 @@ before(async () => {
   });
   await new Promise((resolve) => foreign.listen(0, '127.0.0.1', resolve));
   application = await openApplication();
-  ({ session, opener } = application);
+  ({ session, opener, driver } = application);
 });
 
 after(async () => {
@@ -35,12 +34,15 @@ describe('foreign pages', () => {
   test('never load in the window; only what the user clicked or opened goes to the desktop', async () => {
     const base = `http://127.0.0.1:${foreign.address().port}`;
     const cases = [
-      { name: 'script navigation', run: `setTimeout(() => { location = '${base}/assigned'; }); return 1;`, opened: false },
-      { name: 'frame', run: `const f = document.createElement('iframe'); f.src = '${base}/frame'; document.body.appendChild(f); return 1;`, opened: false },
+      { name: 'script navigation', run: `setTimeout(() => { location = '${base}/assigned'; }); return 1;`, refused: `${base}/assigned` },
+      { name: 'frame', run: `const f = document.createElement('iframe'); f.src = '${base}/frame'; document.body.appendChild(f); return 1;`, refused: `${base}/frame` },
+      // The web view itself refuses a local file to the page, before the shell
+      // is asked; the plain link's click right after it, answered in turn,
+      // shows that it had its answer.
+      { name: 'file link', link: 'file:///etc/hostname' },
       // Followed by a real click: the web view's own navigation, not the page's click hook.
       { name: 'plain link', link: `${base}/plain-link`, opened: true },
       { name: 'window.open', link: 'javascript:void 0', onclick: `window.open('${base}/new-window')`, opened: true },
-      { name: 'file link', link: 'file:///etc/hostname', opened: false },
     ];
     const target = (c) => (c.onclick ? `${base}/new-window` : c.link);
     for (const c of cases) {
@@ -56,9 +58,10 @@ describe('foreign pages', () => {
       }
       if (c.opened) {
         await waitFor(() => opener.opened().includes(target(c)));
-      } else {
-        // Nothing to wait for: the time a wrong navigation would take to show.
-        await sleep(500);
+      } else if (c.refused) {
+        // The shell's own word that it turned the navigation away.
+        const refused = await waitFor(() => driver.errors().includes(`navigation refused: ${c.refused}\n`), 300);
+        assert.ok(refused, `${c.name}: the navigation was not refused`);
       }
       assert.match(await session.url(), /^zumeli:\/\/localhost\//, c.name);
     }
