@@ -181,15 +181,16 @@ function makeApp(driver, session, folders) {
     },
 
     /**
-     * Clicks the element once it can take a click: on a busy machine a button
-     * may still be laid out when it is found. A refused click clicks nothing,
+     * Sends the element command (click, clear, value) once the element can
+     * take it: on a busy machine a control may still be laid out, or a closing
+     * dialog still cover it, when it is found. A refused command does nothing,
      * so it is tried again, bounded.
      */
-    async clickElement(id) {
+    async onElement(id, command, body = {}) {
       let refusal;
-      const clicked = await waitFor(async () => {
+      const done = await waitFor(async () => {
         try {
-          await session.request('POST', `/element/${id}/click`, {});
+          await session.request('POST', `/element/${id}/${command}`, body);
           return true;
         } catch (error) {
           if (!String(error.message).includes('element not interactable')) throw error;
@@ -197,8 +198,10 @@ function makeApp(driver, session, folders) {
           return false;
         }
       });
-      if (!clicked) throw refusal;
+      if (!done) throw refusal;
     },
+
+    clickElement: (id) => app.onElement(id, 'click'),
 
     /** Clicks the element showing `text` (a WebDriver click: real pointer events). */
     async clickText(text, options) {

@@ -40,8 +40,8 @@ export async function field(app, label) {
 /** Types `text` into the field labelled `label` after emptying it. */
 export async function retype(app, label, text) {
   const id = await field(app, label);
-  await app.session.request('POST', `/element/${id}/clear`, {});
-  await app.session.request('POST', `/element/${id}/value`, { text });
+  await app.onElement(id, 'clear');
+  await app.onElement(id, 'value', { text });
 }
 
 export async function clickTitle(app, title) {

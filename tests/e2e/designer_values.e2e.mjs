@@ -26,7 +26,7 @@ const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
 /** Real keystrokes sent to the field labelled `label`, after what it holds (the caret goes to its end). */
 async function typeInto(app, label, keys) {
   const id = await field(app, label);
-  await app.session.request('POST', `/element/${id}/value`, { text: keys });
+  await app.onElement(id, 'value', { text: keys });
   return id;
 }
 

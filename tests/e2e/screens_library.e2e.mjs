@@ -25,24 +25,9 @@ async function shoot(app, name) {
   await app.value('await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));');
 }
 
-/**
- * Clicks `id`, trying again a few times while it is not interactable: a
- * short-lived message that comes or goes moves the content under the pointer.
- */
-async function click(app, id) {
-  for (let attempt = 1; ; attempt += 1) {
-    try {
-      return await app.clickElement(id);
-    } catch (failure) {
-      if (attempt >= 10 || !String(failure.message).includes('element not interactable')) throw failure;
-      await new Promise((resolve) => setTimeout(resolve, 100));
-    }
-  }
-}
-
 /** Clicks the deepest `tag` element showing `text`, waiting for it first. */
 async function clickText(app, text, tag = '*') {
-  await click(app, await app.waitForText(text, { tag }));
+  await app.clickElement(await app.waitForText(text, { tag }));
 }
 
 /** Moves by the sidebar entry, as a user does, and waits for the screen's heading. */
@@ -71,8 +56,8 @@ async function answerConfirmation(app, question, accept = true) {
 async function typeInto(app, css, text) {
   const [id] = await app.findAll(css);
   assert.ok(id, `no ${css}`);
-  await app.session.request('POST', `/element/${id}/clear`, {});
-  await app.session.request('POST', `/element/${id}/value`, { text });
+  await app.onElement(id, 'clear');
+  await app.onElement(id, 'value', { text });
 }
 
 const settingsOf = (app) =>
@@ -127,7 +112,7 @@ describe('history, library and settings journey', () => {
 
     // The screens' messages clear themselves after a few seconds.
     const reprinted = await app.recordMessages();
-    await click(app, reprints[0]);
+    await app.clickElement(reprints[0]);
     await reprinted.waitFor(`Reprinted "${template.size.name}" successfully!`);
     assert.ok(await printer.waitForJobs(2), 'the reprint never reached the printer');
     assert.ok(printer.jobs[1].equals(printer.jobs[0]), `reprint\n${printer.jobs[1]}\nfirst print\n${printer.jobs[0]}`);
@@ -136,7 +121,7 @@ describe('history, library and settings journey', () => {
     assert.deepEqual([newest.status, newest.copies, newest.printerName], ['success', 2, queueName]);
 
     const [edit] = await app.findAllByText('Edit', 'button');
-    await click(app, edit);
+    await app.clickElement(edit);
     await app.waitUntil('return location.pathname === "/designer";');
     const loaded = await app.value('const d = h.designerStore.getState(); return { size: d.labelSize, elements: d.elements };');
     assert.deepEqual(loaded.size, template.size);
@@ -184,14 +169,14 @@ describe('history, library and settings journey', () => {
     await shoot(app, 'app-library');
 
     const duplicated = await app.recordMessages();
-    await click(app, await inCard(app, LABEL_NAME, 'button[title="Duplicate"]'));
+    await app.clickElement(await inCard(app, LABEL_NAME, 'button[title="Duplicate"]'));
     await duplicated.waitFor(`Duplicated "${LABEL_NAME}"`);
     const copyName = `${LABEL_NAME} (Copy)`;
     const names = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
     assert.deepEqual(names.slice(0, 2), [copyName, LABEL_NAME]);
 
     const exported = await app.recordMessages();
-    await click(app, await inCard(app, LABEL_NAME, 'button[title="Export JSON"]'));
+    await app.clickElement(await inCard(app, LABEL_NAME, 'button[title="Export JSON"]'));
     await exported.waitFor(`Exported "${LABEL_NAME}"`);
     const { text } = await app.downloadedJson('basil-crate-tag-label.json');
     // the page's own text of the record: scripts' answers do not keep member order
@@ -202,10 +187,10 @@ describe('history, library and settings journey', () => {
     assert.equal(text, record);
 
     // a cancelled question keeps the copy; an accepted one deletes it
-    await click(app, await inCard(app, copyName, 'button[title="Delete"]'));
+    await app.clickElement(await inCard(app, copyName, 'button[title="Delete"]'));
     await answerConfirmation(app, `Delete saved label "${copyName}"?`, false);
     const deleted = await app.recordMessages();
-    await click(app, await inCard(app, copyName, 'button[title="Delete"]'));
+    await app.clickElement(await inCard(app, copyName, 'button[title="Delete"]'));
     await answerConfirmation(app, `Delete saved label "${copyName}"?`);
     await deleted.waitFor(`Deleted "${copyName}"`);
     const left = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
@@ -222,10 +207,10 @@ describe('history, library and settings journey', () => {
     await app.waitForText(`Network Printer (127.0.0.1:${networkPrinter.port})`, { tag: 'aside//span' });
 
     const baudSet = await app.recordMessages();
-    await click(app, await app.waitForText('19200 baud', { tag: 'option' }));
+    await app.clickElement(await app.waitForText('19200 baud', { tag: 'option' }));
     await baudSet.waitFor('Baud rate set to 19200');
     await clickText(app, '80mm', 'button');
-    await click(app, (await app.findAll('button[role="switch"][aria-label="Auto-Cut Paper"]'))[0]);
+    await app.clickElement((await app.findAll('button[role="switch"][aria-label="Auto-Cut Paper"]'))[0]);
     await app.waitUntil('return window.zumeliHarness.settingsStore.getState().autoCut === true;');
     restored.settings = await settingsOf(app);
     assert.deepEqual(
