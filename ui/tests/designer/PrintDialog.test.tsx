@@ -82,6 +82,23 @@ const densityField = () => screen.getByLabelText('Darkness (Density)') as HTMLIn
 const printButton = () => screen.getByRole('button', { name: /Print Now|Printing…/ }) as HTMLButtonElement;
 const printCalls = () => host.calls.filter((c) => c.command === 'print_document');
 
+/** The timer the page's fake clock does not stand in for: waits in real time. */
+const realSetTimeout = globalThis.setTimeout;
+
+/**
+ * Waits for the print's success message while the page's clock stands still:
+ * the time until the dialog closes is then counted from the message, however
+ * long a busy machine takes to show it. The symbol encoders load in real time.
+ */
+async function untilSuccessShown() {
+  for (let attempt = 0; attempt < 1500; attempt += 1) {
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    if (screen.queryByRole('status')) break;
+    await new Promise((resolve) => realSetTimeout(resolve, 20));
+  }
+  expect(screen.getByRole('status').textContent).toBe('Label printed successfully! (1 copies)');
+}
+
 beforeEach(() => {
   localStorage.clear();
   host = installFakeHost({ probe_printer_connection: { reachable: true, jobCount: 0, statusText: '', error: null } });
@@ -242,12 +259,12 @@ describe('PrintDialog: printing', () => {
   });
 
   it('reports a print of 1 copy, then closes itself after 1.5 s', async () => {
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     connected();
     host.answer('print_document', null);
     const { onClose } = renderDialog();
-    await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
+    fireEvent.click(printButton());
+    await untilSuccessShown();
     act(() => vi.advanceTimersByTime(CLOSE_AFTER_SUCCESS_MS - 200));
     expect(onClose).not.toHaveBeenCalled();
     act(() => vi.advanceTimersByTime(400));
@@ -256,12 +273,12 @@ describe('PrintDialog: printing', () => {
   });
 
   it('closed by the user after a success and opened again, stays open without the old success message', async () => {
-    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'], shouldAdvanceTime: true });
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
     connected();
     host.answer('print_document', null);
     const { onClose, rerender } = renderDialog();
-    await userEvent.setup({ advanceTimers: vi.advanceTimersByTime }).click(printButton());
-    expect((await screen.findByRole('status')).textContent).toBe('Label printed successfully! (1 copies)');
+    fireEvent.click(printButton());
+    await untilSuccessShown();
     rerender({ open: false });
     act(() => vi.advanceTimersByTime(500));
     rerender({ open: true });
