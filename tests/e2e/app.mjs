@@ -94,7 +94,8 @@ export async function startApp({
   let session;
   try {
     session = await newSession(driver, binary);
-    if (!(await waitFor(() => session.execute(READY), 300, 100))) throw new Error('the application did not show its page');
+    if (!(await waitFor(() => session.execute(READY), 300, 100)))
+      throw new Error('the application did not show its page');
   } catch (failure) {
     if (session) await session.close().catch(() => {});
     driver.stop();
@@ -115,7 +116,9 @@ export async function withApp(options, work) {
 
 function makeApp(driver, session, folders) {
   const elementsBy = async (xpath) =>
-    (await session.request('POST', '/elements', { using: 'xpath', value: xpath })).map((element) => element[ELEMENT_KEY]);
+    (await session.request('POST', '/elements', { using: 'xpath', value: xpath })).map(
+      (element) => element[ELEMENT_KEY],
+    );
 
   const app = {
     session,
@@ -142,7 +145,9 @@ function makeApp(driver, session, folders) {
     /** Element ids of the deepest `tag` elements whose text is exactly `text`. */
     findAllByText: (text, tag = '*') => elementsBy(byTextXpath(text, tag)),
     findAll: (css) =>
-      session.request('POST', '/elements', { using: 'css selector', value: css }).then((found) => found.map((e) => e[ELEMENT_KEY])),
+      session
+        .request('POST', '/elements', { using: 'css selector', value: css })
+        .then((found) => found.map((e) => e[ELEMENT_KEY])),
 
     /** The first such element, waiting for it; throws when it never shows. */
     async waitForText(text, { tag = '*', attempts = 100, pauseMs = 100 } = {}) {
@@ -174,7 +179,8 @@ function makeApp(driver, session, folders) {
         /** Gives `text` once an area has shown it; throws with what the areas showed instead. */
         async waitFor(text, { attempts = 150, pauseMs = 100 } = {}) {
           const seen = await waitFor(async () => (await shown()).includes(text), attempts, pauseMs);
-          if (!seen) throw new Error(`"${text}" was never shown; the messages shown were ${JSON.stringify(await shown())}`);
+          if (!seen)
+            throw new Error(`"${text}" was never shown; the messages shown were ${JSON.stringify(await shown())}`);
           return text;
         },
       };
@@ -321,7 +327,9 @@ function run(command, args, input) {
  */
 export function addRawQueue(name, port) {
   if (!process.env.CUPS_SERVER?.startsWith('/')) {
-    throw new Error('CUPS_SERVER must name a private scheduler (scripts/test-cupsd.sh); queues never go to the machine\'s');
+    throw new Error(
+      "CUPS_SERVER must name a private scheduler (scripts/test-cupsd.sh); queues never go to the machine's",
+    );
   }
   run('lpadmin', ['-p', name, '-E', '-v', `socket://127.0.0.1:${port}`]);
   return {

@@ -7,11 +7,13 @@ import { openApplication, waitFor } from './webdriver.mjs';
 
 let application;
 let session;
-let pageOrigin;  // the page's top left corner on the screen
+let pageOrigin; // the page's top left corner on the screen
 
 // Moves the pointer to the page's (x, y) and sends `keys` (see x_keys.c).
 function xInput(x, y, ...keys) {
-  execFileSync(process.env.ZUMELI_X_KEYS, [String(pageOrigin.x + x), String(pageOrigin.y + y), ...keys], { timeout: 10_000 });
+  execFileSync(process.env.ZUMELI_X_KEYS, [String(pageOrigin.x + x), String(pageOrigin.y + y), ...keys], {
+    timeout: 10_000,
+  });
 }
 
 before(async () => {
@@ -36,7 +38,8 @@ after(() => application?.close());
 
 const rightClicks = (count) =>
   waitFor(() => session.execute('return window.e2eRightClicks === arguments[0];', [count]), 100);
-const field = () => session.execute(`const f = document.getElementById('e2e-field');
+const field = () =>
+  session.execute(`const f = document.getElementById('e2e-field');
   return { value: f.value, start: f.selectionStart, end: f.selectionEnd };`);
 
 test('a right click outside text fields shows no menu; in a field it offers Undo first and Select All last', async () => {

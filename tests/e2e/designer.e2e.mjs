@@ -122,7 +122,9 @@ describe('designer journey', () => {
       [entry.status, entry.copies, entry.printerName, entry.elementsCount, entry.document],
       ['success', 3, 'Loopback Bench', 3, document],
     );
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the print dialog to close' });
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+      what: 'the print dialog to close',
+    });
   });
 
   test('saves the label to the library, exports it to the download folder and imports it back', async () => {
@@ -135,7 +137,10 @@ describe('designer journey', () => {
     await savedNotice.waitFor('Saved "Basil Pot Tag" to Library!');
     const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
     const [saved] = await app.value('return h.savedLabelsStore.getState().savedLabels;');
-    assert.deepEqual([saved.name, saved.category, saved.size, saved.elements], ['Basil Pot Tag', 'retail', document.size, document.elements]);
+    assert.deepEqual(
+      [saved.name, saved.category, saved.size, saved.elements],
+      ['Basil Pot Tag', 'retail', document.size, document.elements],
+    );
 
     const exportedNotice = await app.recordMessages();
     await clickTitle(app, 'Export label as JSON file');
@@ -144,9 +149,14 @@ describe('designer journey', () => {
     const exported = JSON.parse(text);
     assert.equal(text, JSON.stringify(exported, null, 2));
     assert.deepEqual(Object.keys(exported), ['name', 'size', 'elements', 'exportedAt']);
-    assert.deepEqual([exported.name, exported.size, exported.elements], ['Basil Pot Tag', document.size, document.elements]);
+    assert.deepEqual(
+      [exported.name, exported.size, exported.elements],
+      ['Basil Pot Tag', document.size, document.elements],
+    );
 
-    await app.value('h.designerStore.getState().clearAll(); h.designerStore.getState().setLabelSize(h.sizePresets[1]);');
+    await app.value(
+      'h.designerStore.getState().clearAll(); h.designerStore.getState().setLabelSize(h.sizePresets[1]);',
+    );
     const [fileField] = await app.findAll('input[type="file"]');
     const importedNotice = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: file });
@@ -155,7 +165,11 @@ describe('designer journey', () => {
     assert.deepEqual(imported.size, document.size);
     const withoutIds = (elements) => elements.map(({ id, ...rest }) => rest);
     assert.deepEqual(withoutIds(imported.elements), withoutIds(document.elements));
-    assert.equal(imported.elements.filter((e, i) => e.id === document.elements[i].id).length, 0, 'every element has a new id');
+    assert.equal(
+      imported.elements.filter((e, i) => e.id === document.elements[i].id).length,
+      0,
+      'every element has a new id',
+    );
   });
 
   test('connects a CUPS queue with stuck jobs in the connect dialog, flushes them and disconnects', async () => {

@@ -26,13 +26,17 @@ export const TAB = '\uE004';
 /** The form control a label names (by its `for`), in the page or the open dialog. */
 export async function field(app, label) {
   const literal = JSON.stringify(label);
-  const found = await waitFor(async () => {
-    const [element] = await app.session.request('POST', '/elements', {
-      using: 'xpath',
-      value: `//*[@id = //label[normalize-space(.)=${literal}]/@for]`,
-    });
-    return element?.[ELEMENT_KEY];
-  }, 50, 100);
+  const found = await waitFor(
+    async () => {
+      const [element] = await app.session.request('POST', '/elements', {
+        using: 'xpath',
+        value: `//*[@id = //label[normalize-space(.)=${literal}]/@for]`,
+      });
+      return element?.[ELEMENT_KEY];
+    },
+    50,
+    100,
+  );
   assert.ok(found, `no field labelled ${label}`);
   return found;
 }

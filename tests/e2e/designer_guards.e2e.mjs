@@ -33,9 +33,16 @@ async function pointerOnCanvas(app, xMm, yMm, drag = { dx: 0, dy: 0 }) {
   const { zoom } = await designer(app, '({ zoom: d.zoom })');
   const x = Math.round(origin.x + xMm * 4 * zoom);
   const y = Math.round(origin.y + yMm * 4 * zoom);
-  const moves = drag.dx || drag.dy
-    ? [1, 2, 3, 4].map((step) => ({ type: 'pointerMove', origin: 'viewport', x: x + (drag.dx * step) / 4, y: y + (drag.dy * step) / 4, duration: 30 }))
-    : [];
+  const moves =
+    drag.dx || drag.dy
+      ? [1, 2, 3, 4].map((step) => ({
+          type: 'pointerMove',
+          origin: 'viewport',
+          x: x + (drag.dx * step) / 4,
+          y: y + (drag.dy * step) / 4,
+          duration: 30,
+        }))
+      : [];
   await app.session.request('POST', '/actions', {
     actions: [
       {
@@ -70,7 +77,9 @@ async function printNow(app, expected) {
 
 async function closeDialog(app) {
   await app.clickText('Cancel', { tag: 'button' });
-  await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the print dialog to close' });
+  await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+    what: 'the print dialog to close',
+  });
 }
 
 describe('designer guards', () => {
@@ -127,7 +136,9 @@ describe('designer guards', () => {
     const program = printer.jobs[0].toString('latin1');
     assert.match(program, /^SIZE 70 mm,45 mm\r\n/);
     assert.match(program, /\r\nTEXT \d+,\d+,"\d+",270,/);
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the print dialog to close' });
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+      what: 'the print dialog to close',
+    });
   });
 
   test('a text under the box is picked and dragged on the canvas; the box takes its outline', async () => {
@@ -141,7 +152,7 @@ describe('designer guards', () => {
     await pointerOnCanvas(app, 6, 6, { dx: 40, dy: 20 });
     const [textX, textY] = await designer(app, '[d.elements[0].x, d.elements[0].y]');
     assert.ok(textX > 10 && textY > 6, `the text moved to ${textX}, ${textY}`);
-    assert.deepEqual(await designer(app, "[d.elements[2].type, d.elements[2].x, d.elements[2].y]"), ['box', 2, 2]);
+    assert.deepEqual(await designer(app, '[d.elements[2].type, d.elements[2].x, d.elements[2].y]'), ['box', 2, 2]);
     // on the box's top edge
     await pointerOnCanvas(app, 30, 2);
     assert.equal(await designer(app, 'd.selectedElementId'), box);
@@ -155,7 +166,10 @@ describe('designer guards', () => {
     const refusal = 'Failed to print: the EAN-13 barcode "ABC123" cannot be encoded';
     assert.equal(await printNow(app, refusal), refusal);
     const [entry] = await app.value('return h.jobHistoryStore.getState().jobs;');
-    assert.deepEqual([entry.status, entry.errorMessage, entry.printerName], ['failed', 'the EAN-13 barcode "ABC123" cannot be encoded', 'Guard Bench']);
+    assert.deepEqual(
+      [entry.status, entry.errorMessage, entry.printerName],
+      ['failed', 'the EAN-13 barcode "ABC123" cannot be encoded', 'Guard Bench'],
+    );
     assert.equal(printer.jobs.length, 1, 'nothing more reached the printer');
     await shoot(app, 'print-refused');
     await closeDialog(app);

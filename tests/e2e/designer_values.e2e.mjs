@@ -66,8 +66,15 @@ async function recordMessages(app) {
     return true;`);
   return {
     async waitFor(text) {
-      const shown = await waitFor(() => app.session.execute('return window.e2eSeen.includes(arguments[0]);', [text]), 150, 100);
-      assert.ok(shown, `"${text}" was never shown; the messages were ${JSON.stringify(await app.session.execute('return window.e2eSeen;'))}`);
+      const shown = await waitFor(
+        () => app.session.execute('return window.e2eSeen.includes(arguments[0]);', [text]),
+        150,
+        100,
+      );
+      assert.ok(
+        shown,
+        `"${text}" was never shown; the messages were ${JSON.stringify(await app.session.execute('return window.e2eSeen;'))}`,
+      );
     },
   };
 }
@@ -79,7 +86,9 @@ async function printAndSucceed(app, printer, copies) {
   await app.clickText('Print Now', { tag: 'button' });
   await messages.waitFor(`Label printed successfully! (${copies} copies)`);
   assert.ok(await printer.waitForJobs(jobs + 1), 'the printer received the label');
-  await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the print dialog to close' });
+  await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+    what: 'the print dialog to close',
+  });
 }
 
 /** Opens a label file through the designer's file field, as a user choosing it does. */
@@ -142,7 +151,9 @@ describe('designer values', () => {
     await openPrintDialog(app);
     assert.equal(await copiesShown(app), '1');
     await app.clickText('Cancel', { tag: 'button' });
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the print dialog to close' });
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+      what: 'the print dialog to close',
+    });
   });
 
   test('a label file whose text holds a lone surrogate prints, with U+FFFD in its place', async () => {

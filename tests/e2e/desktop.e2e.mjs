@@ -47,7 +47,10 @@ describe('keys', () => {
       ['ctrl+d', 'Ctrl+d'],
       ['Delete', 'Delete'],
       ['BackSpace', 'Backspace'],
-      ['Left', 'ArrowLeft'], ['Up', 'ArrowUp'], ['Right', 'ArrowRight'], ['Down', 'ArrowDown'],
+      ['Left', 'ArrowLeft'],
+      ['Up', 'ArrowUp'],
+      ['Right', 'ArrowRight'],
+      ['Down', 'ArrowDown'],
     ];
     press(...presses.map(([key]) => key));
     const expected = presses.map(([, seen]) => seen);
@@ -82,22 +85,33 @@ describe('downloads', () => {
     const downloads = path.join(application.home, 'Downloads');
     fs.mkdirSync(downloads, { recursive: true });
     fs.writeFileSync(path.join(downloads, 'label-58x40mm.json'), 'kept');
-    const offer = (text) => session.execute(`
+    const offer = (text) =>
+      session.execute(
+        `
       const link = document.createElement('a');
       link.download = 'label-58x40mm.json';
       link.href = URL.createObjectURL(new Blob([arguments[0]], { type: 'application/json' }));
       document.body.appendChild(link);
       link.click();
       link.remove();
-      return 1;`, [text]);
+      return 1;`,
+        [text],
+      );
     const expected = { 'label-58x40mm.json': 'kept' };
     for (const [index, text] of ['{\n  "first": 1\n}', '{\n  "second": 2\n}'].entries()) {
       await offer(text);
       const name = `label-58x40mm (${index + 1}).json`;
       expected[name] = text;
-      await waitFor(() => fs.existsSync(path.join(downloads, name)) && fs.readFileSync(path.join(downloads, name), 'utf8') === text);
+      await waitFor(
+        () => fs.existsSync(path.join(downloads, name)) && fs.readFileSync(path.join(downloads, name), 'utf8') === text,
+      );
     }
-    const saved = Object.fromEntries(fs.readdirSync(downloads).sort().map((name) => [name, fs.readFileSync(path.join(downloads, name), 'utf8')]));
+    const saved = Object.fromEntries(
+      fs
+        .readdirSync(downloads)
+        .sort()
+        .map((name) => [name, fs.readFileSync(path.join(downloads, name), 'utf8')]),
+    );
     assert.deepEqual(saved, expected);
     assert.match(await session.url(), /^zumeli:\/\/localhost\//);
   });
@@ -117,10 +131,14 @@ describe('dialogs and files', () => {
       const text = await waitFor(() => session.alertText().catch(() => false));
       assert.equal(text, c.script.match(/"(.*)"/)[1]);
       await (c.answer === 'accept' ? session.acceptAlert() : session.dismissAlert());
-      assert.equal(await waitFor(async () => {
-        const result = await session.execute('return window.e2eDialog;');
-        return result !== 'open' && { result };
-      }).then((settled) => settled.result), c.result, c.script + ' ' + c.answer);
+      assert.equal(
+        await waitFor(async () => {
+          const result = await session.execute('return window.e2eDialog;');
+          return result !== 'open' && { result };
+        }).then((settled) => settled.result),
+        c.result,
+        c.script + ' ' + c.answer,
+      );
     }
   });
 
@@ -137,6 +155,9 @@ describe('dialogs and files', () => {
       document.body.appendChild(field);
       return 1;`);
     await session.sendKeys('#e2e-file', file);
-    assert.equal(await waitFor(() => session.execute('return window.e2eFile;')), 'label-58x40mm.json:{\n  "name": "Shelf"\n}');
+    assert.equal(
+      await waitFor(() => session.execute('return window.e2eFile;')),
+      'label-58x40mm.json:{\n  "name": "Shelf"\n}',
+    );
   });
 });

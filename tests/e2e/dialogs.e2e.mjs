@@ -17,7 +17,8 @@ const SIZES = [
   [960, 640],
 ];
 
-const dialogCopies = (app) => app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;');
+const dialogCopies = (app) =>
+  app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;');
 
 const dialogText = (app) => app.session.execute('return document.querySelector("[role=dialog]")?.innerText ?? null;');
 
@@ -98,7 +99,9 @@ describe('print dialog in the designer', () => {
     await shoot(app, 'print-error');
 
     // another printer connected while the dialog is open; one more copy
-    await app.value(`await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Packing Bench');`, [printer.port]);
+    await app.value(`await h.printerStore.getState().addTcpPrinter('127.0.0.1', arguments[0], 'Packing Bench');`, [
+      printer.port,
+    ]);
     await app.waitForText('Packing Bench');
     await app.clickElement((await app.findAll('[role=dialog] button[aria-label="More copies"]'))[0]);
     // The dialog shows its answer for a moment and closes.
@@ -106,14 +109,18 @@ describe('print dialog in the designer', () => {
     await app.clickText('Print Now', { tag: 'button' });
     await printed.waitFor('Label printed successfully! (4 copies)');
     assert.ok(await printer.waitForJobs(1), 'the printer received the label');
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the dialog to close' });
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+      what: 'the dialog to close',
+    });
 
     const document = await app.value(
       `const { labelSize, elements } = h.designerStore.getState(); return { size: labelSize, elements };`,
     );
     assertPrintedOnce(printer, document, { copies: 4, density: 10, speed: 4, paperType: 'gap', autoCut: false });
 
-    const history = await app.value('return h.jobHistoryStore.getState().jobs.map((j) => [j.status, j.copies, j.printerName]);');
+    const history = await app.value(
+      'return h.jobHistoryStore.getState().jobs.map((j) => [j.status, j.copies, j.printerName]);',
+    );
     assert.deepEqual(history.slice(0, 2), [
       ['success', 4, 'Packing Bench'],
       ['failed', 3, 'Unplugged Bench'],
@@ -125,7 +132,9 @@ describe('print dialog in the designer', () => {
     assert.equal(await dialogCopies(app), '4');
     await shoot(app, 'print-ready');
     await app.clickText('Cancel', { tag: 'button' });
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], { what: 'the dialog to close' });
+    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+      what: 'the dialog to close',
+    });
     const defaultCopies = await field(app, 'Default Copies');
     await app.session.request('POST', `/element/${defaultCopies}/clear`, {});
     await app.session.request('POST', `/element/${defaultCopies}/value`, { text: '6' });

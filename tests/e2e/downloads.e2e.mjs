@@ -107,7 +107,9 @@ describe('downloads', () => {
     folder = fullFolder(downloads);
     if (folder.skip) return;
     app = await startApp({ folders });
-    await app.value('h.designerStore.getState().setLabelSize(h.sizePresets.find((p) => p.width === 58 && p.height === 40));');
+    await app.value(
+      'h.designerStore.getState().setLabelSize(h.sizePresets.find((p) => p.width === 58 && p.height === 40));',
+    );
   });
 
   after(async () => {

@@ -89,11 +89,14 @@ describe('a close during a print of 8 MiB to a printer that takes nothing', () =
       const [app] = childrenNamed(application.driver.pid, 'zumeli-print-desktop');
       try {
         assert.ok(app, 'the application runs under the driver');
-        await application.session.execute(`
+        await application.session.execute(
+          `
           const data = new Uint8Array(8 * 1024 * 1024);
           for (let i = 0; i < data.length; i++) data[i] = i % 256;
           window.__ZUMELI__.invoke('print_raw', { target: { type: 'tcp', ip: '127.0.0.1', port: arguments[0] }, data });
-          return 1;`, [printer.port]);
+          return 1;`,
+          [printer.port],
+        );
         if (moment.waitForConnection) {
           assert.ok(await waitFor(() => printer.connections() === 1, 300, 100), 'the print reached the printer');
         }

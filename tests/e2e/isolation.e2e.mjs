@@ -11,7 +11,7 @@ let session;
 let opener;
 let driver;
 let application;
-let foreign;        // a loopback web server standing in for any other site
+let foreign; // a loopback web server standing in for any other site
 const foreignHits = [];
 
 before(async () => {
@@ -34,8 +34,16 @@ describe('foreign pages', () => {
   test('never load in the window; only what the user clicked or opened goes to the desktop', async () => {
     const base = `http://127.0.0.1:${foreign.address().port}`;
     const cases = [
-      { name: 'script navigation', run: `setTimeout(() => { location = '${base}/assigned'; }); return 1;`, refused: `${base}/assigned` },
-      { name: 'frame', run: `const f = document.createElement('iframe'); f.src = '${base}/frame'; document.body.appendChild(f); return 1;`, refused: `${base}/frame` },
+      {
+        name: 'script navigation',
+        run: `setTimeout(() => { location = '${base}/assigned'; }); return 1;`,
+        refused: `${base}/assigned`,
+      },
+      {
+        name: 'frame',
+        run: `const f = document.createElement('iframe'); f.src = '${base}/frame'; document.body.appendChild(f); return 1;`,
+        refused: `${base}/frame`,
+      },
       // The web view itself refuses a local file to the page, before the shell
       // is asked; the plain link's click right after it, answered in turn,
       // shows that it had its answer.
@@ -47,10 +55,13 @@ describe('foreign pages', () => {
     const target = (c) => (c.onclick ? `${base}/new-window` : c.link);
     for (const c of cases) {
       if (c.link) {
-        await session.execute(`const a = document.createElement('a'); a.id = 'e2e-link'; a.href = arguments[0];
+        await session.execute(
+          `const a = document.createElement('a'); a.id = 'e2e-link'; a.href = arguments[0];
           if (arguments[1]) a.setAttribute('onclick', arguments[1] + '; return false;');
           a.textContent = 'link'; a.style = 'position:fixed;top:0;left:0;z-index:99999;font-size:40px';
-          document.body.appendChild(a); return 1;`, [c.link, c.onclick ?? '']);
+          document.body.appendChild(a); return 1;`,
+          [c.link, c.onclick ?? ''],
+        );
         await session.click('#e2e-link');
         await session.execute('document.getElementById("e2e-link").remove(); return 1;');
       } else {
@@ -65,7 +76,10 @@ describe('foreign pages', () => {
       }
       assert.match(await session.url(), /^zumeli:\/\/localhost\//, c.name);
     }
-    const expected = cases.filter((c) => c.opened).map(target).sort();
+    const expected = cases
+      .filter((c) => c.opened)
+      .map(target)
+      .sort();
     assert.deepEqual(opener.opened().sort(), expected);
     assert.deepEqual(foreignHits, [], 'the foreign server was never asked');
     assert.deepEqual(await session.windowHandles().then((handles) => handles.length), 1);
@@ -127,21 +141,32 @@ describe('hostile requests', () => {
     // A fresh page gets a fresh bridge that posts requests again. The old page
     // is marked, so the wait cannot end on it before the reload replaces it.
     await session.execute('window.e2eOldPage = true; location.reload(); return 1;');
-    assert.ok(await waitFor(() => session.execute(
-      'return !window.e2eOldPage && document.readyState === "complete" && !!window.__ZUMELI__;').catch(() => false)),
-    'the page came back');
+    assert.ok(
+      await waitFor(() =>
+        session
+          .execute('return !window.e2eOldPage && document.readyState === "complete" && !!window.__ZUMELI__;')
+          .catch(() => false),
+      ),
+      'the page came back',
+    );
     assert.deepEqual(await invoke(session, 'plugin:app|version', {}), { ok: true, value: '1.0.0' });
   });
 
   test('the product build has no developer tools', async () => {
-    assert.deepEqual(await invoke(session, 'plugin:webview|internal_toggle_devtools', {}),
-      { ok: false, error: 'Command plugin:webview|internal_toggle_devtools is not available on this platform' });
+    assert.deepEqual(await invoke(session, 'plugin:webview|internal_toggle_devtools', {}), {
+      ok: false,
+      error: 'Command plugin:webview|internal_toggle_devtools is not available on this platform',
+    });
   });
 });
 
 // A loopback listener whose accept queue is full: connecting to it never completes.
 async function silentListener() {
-  const child = spawn('python3', ['-c', `
+  const child = spawn(
+    'python3',
+    [
+      '-c',
+      `
 import socket, sys
 server = socket.socket()
 server.bind(("127.0.0.1", 0))
@@ -149,7 +174,10 @@ server.listen(0)
 filler = socket.create_connection(server.getsockname())
 print(server.getsockname()[1], flush=True)
 sys.stdin.read()
-`], { stdio: ['pipe', 'pipe', 'inherit'] });
+`,
+    ],
+    { stdio: ['pipe', 'pipe', 'inherit'] },
+  );
   const port = await new Promise((resolve, reject) => {
     child.stdout.once('data', (line) => resolve(Number(String(line).trim())));
     child.once('exit', () => reject(new Error('the listener ended')));
@@ -161,7 +189,8 @@ describe('a command that waits', () => {
   test('leaves the window answering while a connection attempt runs out', async () => {
     const listener = await silentListener();
     try {
-      const order = await session.executeAsync(`
+      const order = await session.executeAsync(
+        `
         const done = arguments[arguments.length - 1];
         const bridge = window.__ZUMELI__;
         const order = [];
@@ -170,7 +199,8 @@ describe('a command that waits', () => {
         // Asked after the probe started: answered before it ends.
         setTimeout(() => bridge.invoke('plugin:window|title', {}).then((title) => order.push('title ' + title)), 200);
         probe.then((result) => done({ order, reachable: result.reachable }), (error) => done({ order, error: String(error) }));`,
-      [listener.port]);
+        [listener.port],
+      );
       assert.deepEqual(order, { order: ['title Zumeli Print', 'probe'], reachable: false });
     } finally {
       listener.close();

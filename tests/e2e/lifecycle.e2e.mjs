@@ -9,7 +9,9 @@ import { openApplication, temporaryDataHome, waitFor, waitForEqual } from './web
 
 // A private session bus for the bus cases; ended after the test.
 async function sessionBus() {
-  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
+    stdio: ['ignore', 'pipe', 'inherit'],
+  });
   const address = await new Promise((resolve, reject) => {
     daemon.stdout.once('data', (line) => resolve(String(line).trim()));
     daemon.once('exit', () => reject(new Error('dbus-daemon ended')));
@@ -59,7 +61,10 @@ describe('a second launch', () => {
       // The limits only end a launch that hangs; a refused one ends by itself.
       const same = await launch({ XDG_DATA_HOME: first.home }, 30_000);
       assert.equal(same.status, 1);
-      assert.match(same.errors, /^Zumeli Print is already running with the data folder .*com\.zumeli\.print\.desktop; this launch ends$/m);
+      assert.match(
+        same.errors,
+        /^Zumeli Print is already running with the data folder .*com\.zumeli\.print\.desktop; this launch ends$/m,
+      );
       const elsewhere = await launch({ XDG_DATA_HOME: other }, 2_000);
       assert.equal(elsewhere.status, null, elsewhere.errors);
       // The first one is untouched.
@@ -91,10 +96,22 @@ describe('closing the window while a command runs', () => {
   // An lp that takes the label and never ends, as on a scheduler that stopped answering.
   const hungLp = { lp: 'cat > /dev/null\nexec sleep 600' };
   const ways = [
-    { name: 'Ctrl+Q', bus: false, close: () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 }) },
+    {
+      name: 'Ctrl+Q',
+      bus: false,
+      close: () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 }),
+    },
     // The page asks for its window to close: the view's own close, as the close button gives.
-    { name: 'the window closing', bus: false, close: (session) => session.request('DELETE', '/window').catch(() => {}) },
-    { name: 'Ctrl+Q with a session bus', bus: true, close: () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 }) },
+    {
+      name: 'the window closing',
+      bus: false,
+      close: (session) => session.request('DELETE', '/window').catch(() => {}),
+    },
+    {
+      name: 'Ctrl+Q with a session bus',
+      bus: true,
+      close: () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 }),
+    },
   ];
   for (const way of ways) {
     test(`by ${way.name} stops lp, runs nothing queued, ends the program within 2 s and lets a new launch start`, async () => {
@@ -164,13 +181,26 @@ esac`,
       assert.deepEqual(answers.order, ['queue', 'clear', 'scan']);
       const [queue, clear, scan] = answers.all;
       assert.deepEqual(queue, { name: 'queue', ok: true, value: [] }, 'a stopped listing is an empty queue');
-      assert.deepEqual(clear, { name: 'clear', ok: false, error: 'Failed to execute CUPS cancel: cancel did not end within 10 s and was stopped' });
+      assert.deepEqual(clear, {
+        name: 'clear',
+        ok: false,
+        error: 'Failed to execute CUPS cancel: cancel did not end within 10 s and was stopped',
+      });
       assert.equal(scan.ok, true, scan.error);
       const queues = scan.value.filter((device) => device.deviceType === 'spooler');
-      assert.deepEqual(queues.map((device) => [device.name, device.jobCount]), [['Shelf', 1]]);
+      assert.deepEqual(
+        queues.map((device) => [device.name, device.jobCount]),
+        [['Shelf', 1]],
+      );
       const hung = tools.runs().filter((run) => run.command.endsWith(' Hung'));
-      assert.deepEqual(hung.map((run) => run.command), ['lpstat -o Hung', 'cancel -a Hung']);
-      assert.ok(hung.every((run) => tools.ended(run.pid)), 'no stopped tool lives on');
+      assert.deepEqual(
+        hung.map((run) => run.command),
+        ['lpstat -o Hung', 'cancel -a Hung'],
+      );
+      assert.ok(
+        hung.every((run) => tools.ended(run.pid)),
+        'no stopped tool lives on',
+      );
     } finally {
       await application.close();
     }

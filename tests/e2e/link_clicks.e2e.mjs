@@ -110,7 +110,10 @@ describe('middle and modified clicks on links', () => {
       assert.ok(await waitFor(() => opener.opened().length === expected, 200), `${name} reached the opener`);
       assert.equal(await samePage(), true, `${name} loaded the page again`);
     }
-    assert.deepEqual(opener.opened(), CLICKS.map(() => address));
+    assert.deepEqual(
+      opener.opened(),
+      CLICKS.map(() => address),
+    );
     assert.equal(await app.pathname(), '/history');
     assert.deepEqual(await app.session.windowHandles().then((handles) => handles.length), 1);
   });

@@ -25,7 +25,10 @@ const BROKEN_VIEW = 'Something went wrong in this view';
 
 // Sidebar entry, and a script that answers true once that screen shows.
 const SCREENS = [
-  ['Dashboard', 'return /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");'],
+  [
+    'Dashboard',
+    'return /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");',
+  ],
   ['Label Designer', 'return [...document.querySelectorAll("button")].some((b) => b.textContent === "Print Preview");'],
   ['Templates & Library', 'return document.querySelector("main h1")?.textContent === "Template & Label Library";'],
   ['Print History', 'return document.querySelector("main h1")?.textContent === "Print History & Queue";'],
@@ -79,7 +82,10 @@ describe('poisoned backup journey', () => {
 
     await visitEveryScreen(app);
     // the screen is mounted afresh, so its fields start from the restored settings
-    assert.equal(await app.value('return document.querySelector(\'input[aria-label="Printer IP address"]\').value;'), '42');
+    assert.equal(
+      await app.value('return document.querySelector(\'input[aria-label="Printer IP address"]\').value;'),
+      '42',
+    );
     await shoot(app, 'poisoned-settings');
     await app.clickText('Templates & Library', { tag: 'aside//span' });
     await app.waitForText(LABEL_NAME, { tag: 'h3' });
@@ -87,14 +93,19 @@ describe('poisoned backup journey', () => {
   });
 
   test('the restored label opens in the designer and prints as the back end renders it', async () => {
-    await app.value('await h.printerStore.getState().addTcpPrinter("127.0.0.1", arguments[0], "Loopback Crate Printer");', [printer.port]);
+    await app.value(
+      'await h.printerStore.getState().addTcpPrinter("127.0.0.1", arguments[0], "Loopback Crate Printer");',
+      [printer.port],
+    );
     await app.clickText('Templates & Library', { tag: 'aside//span' });
     await app.waitForText(LABEL_NAME, { tag: 'h3' });
     // the restored label is the library's first card
     const [edit] = await app.findAllByText('Edit', 'button');
     await app.clickElement(edit);
     await app.waitUntil('return location.pathname === "/designer";');
-    const document = await app.value('const d = h.designerStore.getState(); return { size: d.labelSize, elements: d.elements };');
+    const document = await app.value(
+      'const d = h.designerStore.getState(); return { size: d.labelSize, elements: d.elements };',
+    );
     assert.deepEqual(
       document.elements.map((e) => [e.type, e.rotation, e.thickness ?? null, e.content ?? null]),
       [
@@ -128,8 +139,13 @@ describe('poisoned backup journey', () => {
     const [fileField] = await app.findAll('input[type="file"]');
     const messages = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: file });
-    await messages.waitFor(`Imported "${LABEL_NAME}" (${UNUSABLE_ELEMENTS} elements could not be read and were left out)`);
-    assert.equal(await app.value('return h.designerStore.getState().elements.length;'), label.elements.length - UNUSABLE_ELEMENTS);
+    await messages.waitFor(
+      `Imported "${LABEL_NAME}" (${UNUSABLE_ELEMENTS} elements could not be read and were left out)`,
+    );
+    assert.equal(
+      await app.value('return h.designerStore.getState().elements.length;'),
+      label.elements.length - UNUSABLE_ELEMENTS,
+    );
   });
 
   test('after a restart on the same data every screen still renders', async () => {

@@ -28,8 +28,11 @@ async function startPrinter() {
 
 // Runs `work` against the test build's page with the given user data folder.
 function withHarnessPage(dataHome, work) {
-  return withApplication(dataHome, work,
-    'return document.readyState === "complete" && !!window.zumeliHarness && !!window.__ZUMELI__;');
+  return withApplication(
+    dataHome,
+    work,
+    'return document.readyState === "complete" && !!window.zumeliHarness && !!window.__ZUMELI__;',
+  );
 }
 
 // Awaits a page action; gives its value or the text it rejected with.
@@ -48,10 +51,11 @@ test('printDocument sends each catalog label as the back end renders it and keep
   try {
     const target = { type: 'tcp', ip: '127.0.0.1', port: printer.port };
     const templates = await withHarnessPage(dataHome, async (session) => {
-      const added = await runInPage(session, 'return printerStore.getState().addTcpPrinter(arguments[0], arguments[1]);', [
-        target.ip,
-        target.port,
-      ]);
+      const added = await runInPage(
+        session,
+        'return printerStore.getState().addTcpPrinter(arguments[0], arguments[1]);',
+        [target.ip, target.port],
+      );
       assert.deepEqual(added, { ok: true, value: true });
 
       const catalog = await session.execute('return window.zumeliHarness.templates;');
@@ -69,14 +73,28 @@ test('printDocument sends each catalog label as the back end renders it and keep
         );
         assert.deepEqual(
           outcome,
-          { ok: true, value: { lastError: null, lastSuccessMessage: `Printed successfully to Network Printer (127.0.0.1:${target.port})!`, isPrinting: false } },
+          {
+            ok: true,
+            value: {
+              lastError: null,
+              lastSuccessMessage: `Printed successfully to Network Printer (127.0.0.1:${target.port})!`,
+              isPrinting: false,
+            },
+          },
           template.id,
         );
         await waitFor(() => printer.jobs.length > index);
-        const expected = renderedProgram({ target, document: { size: template.size, elements: template.elements }, options: options ?? null });
+        const expected = renderedProgram({
+          target,
+          document: { size: template.size, elements: template.elements },
+          options: options ?? null,
+        });
         assert.ok(expected.length > 0, template.id);
         assert.equal(printer.jobs.length, index + 1, template.id);
-        assert.ok(printer.jobs[index].equals(expected), `${template.id}: received\n${printer.jobs[index]}\nrendered\n${expected}`);
+        assert.ok(
+          printer.jobs[index].equals(expected),
+          `${template.id}: received\n${printer.jobs[index]}\nrendered\n${expected}`,
+        );
       }
       return catalog;
     });

@@ -6,16 +6,20 @@ import fs from 'node:fs';
 
 // Process ids whose parent is `parent` and whose command name is `name`.
 export function childrenNamed(parent, name) {
-  return fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).filter((pid) => {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      return parentPid === parent && command.startsWith(name.slice(0, 15));
-    } catch {
-      return false;  // ended meanwhile
-    }
-  }).map(Number);
+  return fs
+    .readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .filter((pid) => {
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+        const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+        const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+        return parentPid === parent && command.startsWith(name.slice(0, 15));
+      } catch {
+        return false; // ended meanwhile
+      }
+    })
+    .map(Number);
 }
 
 // Starts the application binary by itself; gives its exit status (or the
@@ -23,9 +27,14 @@ export function childrenNamed(parent, name) {
 // still ran after `waitMs` and was ended by the test.
 export function launch(environment, waitMs) {
   return new Promise((resolve) => {
-    const child = spawn(process.env.ZUMELI_APP, [], { env: { ...process.env, ...environment }, stdio: ['ignore', 'ignore', 'pipe'] });
+    const child = spawn(process.env.ZUMELI_APP, [], {
+      env: { ...process.env, ...environment },
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
     let errors = '';
-    child.stderr.on('data', (chunk) => { errors += chunk; });
+    child.stderr.on('data', (chunk) => {
+      errors += chunk;
+    });
     let endedByTest = false;
     const timer = setTimeout(() => {
       endedByTest = true;
@@ -33,7 +42,7 @@ export function launch(environment, waitMs) {
     }, waitMs);
     child.on('exit', (code, signal) => {
       clearTimeout(timer);
-      resolve({ status: endedByTest ? null : code ?? signal, errors });
+      resolve({ status: endedByTest ? null : (code ?? signal), errors });
     });
   });
 }
@@ -51,10 +60,11 @@ export function stubCupsTools(home, bodies) {
   }
   return {
     environment: { PATH: `${bin}:${process.env.PATH}` },
-    runs: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []).map((line) => {
-      const [pid, ...command] = line.split(' ');
-      return { pid: Number(pid), command: command.join(' ') };
-    }),
+    runs: () =>
+      (fs.existsSync(log) ? fs.readFileSync(log, 'utf8').split('\n').filter(Boolean) : []).map((line) => {
+        const [pid, ...command] = line.split(' ');
+        return { pid: Number(pid), command: command.join(' ') };
+      }),
     ended: (pid) => {
       try {
         const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
@@ -69,13 +79,16 @@ export function stubCupsTools(home, bodies) {
 // Whether no process of the process group `group` runs any more (a zombie
 // left for its parent to collect has ended).
 export function groupEnded(group) {
-  return !fs.readdirSync('/proc').filter((entry) => /^\d+$/.test(entry)).some((pid) => {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-      const [state, , processGroup] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      return Number(processGroup) === group && state !== 'Z';
-    } catch {
-      return false;  // ended meanwhile
-    }
-  });
+  return !fs
+    .readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .some((pid) => {
+      try {
+        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+        const [state, , processGroup] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+        return Number(processGroup) === group && state !== 'Z';
+      } catch {
+        return false; // ended meanwhile
+      }
+    });
 }

@@ -149,7 +149,9 @@ describe('storage that refuses a write', () => {
 
     // A duplicate in the library: no copy is listed.
     await openScreen(app, 'Templates & Library', 'Template & Label Library');
-    const [duplicate] = await app.findAll(`article[aria-label=${JSON.stringify(KEPT_LABEL)}] button[title="Duplicate"]`);
+    const [duplicate] = await app.findAll(
+      `article[aria-label=${JSON.stringify(KEPT_LABEL)}] button[title="Duplicate"]`,
+    );
     await app.clickElement(duplicate);
     await waitForNotice(app, `The copy of "${KEPT_LABEL}" was not saved to the library: ${FULL}`);
     assert.equal((await app.findAllByText(`${KEPT_LABEL} (Copy)`)).length, 0);

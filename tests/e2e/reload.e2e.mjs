@@ -17,9 +17,11 @@ function slowLp(home) {
   const bin = path.join(home, 'lp-bin');
   runsLog = path.join(home, 'lp-runs.log');
   fs.mkdirSync(bin, { recursive: true });
-  fs.writeFileSync(path.join(bin, 'lp'),
+  fs.writeFileSync(
+    path.join(bin, 'lp'),
     `#!/bin/sh\necho "$*" >> '${runsLog}'\ncat > /dev/null\nsleep ${LP_SECONDS}\necho "request id is Shelf-1 (0 file(s))"\n`,
-    { mode: 0o755 });
+    { mode: 0o755 },
+  );
   return { PATH: `${bin}:${process.env.PATH}` };
 }
 
@@ -39,8 +41,10 @@ test('a reload while print_raw waits on lp runs lp once', async () => {
   assert.ok(await waitFor(() => lpRuns().length === 1, 100), 'lp started');
 
   await session.request('POST', '/refresh', {});
-  assert.ok(await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;')),
-    'the page came back');
+  assert.ok(
+    await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;')),
+    'the page came back',
+  );
   // Commands run one at a time in arrival order, so this answer comes only
   // after whatever the old page had sent before it went.
   const after = await invoke(session, 'print_raw', {});

@@ -49,7 +49,15 @@ async function answerConfirmation(app, question, accept = true) {
   assert.equal(text, question);
   await app.session.request('POST', accept ? '/alert/accept' : '/alert/dismiss', {});
   // the page takes pointer input again once the dialog has gone
-  const gone = await waitFor(() => app.session.request('GET', '/alert/text').then(() => false, () => true), 50, 100);
+  const gone = await waitFor(
+    () =>
+      app.session.request('GET', '/alert/text').then(
+        () => false,
+        () => true,
+      ),
+    50,
+    100,
+  );
   assert.ok(gone, 'the confirmation stayed open');
 }
 
@@ -123,7 +131,9 @@ describe('history, library and settings journey', () => {
     const [edit] = await app.findAllByText('Edit', 'button');
     await app.clickElement(edit);
     await app.waitUntil('return location.pathname === "/designer";');
-    const loaded = await app.value('const d = h.designerStore.getState(); return { size: d.labelSize, elements: d.elements };');
+    const loaded = await app.value(
+      'const d = h.designerStore.getState(); return { size: d.labelSize, elements: d.elements };',
+    );
     assert.deepEqual(loaded.size, template.size);
     assert.deepEqual(
       loaded.elements.map((e) => [e.type, e.content ?? null]),
@@ -165,7 +175,9 @@ describe('history, library and settings journey', () => {
     );
     await openScreen(app, 'Templates & Library', 'Template & Label Library');
     await typeInto(app, 'input[type="search"]', 'basil');
-    await app.waitUntil('return document.querySelectorAll("main article").length === 1;', [], { what: 'one card for basil' });
+    await app.waitUntil('return document.querySelectorAll("main article").length === 1;', [], {
+      what: 'one card for basil',
+    });
     await shoot(app, 'app-library');
 
     const duplicated = await app.recordMessages();
@@ -214,7 +226,12 @@ describe('history, library and settings journey', () => {
     await app.waitUntil('return window.zumeliHarness.settingsStore.getState().autoCut === true;');
     restored.settings = await settingsOf(app);
     assert.deepEqual(
-      [restored.settings.networkPrinterIp, restored.settings.networkPrinterPort, restored.settings.baudRate, restored.settings.paperWidth],
+      [
+        restored.settings.networkPrinterIp,
+        restored.settings.networkPrinterPort,
+        restored.settings.baudRate,
+        restored.settings.paperWidth,
+      ],
       ['127.0.0.1', networkPrinter.port, 19200, '80mm'],
     );
     restored.labels = await app.value('return h.savedLabelsStore.getState().savedLabels;');
@@ -224,7 +241,9 @@ describe('history, library and settings journey', () => {
     const backedUp = await app.recordMessages();
     await clickText(app, 'Export Backup', 'button');
     await backedUp.waitFor('Backup file downloaded successfully!');
-    const { file, text } = await app.downloadedJson(`zumeli-print-backup-${new Date().toISOString().slice(0, 10)}.json`);
+    const { file, text } = await app.downloadedJson(
+      `zumeli-print-backup-${new Date().toISOString().slice(0, 10)}.json`,
+    );
     const backup = JSON.parse(text);
     assert.deepEqual(JSON.parse(backup.settings), restored.settings);
     assert.deepEqual(JSON.parse(backup.customLabels), restored.labels);
@@ -262,13 +281,24 @@ describe('history, library and settings journey', () => {
          autoCut: document.querySelector('[aria-label="Auto-Cut Paper"]').getAttribute('aria-checked'),
        };`,
     );
-    assert.deepEqual(fields, { address: '127.0.0.1', port: String(networkPrinter.port), baud: '19200', paper: '80mm', autoCut: 'true' });
+    assert.deepEqual(fields, {
+      address: '127.0.0.1',
+      port: String(networkPrinter.port),
+      baud: '19200',
+      paper: '80mm',
+      autoCut: 'true',
+    });
     assert.deepEqual(await settingsOf(app), restored.settings);
 
     await openScreen(app, 'Templates & Library', 'Template & Label Library');
     await app.waitForText(LABEL_NAME, { tag: 'h3' });
-    const cards = await app.value('return Array.from(document.querySelectorAll("main article"), (a) => a.getAttribute("aria-label"));');
-    assert.deepEqual(cards, restored.labels.map((l) => l.name));
+    const cards = await app.value(
+      'return Array.from(document.querySelectorAll("main article"), (a) => a.getAttribute("aria-label"));',
+    );
+    assert.deepEqual(
+      cards,
+      restored.labels.map((l) => l.name),
+    );
 
     await openScreen(app, 'Print History', 'Print History & Queue');
     await app.waitForText(`All (${restored.jobCount})`, { tag: 'button' });

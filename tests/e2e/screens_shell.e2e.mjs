@@ -12,11 +12,15 @@ const ERROR_TITLE = 'Something went wrong in this view';
 // The lines of a program that draw the label: from the one after CLS up to PRINT.
 function drawingLines(program) {
   const lines = program.split('\r\n');
-  return lines.slice(lines.indexOf('CLS') + 1, lines.findIndex((line) => line.startsWith('PRINT ')));
+  return lines.slice(
+    lines.indexOf('CLS') + 1,
+    lines.findIndex((line) => line.startsWith('PRINT ')),
+  );
 }
 
 const mainHeading = 'const h = document.querySelector("main h1, main h2, main h3"); return h ? h.textContent : null;';
-const activeEntry = 'const a = document.querySelector("aside a[data-active]"); return a ? a.querySelector("span").textContent : null;';
+const activeEntry =
+  'const a = document.querySelector("aside a[data-active]"); return a ? a.querySelector("span").textContent : null;';
 
 // Each sidebar entry, its address and the first heading its screen shows. The
 // address changes before the screen is drawn, so a wait for a screen looks
@@ -65,7 +69,9 @@ test('a first start connects the recommended queue, and a catalog template opene
       assert.equal(customize.length, 12);
       await app.clickElement(customize[1]);
       await app.waitUntil('return location.pathname === "/designer";');
-      const loaded = await app.value('const s = h.designerStore.getState(); return { size: s.labelSize, elements: s.elements };');
+      const loaded = await app.value(
+        'const s = h.designerStore.getState(); return { size: s.labelSize, elements: s.elements };',
+      );
       assert.deepEqual(loaded, { size: template.size, elements: template.elements });
 
       await app.clickText('Print Preview', { tag: 'button' });
@@ -146,11 +152,17 @@ test('a screen that cannot render shows the error view while the sidebar keeps w
     await app.waitForText('Printers & Hardware', { tag: 'h1' });
     // Both scans, the dashboard's at the start and the one this screen starts on opening, are over:
     // a later one would redraw the list and take a printer.
-    await app.waitUntil('const { started, ended } = window.zumeliHarness.scans; return started >= 2 && ended === started;', [], {
-      what: 'the scans to end',
-    });
+    await app.waitUntil(
+      'const { started, ended } = window.zumeliHarness.scans; return started >= 2 && ended === started;',
+      [],
+      {
+        what: 'the scans to end',
+      },
+    );
     // A discovered record whose name is no text: the device list cannot draw it.
-    await app.value(`h.printerStore.setState({ discoveredDevices: [{ id: 'broken', name: { not: 'text' }, detail: '', deviceType: 'spooler' }] });`);
+    await app.value(
+      `h.printerStore.setState({ discoveredDevices: [{ id: 'broken', name: { not: 'text' }, detail: '', deviceType: 'spooler' }] });`,
+    );
     await app.waitForText(ERROR_TITLE);
     if (process.env.ZUMELI_SHOTS_DIR) await app.screenshots(process.env.ZUMELI_SHOTS_DIR, 'error-view', [[1200, 800]]);
 
@@ -160,15 +172,21 @@ test('a screen that cannot render shows the error view while the sidebar keeps w
     assert.equal(await app.session.execute(activeEntry), 'Dashboard');
     assert.ok((await app.findAllByText(ERROR_TITLE)).length === 1);
     await app.value('h.jobHistoryStore.getState().clearHistory();');
-    await app.waitUntil('return !document.querySelector("aside a[href=\\"/history\\"] span + span");', [], { what: 'the history badge gone' });
+    await app.waitUntil('return !document.querySelector("aside a[href=\\"/history\\"] span + span");', [], {
+      what: 'the history badge gone',
+    });
 
     await app.value('h.printerStore.setState({ discoveredDevices: [] });');
     await app.clickText('Try Again', { tag: 'button' });
-    await app.waitUntil('return /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");');
+    await app.waitUntil(
+      'return /^Good (morning|afternoon|evening)$/.test(document.querySelector("main h1")?.textContent ?? "");',
+    );
     assert.equal((await app.findAllByText(ERROR_TITLE)).length, 0);
 
     // A long device name stays on one line of the printer card, cut with an ellipsis.
-    await app.value(`h.printerStore.setState({ connectedDevice: { id: 'long', name: 'Thermal Label Printer on the Second Floor Shipping Desk (USB)', detail: '', deviceType: 'tcp' } });`);
+    await app.value(
+      `h.printerStore.setState({ connectedDevice: { id: 'long', name: 'Thermal Label Printer on the Second Floor Shipping Desk (USB)', detail: '', deviceType: 'tcp' } });`,
+    );
     const name = await app.waitUntil(`
       const card = document.querySelector('aside [title="Click to configure thermal printer connection"]');
       const line = card && [...card.querySelectorAll('span')].find((span) => span.children.length === 0 && span.textContent.startsWith('Thermal Label Printer on'));
@@ -180,7 +198,9 @@ test('a screen that cannot render shows the error view while the sidebar keeps w
 
     // On the dashboard's status card, in a small window, a queue name too long for the card stays beside
     // its status dot, cut to the card.
-    await app.value(`h.printerStore.setState({ connectedDevice: { id: 'long', name: 'Thermal_Label_Printer_on_the_Second_Floor_Shipping_Desk_Number_Four_Beside_The_Loading_Bay', detail: '', deviceType: 'spooler' } });`);
+    await app.value(
+      `h.printerStore.setState({ connectedDevice: { id: 'long', name: 'Thermal_Label_Printer_on_the_Second_Floor_Shipping_Desk_Number_Four_Beside_The_Loading_Bay', detail: '', deviceType: 'spooler' } });`,
+    );
     await app.setWindowSize(960, 640);
     const row = await app.waitUntil(`
       if (window.innerWidth !== 960) return null;

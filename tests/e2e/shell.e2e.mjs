@@ -26,7 +26,9 @@ describe('main window', () => {
 
   test('shows the page from the embedded table', async () => {
     assert.equal(await session.url(), 'zumeli://localhost/');
-    const mounted = await waitFor(() => session.execute('return document.getElementById("root").childElementCount > 0;'));
+    const mounted = await waitFor(() =>
+      session.execute('return document.getElementById("root").childElementCount > 0;'),
+    );
     assert.equal(mounted, true);
     const served = await session.executeAsync(`
       const done = arguments[arguments.length - 1];
@@ -51,7 +53,10 @@ describe('script bridge', () => {
     try {
       const { port } = server.address();
       const bytes = [0x53, 0x49, 0x5a, 0x45, 0x0d, 0x0a, 0x00, 0xff];
-      const answer = await invoke(session, 'print_raw', { target: { type: 'tcp', ip: '127.0.0.1', port }, data: bytes });
+      const answer = await invoke(session, 'print_raw', {
+        target: { type: 'tcp', ip: '127.0.0.1', port },
+        data: bytes,
+      });
       assert.deepEqual(answer, { ok: true, value: null });
       const got = await waitFor(() => Buffer.concat(received).length >= bytes.length && Buffer.concat(received));
       assert.deepEqual([...got], bytes);
@@ -74,14 +79,19 @@ describe('script bridge', () => {
 
   test('answers granted plug-in commands', async () => {
     assert.deepEqual(await invoke(session, 'plugin:window|title', {}), { ok: true, value: 'Zumeli Print' });
-    assert.deepEqual(await invoke(session, 'plugin:app|identifier', {}), { ok: true, value: 'com.zumeli.print.desktop' });
+    assert.deepEqual(await invoke(session, 'plugin:app|identifier', {}), {
+      ok: true,
+      value: 'com.zumeli.print.desktop',
+    });
     const size = await invoke(session, 'plugin:window|inner_size', {});
     assert.deepEqual(size, { ok: true, value: { width: 1200, height: 800 } });
     // Far-off coordinates from the page are clamped, not converted out of range.
     const far = await invoke(session, 'plugin:window|monitor_from_point', { x: 1e300, y: -1e300 });
     assert.equal(far.ok, true, JSON.stringify(far));
-    assert.deepEqual(await invoke(session, 'plugin:window|activity_name', {}),
-      { ok: false, error: 'Command plugin:window|activity_name is not available on this platform' });
+    assert.deepEqual(await invoke(session, 'plugin:window|activity_name', {}), {
+      ok: false,
+      error: 'Command plugin:window|activity_name is not available on this platform',
+    });
     const refused = await invoke(session, 'plugin:opener|open_url', { url: 'file:///etc/passwd' });
     assert.equal(refused.ok, false);
     assert.match(refused.error, /outside the opener's scope/);
@@ -163,12 +173,22 @@ describe('link opener', () => {
         pageHandled: click(handledByPage, {}),
       };`);
     assert.deepEqual(prevented, {
-      blank: true, nested: true, middle: false, meta: false, alt: false,
-      sameWindow: false, control: true, otherScheme: false, pageHandled: true,
+      blank: true,
+      nested: true,
+      middle: false,
+      meta: false,
+      alt: false,
+      sameWindow: false,
+      control: true,
+      otherScheme: false,
+      pageHandled: true,
     });
     const opened = await waitFor(() => opener.opened().length >= 3 && opener.opened());
     assert.deepEqual(opened.sort(), [
-      'https://www.zumeli.com/control', 'https://www.zumeli.com/opened', 'mailto:support@zumeli.com']);
+      'https://www.zumeli.com/control',
+      'https://www.zumeli.com/opened',
+      'mailto:support@zumeli.com',
+    ]);
     // Only the same-window link, left to the page, moved it (to its fragment).
     assert.equal(await session.url(), 'zumeli://localhost/#same-window');
   });

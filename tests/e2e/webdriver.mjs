@@ -6,7 +6,6 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-
 function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -99,7 +98,8 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
   // A page script's own limit (30 s unless told) holds for a loaded machine,
   // where a long request in the page takes several times as long.
   await call(driver.base, 'POST', `${route}/timeouts`, { script: SCRIPT_LIMIT_MS });
-  const find = async (css) => (await call(driver.base, 'POST', `${route}/element`, { using: 'css selector', value: css }))[ELEMENT_KEY];
+  const find = async (css) =>
+    (await call(driver.base, 'POST', `${route}/element`, { using: 'css selector', value: css }))[ELEMENT_KEY];
   return {
     id: value.sessionId,
     request: (method, path, body) => call(driver.base, method, route + path, body),
@@ -114,16 +114,24 @@ export async function newSession(driver, binary = process.env.ZUMELI_APP) {
     // Types `text` into the element; for a file field, `text` is a file's path.
     sendKeys: async (css, text) => call(driver.base, 'POST', `${route}/element/${await find(css)}/value`, { text }),
     // W3C key actions: `keys` is a list of key values pressed in turn; `modifiers` are held around each.
-    pressKeys: (keys, modifiers = []) => call(driver.base, 'POST', `${route}/actions`, {
-      actions: [{
-        type: 'key', id: 'keyboard',
-        actions: keys.flatMap((key) => [
-          ...modifiers.map((value) => ({ type: 'keyDown', value })),
-          { type: 'keyDown', value: key }, { type: 'keyUp', value: key },
-          ...modifiers.slice().reverse().map((value) => ({ type: 'keyUp', value })),
-        ]),
-      }],
-    }),
+    pressKeys: (keys, modifiers = []) =>
+      call(driver.base, 'POST', `${route}/actions`, {
+        actions: [
+          {
+            type: 'key',
+            id: 'keyboard',
+            actions: keys.flatMap((key) => [
+              ...modifiers.map((value) => ({ type: 'keyDown', value })),
+              { type: 'keyDown', value: key },
+              { type: 'keyUp', value: key },
+              ...modifiers
+                .slice()
+                .reverse()
+                .map((value) => ({ type: 'keyUp', value })),
+            ]),
+          },
+        ],
+      }),
     alertText: () => call(driver.base, 'GET', `${route}/alert/text`),
     acceptAlert: () => call(driver.base, 'POST', `${route}/alert/accept`, {}),
     dismissAlert: () => call(driver.base, 'POST', `${route}/alert/dismiss`, {}),
@@ -201,7 +209,10 @@ export async function openApplication(environment = () => ({}), home = temporary
   };
   try {
     session = await newSession(driver);
-    const ready = await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'), 300);
+    const ready = await waitFor(
+      () => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'),
+      300,
+    );
     if (!ready) throw new Error('the page did not become ready');
   } catch (error) {
     await close();

@@ -51,24 +51,41 @@ after(() => {
 
 describe('package', () => {
   test('depends on the linked libraries and on the programs started by name', () => {
-    const depends = run('dpkg-deb', ['-f', deb, 'Depends']).split(',').map((item) => item.trim().split(' ')[0]);
-    for (const needed of [/^libgtk-3-0$/, /^libwebkit2gtk-4\.1-0$/, /^libicu\d+$/, /^libbrotli1$/,
-      /^cups-client$/, /^xdg-utils$/]) {
-      assert.ok(depends.some((name) => needed.test(name)), `${needed} in ${depends.join(', ')}`);
+    const depends = run('dpkg-deb', ['-f', deb, 'Depends'])
+      .split(',')
+      .map((item) => item.trim().split(' ')[0]);
+    for (const needed of [
+      /^libgtk-3-0$/,
+      /^libwebkit2gtk-4\.1-0$/,
+      /^libicu\d+$/,
+      /^libbrotli1$/,
+      /^cups-client$/,
+      /^xdg-utils$/,
+    ]) {
+      assert.ok(
+        depends.some((name) => needed.test(name)),
+        `${needed} in ${depends.join(', ')}`,
+      );
     }
     assert.equal(run('dpkg-deb', ['-f', deb, 'Recommends']).trim(), 'fonts-noto-color-emoji');
-    assert.deepEqual(run('dpkg-deb', ['-f', deb, 'Package', 'Version', 'Architecture']).trim().split('\n'),
-      ['Package: zumeli-print', 'Version: 1.0.0', 'Architecture: amd64']);
+    assert.deepEqual(run('dpkg-deb', ['-f', deb, 'Package', 'Version', 'Architecture']).trim().split('\n'), [
+      'Package: zumeli-print',
+      'Version: 1.0.0',
+      'Architecture: amd64',
+    ]);
   });
 
   test('holds only files under /usr and no scripts, so removing it leaves nothing behind', () => {
     const files = run('dpkg-deb', ['--fsys-tarfile', deb], { encoding: 'buffer', maxBuffer: 64 << 20 });
     const listed = spawnSync('tar', ['-t'], { input: files, encoding: 'utf8' }).stdout.trim().split('\n');
-    assert.deepEqual(listed.filter((entry) => !entry.endsWith('/')).sort(), [
-      './usr/bin/zumeli-print-desktop',
-      `./${desktopFile}`,
-      ...iconSizes.map((size) => `./usr/share/icons/hicolor/${size}x${size}/apps/com.zumeli.print.desktop.png`),
-    ].sort());
+    assert.deepEqual(
+      listed.filter((entry) => !entry.endsWith('/')).sort(),
+      [
+        './usr/bin/zumeli-print-desktop',
+        `./${desktopFile}`,
+        ...iconSizes.map((size) => `./usr/share/icons/hicolor/${size}x${size}/apps/com.zumeli.print.desktop.png`),
+      ].sort(),
+    );
     assert.ok(listed.includes('./usr/share/zumeli-print/'), 'the resource directory ships');
     const control = path.join(scratch, 'control');
     run('dpkg-deb', ['-e', deb, control]);
