@@ -25,9 +25,15 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
     setConnecting(true);
     setResult(null);
     const port = portField.commit();
-    useSettingsStore.getState().updateSettings({ networkPrinterIp: ip, networkPrinterPort: port });
+    // A refused write is told by the page frame's notice; nothing here may say it was added.
+    if (!useSettingsStore.getState().updateSettings({ networkPrinterIp: ip, networkPrinterPort: port })) {
+      setConnecting(false);
+      return;
+    }
     try {
       const reachable = await usePrinterStore.getState().addTcpPrinter(ip, port);
+      const connected = usePrinterStore.getState().connectedDevice;
+      if (connected?.ip !== ip || connected.port !== port) return;
       if (reachable) {
         setResult(`Successfully reached printer at ${ip}:${port}!`);
         onToast(`Connected to Network Printer at ${ip}:${port}`);

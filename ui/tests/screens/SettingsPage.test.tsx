@@ -8,7 +8,7 @@ import { DEFAULT_SETTINGS } from '../../stores/appSettings';
 import { settingsOf } from '../../stores/settingsStore';
 import type { PrinterDevice } from '../../stores/types';
 import { device } from '../shell/appUnderTest';
-import { freshPageStores, type PageStores } from '../support/freshStores';
+import { freshPageStores, refuseStorageWrites, type PageStores } from '../support/freshStores';
 import { catchDownloads } from '../support/downloads';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
 import { renderScreen } from './screenUnderTest';
@@ -134,6 +134,20 @@ describe('SettingsPage: network printer', () => {
     expect(networkResult()).toBe('Printer responded or registered at 192.168.1.100:9100');
     expect(toast()).toBe('Network printer added: 192.168.1.100:9100');
     expect(current.stores.printer.getState().connectedDevice?.deviceType).toBe('tcp');
+  });
+
+  it.each([
+    ['every write', undefined],
+    ['the connected printer', ['zumeli_printer_last_device']],
+  ])('says nothing was added when storage refuses %s', async (_case, keys) => {
+    const { user } = await start();
+    refuseStorageWrites(keys);
+    await user.click(button('Connect'));
+    await act(settle);
+    expect(current.stores.printer.getState().connectedDevice).toBeNull();
+    expect(networkResult()).toBeNull();
+    expect(toast()).toBeNull();
+    expect(button('Connect').hasAttribute('disabled')).toBe(false);
   });
 
   it('shows Connecting… while the probe runs and keeps Connect disabled for a blank address', async () => {
