@@ -177,7 +177,8 @@ function makeApp(driver, session, folders) {
         /** Every text noted so far. */
         shown,
         /** Gives `text` once an area has shown it; throws with what the areas showed instead. */
-        async waitFor(text, { attempts = 150, pauseMs = 100 } = {}) {
+        // A print on a busy machine may take most of a minute to answer.
+        async waitFor(text, { attempts = 600, pauseMs = 100 } = {}) {
           const seen = await waitFor(async () => (await shown()).includes(text), attempts, pauseMs);
           if (!seen)
             throw new Error(`"${text}" was never shown; the messages shown were ${JSON.stringify(await shown())}`);

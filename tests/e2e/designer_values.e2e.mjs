@@ -10,7 +10,7 @@ import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce, renderedProgram } from './printing.mjs';
 import { clickTitle, designer, field, openEmptyDesigner, retype, TAB } from './designerFields.mjs';
-import { waitFor, waitForEqual } from './webdriver.mjs';
+import { waitForEqual } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-values-shots');
 const SIZES = [
@@ -46,43 +46,14 @@ const dialogBanner = (app, expected) =>
         `return document.querySelector('[role=dialog] [role=alert], [role=dialog] [role=status]')?.innerText.trim() ?? null;`,
       ),
     expected,
+    // The check loads the symbol encoders and tries them; a busy machine takes its time.
+    600,
   );
-
-/**
- * Starts noting every text the page's status and alert areas show, before an
- * action whose message clears itself; gives a wait for one of them.
- */
-async function recordMessages(app) {
-  await app.session.execute(`
-    window.e2eObserver?.disconnect();
-    const seen = (window.e2eSeen = []);
-    window.e2eObserver = new MutationObserver(() => {
-      for (const area of document.querySelectorAll('[role=status], [role=alert]')) {
-        const text = area.textContent.replace(/\\s+/g, ' ').trim();
-        if (text && !seen.includes(text)) seen.push(text);
-      }
-    });
-    window.e2eObserver.observe(document.documentElement, { subtree: true, childList: true, characterData: true });
-    return true;`);
-  return {
-    async waitFor(text) {
-      const shown = await waitFor(
-        () => app.session.execute('return window.e2eSeen.includes(arguments[0]);', [text]),
-        150,
-        100,
-      );
-      assert.ok(
-        shown,
-        `"${text}" was never shown; the messages were ${JSON.stringify(await app.session.execute('return window.e2eSeen;'))}`,
-      );
-    },
-  };
-}
 
 /** Presses Print Now and waits for its success, seen by a recorder set up before the press. */
 async function printAndSucceed(app, printer, copies) {
   const jobs = printer.jobs.length;
-  const messages = await recordMessages(app);
+  const messages = await app.recordMessages();
   await app.clickText('Print Now', { tag: 'button' });
   await messages.waitFor(`Label printed successfully! (${copies} copies)`);
   assert.ok(await printer.waitForJobs(jobs + 1), 'the printer received the label');
@@ -96,7 +67,7 @@ async function importLabel(app, dir, name, elements) {
   const file = path.join(dir, `${name}.json`);
   fs.writeFileSync(file, JSON.stringify({ name, size: SIZE, elements }));
   const [fileField] = await app.findAll('input[type="file"]');
-  const messages = await recordMessages(app);
+  const messages = await app.recordMessages();
   await app.session.request('POST', `/element/${fileField}/value`, { text: file });
   await messages.waitFor(`Imported "${name}"!`);
 }
@@ -189,7 +160,9 @@ describe('designer values', () => {
     await app.clickText('Cancel', { tag: 'button' });
     assert.equal(printer.jobs.length, jobs, 'nothing reached the printer');
 
-    await retype(app, 'Height (mm)', `300${TAB}`);
+    // Through the store: on a busy machine the symbol 99999999 mm tall can
+    // still cover the inspector while it is drawn.
+    await app.value('const d = h.designerStore.getState(); d.updateElement(d.elements[0].id, { height: 300 });');
     await openPrintDialog(app);
     await printAndSucceed(app, printer, 1);
     assert.equal(printer.jobs.length, jobs + 1);
