@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
-import { childrenNamed, groupEnded, launch, stubCupsTools } from './processes.mjs';
+import { childrenNamed, groupEnded, launch, queueTwoPrints, stubCupsTools } from './processes.mjs';
 import { openApplication, temporaryDataHome, waitFor } from './webdriver.mjs';
 
 // The bounds leave a loaded machine room; a passing wait ends at once.
@@ -34,13 +34,7 @@ describe('a signal to end while lp prints', () => {
       const [app] = childrenNamed(application.driver.pid, 'zumeli-print-desktop');
       try {
         assert.ok(app, 'the application runs under the driver');
-        await application.session.execute(`
-          for (const data of [[65], [66]]) {
-            window.__ZUMELI__.invoke('print_raw', { target: { type: 'spooler', printerName: 'Shelf' }, data });
-          }
-          return 1;`);
-        assert.ok(await waitFor(() => tools.runs().length === 1), 'lp started for the first print');
-        const [lp] = tools.runs();
+        const lp = await queueTwoPrints(application.session, tools);
         // lp's own child shows that its process group is the one to end.
         assert.ok(await waitFor(() => childrenNamed(lp.pid, 'sleep').length === 1), 'lp waits on its child');
 

@@ -4,7 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
-import { childrenNamed, launch, stubCupsTools } from './processes.mjs';
+import { childrenNamed, launch, queueTwoPrints, stubCupsTools } from './processes.mjs';
 import { openApplication, temporaryDataHome, waitFor, waitForEqual } from './webdriver.mjs';
 
 // A private session bus for the bus cases; ended after the test.
@@ -123,13 +123,7 @@ describe('closing the window while a command runs', () => {
       const [app] = childrenNamed(application.driver.pid, 'zumeli-print-desktop');
       try {
         assert.ok(app, 'the application runs under the driver');
-        await application.session.execute(`
-          for (const data of [[65], [66]]) {
-            window.__ZUMELI__.invoke('print_raw', { target: { type: 'spooler', printerName: 'Shelf' }, data });
-          }
-          return 1;`);
-        assert.ok(await waitFor(() => tools.runs().length === 1), 'lp started for the first print');
-        const [lp] = tools.runs();
+        const lp = await queueTwoPrints(application.session, tools);
 
         await way.close(application.session);
         assert.ok(await waitFor(() => tools.ended(lp.pid)), 'lp was stopped');

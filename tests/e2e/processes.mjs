@@ -1,8 +1,10 @@
 // The application's process and the processes it starts, as a journey sees
 // them through /proc: children by name, a launch of its own, stand-ins for the
-// CUPS tools that note each run.
+// CUPS tools that note each run, and prints that hold them.
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import { waitFor } from './webdriver.mjs';
 
 // Process ids whose parent is `parent` and whose command name is `name`.
 export function childrenNamed(parent, name) {
@@ -91,4 +93,18 @@ export function groupEnded(group) {
         return false; // ended meanwhile
       }
     });
+}
+
+/**
+ * Asks the open application for two prints to the queue "Shelf": the first
+ * holds the stub lp, the second waits behind it. Gives the first lp's run.
+ */
+export async function queueTwoPrints(session, tools) {
+  await session.execute(`
+    for (const data of [[65], [66]]) {
+      window.__ZUMELI__.invoke('print_raw', { target: { type: 'spooler', printerName: 'Shelf' }, data });
+    }
+    return 1;`);
+  assert.ok(await waitFor(() => tools.runs().length === 1), 'lp started for the first print');
+  return tools.runs()[0];
 }
