@@ -27,6 +27,11 @@ std::string raw_reading(const json& payload) {
   return "bytes: " + json(arguments->data).dump();
 }
 
+// How a refused `data` member reads, before the reader's own detail.
+std::string data_fault(std::string_view detail) {
+  return "error: invalid args `data` for command `print_raw`: " + std::string(detail);
+}
+
 struct Case {
   std::string name;
   std::string body;
@@ -39,36 +44,25 @@ std::vector<Case> print_raw_cases() {
       {"blanks around everything", print_raw_body(" [ 0 ,\n1\t,\r255 ] "), "bytes: [0,1,255]"},
       {"empty", print_raw_body("[]"), "bytes: []"},
       {"empty with blanks", print_raw_body("[ \n ]"), "bytes: []"},
-      {"above 255", print_raw_body("[1,256]"),
-       "error: invalid args `data` for command `print_raw`: invalid value: integer `256`, expected u8"},
+      {"above 255", print_raw_body("[1,256]"), data_fault("invalid value: integer `256`, expected u8")},
       {"far above 255", print_raw_body("[1,4294967296]"),
-       "error: invalid args `data` for command `print_raw`: invalid value: integer `4294967296`, expected u8"},
-      {"below 0", print_raw_body("[1,-1]"),
-       "error: invalid args `data` for command `print_raw`: invalid value: integer `-1`, expected u8"},
+       data_fault("invalid value: integer `4294967296`, expected u8")},
+      {"below 0", print_raw_body("[1,-1]"), data_fault("invalid value: integer `-1`, expected u8")},
       {"minus zero", print_raw_body("[-0]"), "bytes: [0]"},
-      {"fraction", print_raw_body("[1,2.0]"),
-       "error: invalid args `data` for command `print_raw`: invalid type: floating point `2.0`, expected u8"},
-      {"exponent", print_raw_body("[1e2]"),
-       "error: invalid args `data` for command `print_raw`: invalid type: floating point `100.0`, expected u8"},
-      {"text element", print_raw_body(R"([1,"2"])"),
-       "error: invalid args `data` for command `print_raw`: invalid type: string \"2\", expected u8"},
-      {"boolean element", print_raw_body("[true]"),
-       "error: invalid args `data` for command `print_raw`: invalid type: boolean `true`, expected u8"},
-      {"null element", print_raw_body("[null]"),
-       "error: invalid args `data` for command `print_raw`: invalid type: null, expected u8"},
-      {"nested array", print_raw_body("[1,[2]]"),
-       "error: invalid args `data` for command `print_raw`: invalid type: sequence, expected u8"},
+      {"fraction", print_raw_body("[1,2.0]"), data_fault("invalid type: floating point `2.0`, expected u8")},
+      {"exponent", print_raw_body("[1e2]"), data_fault("invalid type: floating point `100.0`, expected u8")},
+      {"text element", print_raw_body(R"([1,"2"])"), data_fault("invalid type: string \"2\", expected u8")},
+      {"boolean element", print_raw_body("[true]"), data_fault("invalid type: boolean `true`, expected u8")},
+      {"null element", print_raw_body("[null]"), data_fault("invalid type: null, expected u8")},
+      {"nested array", print_raw_body("[1,[2]]"), data_fault("invalid type: sequence, expected u8")},
       {"the first bad element decides", print_raw_body("[300,-1,\"x\"]"),
-       "error: invalid args `data` for command `print_raw`: invalid value: integer `300`, expected u8"},
-      {"a text", print_raw_body(R"("AB")"),
-       "error: invalid args `data` for command `print_raw`: invalid type: string \"AB\", expected a sequence"},
-      {"a map", print_raw_body("{}"),
-       "error: invalid args `data` for command `print_raw`: invalid type: map, expected a sequence"},
-      {"missing", "{" + std::string(kTarget) + "}",
-       "error: invalid args `data` for command `print_raw`: command print_raw missing required key data"},
+       data_fault("invalid value: integer `300`, expected u8")},
+      {"a text", print_raw_body(R"("AB")"), data_fault("invalid type: string \"AB\", expected a sequence")},
+      {"a map", print_raw_body("{}"), data_fault("invalid type: map, expected a sequence")},
+      {"missing", "{" + std::string(kTarget) + "}", data_fault("command print_raw missing required key data")},
       {"a repeated member keeps its last value", print_raw_body("[1],\"data\":[2,3]"), "bytes: [2,3]"},
       {"a repeated member's last value decides its fault", print_raw_body("[1],\"data\":[256]"),
-       "error: invalid args `data` for command `print_raw`: invalid value: integer `256`, expected u8"},
+       data_fault("invalid value: integer `256`, expected u8")},
       {"an escaped member name", "{" + std::string(kTarget) + R"(,"d\u0061ta":[7]})", "bytes: [7]"},
       {"the target is read first", R"({"data":[256],"target":[1,2]})", ""},
       {"a byte array as target", R"({"target":[1,2],"data":[1]})", ""},
