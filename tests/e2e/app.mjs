@@ -12,6 +12,12 @@ import { ELEMENT_KEY, newSession, startDriver, waitFor } from './webdriver.mjs';
 const SHOWN = 'document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main")';
 const READY = `return ${SHOWN};`;
 
+// True once no finite animation runs: a dialog still rising moves its buttons
+// between the driver's hit test and its click, so the click could land on the
+// backdrop and dismiss it. Endless ones (a spinner) never settle and are left out.
+const SETTLED = `return document.getAnimations().every(
+  (animation) => animation.playState !== 'running' || animation.effect?.getComputedTiming().endTime === Infinity);`;
+
 // Installs a recorder of the texts the page's status and alert areas show and
 // gives its key in window.e2eMessages. What the areas already show is taken as
 // seen, so only what comes after counts. The observer's callback runs before
@@ -191,9 +197,10 @@ function makeApp(driver, session, folders) {
      * Sends the element command (click, clear, value) once the element can
      * take it: on a busy machine a control may still be laid out, or a closing
      * dialog still cover it, when it is found. A refused command does nothing,
-     * so it is tried again, bounded.
+     * so it is tried again, bounded. A click first waits for animations to end.
      */
     async onElement(id, command, body = {}) {
+      if (command === 'click') await app.waitUntil(SETTLED, [], { attempts: 300, what: 'running animations to end' });
       let refusal;
       const done = await waitFor(async () => {
         try {
