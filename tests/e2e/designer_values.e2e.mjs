@@ -160,9 +160,7 @@ describe('designer values', () => {
     await app.clickText('Cancel', { tag: 'button' });
     assert.equal(printer.jobs.length, jobs, 'nothing reached the printer');
 
-    // Through the store: on a busy machine the symbol 99999999 mm tall can
-    // still cover the inspector while it is drawn.
-    await app.value('const d = h.designerStore.getState(); d.updateElement(d.elements[0].id, { height: 300 });');
+    await retype(app, 'Height (mm)', `300${TAB}`);
     await openPrintDialog(app);
     await printAndSucceed(app, printer, 1);
     assert.equal(printer.jobs.length, jobs + 1);
