@@ -78,8 +78,9 @@ test('a first start connects the recommended queue, and a catalog template opene
       // The dialog shows its answer for a moment and closes.
       const messages = await app.recordMessages();
       await app.clickText('Print Now', { tag: 'button', attempts: 50 });
+      // The lasting effect first: a job that never came means the press did nothing.
+      assert.ok(await printer.waitForJobs(1, 600), 'the queue delivered nothing to the printer');
       await messages.waitFor('Label printed successfully! (1 copies)');
-      assert.ok(await printer.waitForJobs(1), 'the queue delivered nothing to the printer');
 
       const received = printer.jobs[0].toString('latin1');
       const expected = renderedProgram({
