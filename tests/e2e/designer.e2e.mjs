@@ -10,7 +10,16 @@ import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
-import { clickTitle, designer, field, openEmptyDesigner, retype } from './designerFields.mjs';
+import {
+  clickTitle,
+  designer,
+  field,
+  openEmptyDesigner,
+  openPrintDialog,
+  pressPrintNow,
+  printDialogClosed,
+  retype,
+} from './designerFields.mjs';
 import { waitForEqual } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
@@ -91,8 +100,7 @@ describe('designer journey', () => {
     assert.equal(await designer(app, 'd.elements[2].content'), 'https://example.com/basil');
     await shoot(app, 'designer');
 
-    await app.clickText('Print Preview', { tag: 'button' });
-    await app.waitForText('Print Label');
+    await openPrintDialog(app);
     // keys pressed in the dialog stay out of the label behind it
     assert.equal(await designer(app, 'd.selectedElementId === d.elements[2].id'), true);
     await press(app, [KEY.backspace]);
@@ -109,10 +117,7 @@ describe('designer journey', () => {
     await app.clickElement(await app.waitForText('Black Mark (Bline) Labels', { tag: 'option' }));
     await app.clickElement(await field(app, 'Auto-Cut Paper'));
     await shoot(app, 'designer-print');
-    // The dialog shows its answer for a moment and closes.
-    const printed = await app.recordMessages();
-    await app.clickText('Print Now', { tag: 'button' });
-    await printed.waitFor('Label printed successfully! (3 copies)');
+    await pressPrintNow(app, 'Label printed successfully! (3 copies)');
     assert.ok(await printer.waitForJobs(1), 'the printer received the label');
 
     const document = await designer(app, '({ size: d.labelSize, elements: d.elements })');
@@ -122,9 +127,7 @@ describe('designer journey', () => {
       [entry.status, entry.copies, entry.printerName, entry.elementsCount, entry.document],
       ['success', 3, 'Loopback Bench', 3, document],
     );
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
-      what: 'the print dialog to close',
-    });
+    await printDialogClosed(app);
   });
 
   test('saves the label to the library, exports it to the download folder and imports it back', async () => {

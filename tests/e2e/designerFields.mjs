@@ -1,6 +1,7 @@
 // Steps the designer journeys share: opening an empty designer with a
 // printer connected, reading the designer's state, finding a form control by
-// its label, typing into it as a user does, and pressing a titled tool button.
+// its label, typing into it as a user does, pressing a titled tool button,
+// and opening the print dialog and pressing its Print Now.
 import assert from 'node:assert/strict';
 import { ELEMENT_KEY, waitFor } from './webdriver.mjs';
 
@@ -52,4 +53,34 @@ export async function clickTitle(app, title) {
   const [id] = await app.findAll(`button[title="${title}"]`);
   assert.ok(id, `no button titled ${title}`);
   await app.clickElement(id);
+}
+
+/** Opens the print dialog from the designer's toolbar. */
+export async function openPrintDialog(app) {
+  await app.clickText('Print Preview', { tag: 'button' });
+  await app.waitForText('Print Label');
+}
+
+/**
+ * Presses Print Now in the open print dialog and gives `expected` once the
+ * dialog has answered with it. The answer is caught from the press on: a
+ * success shows only until the dialog closes itself, and a reopened dialog
+ * may still show the answer to the last print.
+ */
+export async function pressPrintNow(app, expected) {
+  const answers = await app.recordMessages();
+  await app.clickText('Print Now', { tag: 'button' });
+  return answers.waitFor(expected);
+}
+
+/** Waits until the print dialog has closed. */
+export const printDialogClosed = (app) =>
+  app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
+    what: 'the print dialog to close',
+  });
+
+/** Cancels the print dialog and waits until it has closed. */
+export async function closePrintDialog(app) {
+  await app.clickText('Cancel', { tag: 'button' });
+  await printDialogClosed(app);
 }

@@ -8,7 +8,18 @@ import assert from 'node:assert/strict';
 import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
-import { clickTitle, designer, field, openEmptyDesigner, retype, TAB } from './designerFields.mjs';
+import {
+  clickTitle,
+  closePrintDialog,
+  designer,
+  field,
+  openEmptyDesigner,
+  openPrintDialog,
+  pressPrintNow,
+  printDialogClosed,
+  retype,
+  TAB,
+} from './designerFields.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-guard-shots');
 const SIZES = [
@@ -61,25 +72,10 @@ async function pointerOnCanvas(app, xMm, yMm, drag = { dx: 0, dy: 0 }) {
   await app.session.request('DELETE', '/actions');
 }
 
-/**
- * Opens the print dialog, presses Print Now and gives `expected` once the
- * dialog has answered with it. The answer is caught from the press on: a
- * success shows only until the dialog closes itself, and a reopened dialog
- * may still show the answer to the last print.
- */
+/** Opens the print dialog, presses Print Now and gives `expected` once the dialog has answered with it. */
 async function printNow(app, expected) {
-  await app.clickText('Print Preview', { tag: 'button' });
-  await app.waitForText('Print Label');
-  const answers = await app.recordMessages();
-  await app.clickText('Print Now', { tag: 'button' });
-  return answers.waitFor(expected);
-}
-
-async function closeDialog(app) {
-  await app.clickText('Cancel', { tag: 'button' });
-  await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
-    what: 'the print dialog to close',
-  });
+  await openPrintDialog(app);
+  return pressPrintNow(app, expected);
 }
 
 describe('designer guards', () => {
@@ -136,9 +132,7 @@ describe('designer guards', () => {
     const program = printer.jobs[0].toString('latin1');
     assert.match(program, /^SIZE 70 mm,45 mm\r\n/);
     assert.match(program, /\r\nTEXT \d+,\d+,"\d+",270,/);
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
-      what: 'the print dialog to close',
-    });
+    await printDialogClosed(app);
   });
 
   test('a text under the box is picked and dragged on the canvas; the box takes its outline', async () => {
@@ -172,7 +166,7 @@ describe('designer guards', () => {
     );
     assert.equal(printer.jobs.length, 1, 'nothing more reached the printer');
     await shoot(app, 'print-refused');
-    await closeDialog(app);
+    await closePrintDialog(app);
 
     await retype(app, 'Barcode Value', `590123412345${TAB}`);
     assert.equal(await printNow(app, PRINTED), PRINTED);

@@ -9,7 +9,18 @@ import os from 'node:os';
 import path from 'node:path';
 import { startApp, startLoopbackPrinter } from './app.mjs';
 import { assertPrintedOnce, renderedProgram } from './printing.mjs';
-import { clickTitle, designer, field, openEmptyDesigner, retype, TAB } from './designerFields.mjs';
+import {
+  clickTitle,
+  closePrintDialog,
+  designer,
+  field,
+  openEmptyDesigner,
+  openPrintDialog,
+  pressPrintNow,
+  printDialogClosed,
+  retype,
+  TAB,
+} from './designerFields.mjs';
 import { waitForEqual } from './webdriver.mjs';
 
 const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-values-shots');
@@ -33,11 +44,6 @@ async function typeInto(app, label, keys) {
 /** What the copies field shows (found afresh: the dialog's fields are made anew at each opening). */
 const copiesShown = async (app) => app.session.request('GET', `/element/${await field(app, 'Copies')}/property/value`);
 
-async function openPrintDialog(app) {
-  await app.clickText('Print Preview', { tag: 'button' });
-  await app.waitForText('Print Label');
-}
-
 /** The print dialog's banner once it reads `expected`, or the last text it showed. */
 const dialogBanner = (app, expected) =>
   waitForEqual(
@@ -53,13 +59,9 @@ const dialogBanner = (app, expected) =>
 /** Presses Print Now and waits for its success, seen by a recorder set up before the press. */
 async function printAndSucceed(app, printer, copies) {
   const jobs = printer.jobs.length;
-  const messages = await app.recordMessages();
-  await app.clickText('Print Now', { tag: 'button' });
-  await messages.waitFor(`Label printed successfully! (${copies} copies)`);
+  await pressPrintNow(app, `Label printed successfully! (${copies} copies)`);
   assert.ok(await printer.waitForJobs(jobs + 1), 'the printer received the label');
-  await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
-    what: 'the print dialog to close',
-  });
+  await printDialogClosed(app);
 }
 
 /** Opens a label file through the designer's file field, as a user choosing it does. */
@@ -121,10 +123,7 @@ describe('designer values', () => {
     assert.match(printer.jobs[2].toString('latin1'), /\r\nPRINT 1,1\r\n/);
     await openPrintDialog(app);
     assert.equal(await copiesShown(app), '1');
-    await app.clickText('Cancel', { tag: 'button' });
-    await app.waitUntil('return document.querySelector("[role=dialog]") === null;', [], {
-      what: 'the print dialog to close',
-    });
+    await closePrintDialog(app);
   });
 
   test('a label file whose text holds a lone surrogate prints, with U+FFFD in its place', async () => {
@@ -148,7 +147,7 @@ describe('designer values', () => {
     const wide = 'Failed to print: the Code 128 barcode "123" is too large to draw (1e+308 mm wide)';
     assert.equal(await dialogBanner(app, wide), wide);
     await shoot(app, 'print-dialog-too-large');
-    await app.clickText('Cancel', { tag: 'button' });
+    await closePrintDialog(app);
 
     await importLabel(app, files, 'Tall Barcode', [{ ...barcode, width: 500, height: 12 }]);
     await app.value('const d = h.designerStore.getState(); d.setSelectedElement(d.elements[0].id);');
@@ -157,7 +156,7 @@ describe('designer values', () => {
     await app.clickText('Print Now', { tag: 'button' });
     const tall = 'Failed to print: the Code 128 barcode "123" is too large to draw (99999999 mm tall)';
     assert.equal(await dialogBanner(app, tall), tall);
-    await app.clickText('Cancel', { tag: 'button' });
+    await closePrintDialog(app);
     assert.equal(printer.jobs.length, jobs, 'nothing reached the printer');
 
     await retype(app, 'Height (mm)', `300${TAB}`);

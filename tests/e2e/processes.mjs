@@ -6,22 +6,36 @@ import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import { waitFor } from './webdriver.mjs';
 
-// Process ids whose parent is `parent` and whose command name is `name`.
-export function childrenNamed(parent, name) {
-  return fs
+// The fields of /proc/<pid>/stat a journey reads, or null once the process is gone.
+function processStat(pid) {
+  try {
+    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+    const [state, parent, group] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+    return { command, state, parent: Number(parent), group: Number(group) };
+  } catch {
+    return null;
+  }
+}
+
+const processIds = () =>
+  fs
     .readdirSync('/proc')
     .filter((entry) => /^\d+$/.test(entry))
-    .filter((pid) => {
-      try {
-        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-        const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-        const parentPid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-        return parentPid === parent && command.startsWith(name.slice(0, 15));
-      } catch {
-        return false; // ended meanwhile
-      }
-    })
     .map(Number);
+
+// Whether `pid` is gone, or a zombie left for its parent to collect.
+const processEnded = (pid) => {
+  const stat = processStat(pid);
+  return stat === null || stat.state === 'Z';
+};
+
+// Process ids whose parent is `parent` and whose command name is `name`.
+export function childrenNamed(parent, name) {
+  return processIds().filter((pid) => {
+    const stat = processStat(pid);
+    return stat?.parent === parent && stat.command.startsWith(name.slice(0, 15));
+  });
 }
 
 // Starts the application binary by itself; gives its exit status (or the
@@ -67,32 +81,17 @@ export function stubCupsTools(home, bodies) {
         const [pid, ...command] = line.split(' ');
         return { pid: Number(pid), command: command.join(' ') };
       }),
-    ended: (pid) => {
-      try {
-        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-        return stat[stat.lastIndexOf(')') + 2] === 'Z';
-      } catch {
-        return true;
-      }
-    },
+    ended: processEnded,
   };
 }
 
 // Whether no process of the process group `group` runs any more (a zombie
 // left for its parent to collect has ended).
 export function groupEnded(group) {
-  return !fs
-    .readdirSync('/proc')
-    .filter((entry) => /^\d+$/.test(entry))
-    .some((pid) => {
-      try {
-        const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-        const [state, , processGroup] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        return Number(processGroup) === group && state !== 'Z';
-      } catch {
-        return false; // ended meanwhile
-      }
-    });
+  return !processIds().some((pid) => {
+    const stat = processStat(pid);
+    return stat?.group === group && stat.state !== 'Z';
+  });
 }
 
 /**

@@ -4,7 +4,7 @@ import { openLabelInDesigner, useDesignerStore } from '../stores/designerStore';
 import { useSavedLabelsStore } from '../stores/savedLabelsStore';
 import { useStorageNoticesStore } from '../stores/storageNotices';
 import { ConnectPrinterModal } from '../printing/ConnectPrinterModal';
-import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJsonFile';
+import { offerJsonFile } from '../widgets/downloadJsonFile';
 import { DesignCanvas } from './DesignCanvas';
 import { DesignerNotice } from './DesignerNotice';
 import { DesignerSidebar } from './DesignerSidebar';
@@ -82,13 +82,13 @@ export function DesignerPage() {
   };
 
   const exportLabel = async () => {
-    const outcome = await downloadJsonFile(
+    const saved = await offerJsonFile(
       labelExportFileName(labelSize),
       labelExportJson(saveFields.name, labelSize, elements, new Date()),
       isDesktopHost(),
+      useStorageNoticesStore.getState().report,
     );
-    if (outcome.saved) show('Exported label JSON!');
-    else useStorageNoticesStore.getState().report(unsavedDownloadMessage(outcome));
+    if (saved) show('Exported label JSON!');
   };
 
   const applyLabelFile = (text: string) => {

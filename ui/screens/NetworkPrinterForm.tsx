@@ -32,8 +32,7 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
     }
     try {
       const reachable = await usePrinterStore.getState().addTcpPrinter(ip, port);
-      const connected = usePrinterStore.getState().connectedDevice;
-      if (connected?.ip !== ip || connected.port !== port) return;
+      if (reachable === null) return;
       if (reachable) {
         setResult(`Successfully reached printer at ${ip}:${port}!`);
         onToast(`Connected to Network Printer at ${ip}:${port}`);

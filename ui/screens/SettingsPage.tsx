@@ -18,7 +18,7 @@ import {
   Volume2,
   Wrench,
 } from 'lucide-react';
-import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJsonFile';
+import { offerJsonFile } from '../widgets/downloadJsonFile';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
 import { backupFileName, exportBackupJson, importBackupJson } from '../stores/backup';
 import { isDesktopHost } from '../stores/bridge';
@@ -94,9 +94,9 @@ export function SettingsPage() {
   };
 
   const exportBackup = async () => {
-    const outcome = await downloadJsonFile(backupFileName(new Date()), exportBackupJson(), isDesktopHost());
-    if (outcome.saved) showToast('Backup file downloaded successfully!');
-    else useStorageNoticesStore.getState().report(unsavedDownloadMessage(outcome));
+    const report = useStorageNoticesStore.getState().report;
+    if (await offerJsonFile(backupFileName(new Date()), exportBackupJson(), isDesktopHost(), report))
+      showToast('Backup file downloaded successfully!');
   };
 
   const restoreBackup = (event: ChangeEvent<HTMLInputElement>) => {

@@ -1,7 +1,7 @@
 import { useCallback, useState, type ReactNode } from 'react';
 import { useNavigate } from '@tanstack/react-router';
 import { ArrowRight, Bookmark, Plus, Sparkles } from 'lucide-react';
-import { downloadJsonFile, unsavedDownloadMessage } from '../widgets/downloadJsonFile';
+import { offerJsonFile } from '../widgets/downloadJsonFile';
 import { LABEL_TEMPLATES, filterTemplates } from '../model/labelTemplates';
 import type { SavedLabel } from '../model/labelTypes';
 import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
@@ -56,13 +56,13 @@ export function TemplatesPage() {
 
   const exportLabel = useCallback(
     async (label: SavedLabel) => {
-      const outcome = await downloadJsonFile(
+      const saved = await offerJsonFile(
         savedLabelFileName(label.name),
         JSON.stringify(label, null, 2),
         isDesktopHost(),
+        useStorageNoticesStore.getState().report,
       );
-      if (outcome.saved) showMessage(`Exported "${label.name}"`);
-      else useStorageNoticesStore.getState().report(unsavedDownloadMessage(outcome));
+      if (saved) showMessage(`Exported "${label.name}"`);
     },
     [showMessage],
   );

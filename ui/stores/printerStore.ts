@@ -84,7 +84,8 @@ interface PrinterActions {
   openBluetoothSettings: () => Promise<void>;
   /** true when the choice was kept and the device connected; otherwise the connection stays as it was */
   connectToDevice: (device: PrinterDevice) => boolean;
-  addTcpPrinter: (ip: string, port?: number, name?: string) => Promise<boolean>;
+  /** whether the probe reached the added printer; null when its connection was not kept */
+  addTcpPrinter: (ip: string, port?: number, name?: string) => Promise<boolean | null>;
   probeDevice: (device?: PrinterDevice) => Promise<ProbeResult | null>;
   fetchQueue: (printerName?: string) => Promise<QueueJob[]>;
   /** true when the rate was kept */
@@ -284,7 +285,7 @@ export function createPrinterStore({
         const address = ip.trim();
         const device = makeTcpPrinter(address, port, name?.trim() || `Network Printer (${address}:${port})`);
         set({ discoveredDevices: [device, ...get().discoveredDevices.filter((d) => d.id !== device.id)] });
-        if (!get().connectToDevice(device)) return false;
+        if (!get().connectToDevice(device)) return null;
         const result = await get().probeDevice(device);
         return result?.reachable === true;
       },

@@ -60,3 +60,18 @@ export function unsavedDownloadMessage(outcome: Extract<DownloadOutcome, { saved
   const where = outcome.folder ? ` in ${outcome.folder}` : '';
   return `The file "${outcome.fileName}" was not saved${where}: ${outcome.cause}`;
 }
+
+/**
+ * Offers the file as downloadJsonFile does and answers whether it was saved;
+ * a download that left no file is handed to `reportUnsaved` in the user's words.
+ */
+export async function offerJsonFile(
+  fileName: string,
+  text: string,
+  hostReports: boolean,
+  reportUnsaved: (message: string) => void,
+): Promise<boolean> {
+  const outcome = await downloadJsonFile(fileName, text, hostReports);
+  if (!outcome.saved) reportUnsaved(unsavedDownloadMessage(outcome));
+  return outcome.saved;
+}
