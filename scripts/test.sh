@@ -9,24 +9,32 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/build.sh
 
-status=0
-(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300) || status=1
+# A failing step is named again at the very end, where a log cut to its tail still shows it.
+failed=()
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300) || {
+  failed_tests=$(cut -d: -f2 build/Testing/Temporary/LastTestsFailed.log 2>/dev/null | paste -sd' ' -) || true
+  failed+=("ctest: ${failed_tests:-see its output}")
+}
 
 # The native half keeps the formatting written in .clang-format.
 find src tests bench fuzz scripts \( -name '*.h' -o -name '*.cpp' -o -name '*.c' \) -print0 |
-  xargs -0 clang-format --dry-run --Werror || status=1
+  xargs -0 clang-format --dry-run --Werror || failed+=("clang-format")
 
 if [ -f ui/package.json ]; then
-  npm --prefix ui test || status=1
-  npm --prefix ui run format:check || status=1
+  npm --prefix ui test || failed+=("front-end tests")
+  npm --prefix ui run format:check || failed+=("prettier")
 fi
 
 if [ -x scripts/fuzz.sh ]; then
-  scripts/fuzz.sh 60 || status=1
+  scripts/fuzz.sh 60 || failed+=("fuzzing")
 fi
 
 if [ -x scripts/bench.sh ]; then
-  scripts/bench.sh || status=1
+  scripts/bench.sh || failed+=("benchmarks")
 fi
 
-exit "$status"
+if [ "${#failed[@]}" -gt 0 ]; then
+  printf '== failed: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "== every step passed"
