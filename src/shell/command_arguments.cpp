@@ -62,7 +62,12 @@ std::optional<std::vector<std::uint8_t>> read_byte_array(std::string_view text, 
     at = i + 1;
     return bytes;
   }
-  bytes.reserve(text.size() / 4);
+  // A byte array holds no bracket, so the first one closes it; each byte takes
+  // at least two characters of it. Sized by the array's own text, many small
+  // arrays in one body never hold more room than that body.
+  const std::size_t close = text.find(']', i);
+  if (close == kNoEnd) return std::nullopt;
+  bytes.reserve((close - i) / 2 + 1);
   for (;;) {
     if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
     unsigned value = static_cast<unsigned>(text[i++] - '0');
@@ -91,6 +96,9 @@ std::optional<std::vector<std::uint8_t>> read_byte_array(std::string_view text, 
 // reads as before. The object under `arguments_member`, when there is one, is
 // read the same way.
 std::optional<json> read_members(std::string_view text, std::size_t limit, std::string_view arguments_member = {}) {
+  // The parser takes a NUL byte for the end of its input, which a reading in
+  // pieces would not: such a text is left to the parser whole.
+  if (text.find('\0') != kNoEnd) return std::nullopt;
   std::size_t i = skip_blanks(text, 0);
   if (i >= text.size() || text[i] != '{') return std::nullopt;
   json members = json::object();

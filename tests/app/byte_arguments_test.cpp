@@ -72,6 +72,8 @@ std::vector<Case> print_raw_cases() {
       {"a trailing comma", print_raw_body("[1,]"), ""},
       {"text after the object", print_raw_body("[1]") + "x", ""},
       {"arguments that are no object", "[1,2,3]", ""},
+      {"a NUL byte, where the parser's text ends", "{" + std::string(kTarget) + ",\"data\":[1],\"n\":0" + '\0' + "}",
+       ""},
   };
 }
 
@@ -107,6 +109,21 @@ TEST(ByteArguments, HoldNoJsonValuePerByte) {
   EXPECT_TRUE(read.value["target"].is_object());
   // An array with one bad element stays the array the page sent.
   EXPECT_TRUE(shell::parse_command_arguments(print_raw_body("[1,256]")).value["data"].is_array());
+}
+
+TEST(ByteArguments, ManySmallArraysHoldRoomForTheirOwnBytesOnly) {
+  constexpr int kMembers = 20'000;
+  std::string body = "{";
+  for (int i = 0; i < kMembers; ++i) body += (i ? ",\"m" : "\"m") + std::to_string(i) + "\":[1,2]";
+  body += "}";
+  const shell::BoundedJson read = shell::parse_command_arguments(body);
+  ASSERT_EQ(read.value.size(), static_cast<std::size_t>(kMembers));
+  std::size_t room = 0;
+  for (const json& member : read.value) {
+    ASSERT_TRUE(member.is_binary());
+    room += member.get_binary().capacity();
+  }
+  EXPECT_LE(room, body.size());
 }
 
 TEST(ByteArguments, ReadEightMebibytesInOrder) {
