@@ -74,7 +74,7 @@ describe('poisoned backup journey', () => {
     // The screen's message clears itself after a few seconds.
     const messages = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: BACKUP });
-    await messages.waitFor('Backup restored successfully!');
+    await messages.waitFor('Backup restored successfully! (2 labels could not be read and were left out)');
     const settings = await app.value('return h.settingsStore.getState();');
     assert.deepEqual([settings.networkPrinterIp, settings.density, settings.paperWidth], ['42', 15, '58mm']);
     const names = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');

@@ -20,7 +20,7 @@ import {
 } from 'lucide-react';
 import { offerJsonFile } from '../widgets/downloadJsonFile';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
-import { backupFileName, exportBackupJson, importBackupJson } from '../stores/backup';
+import { backupFileName, exportBackupJson, importBackupJson, restoredNotice } from '../stores/backup';
 import { isDesktopHost } from '../stores/bridge';
 import { useStorageNoticesStore } from '../stores/storageNotices';
 import { usePrinterStore } from '../stores/printerStore';
@@ -104,8 +104,8 @@ export function SettingsPage() {
     if (!file) return;
     void file.text().then((text) => {
       const outcome = importBackupJson(text);
-      if (outcome === 'restored') showToast('Backup restored successfully!');
-      else if (outcome === 'not-json') window.alert('Invalid backup JSON file.');
+      if (outcome.kind === 'restored') showToast(restoredNotice(outcome.labelsLeftOut));
+      else if (outcome.kind === 'not-json') window.alert('Invalid backup JSON file.');
       // A backup that was not kept has been explained by the page frame's notice.
     });
     // Emptied at once, so that choosing the same file again restores it again.

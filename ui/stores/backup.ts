@@ -44,12 +44,25 @@ export function backupFileName(exportedAt: Date): string {
 
 /** What became of a restore. */
 export type RestoreOutcome =
-  /** every part was read and kept */
-  | 'restored'
+  /** every part was read and kept, without the label entries that are no label at all */
+  | { kind: 'restored'; labelsLeftOut: number }
   /** the text is not JSON, or is JSON null; nothing was changed */
-  | 'not-json'
+  | { kind: 'not-json' }
   /** a part could not be read or kept; nothing was changed and the user has been told why */
-  | 'not-kept';
+  | { kind: 'not-kept' };
+
+const NOT_JSON: RestoreOutcome = { kind: 'not-json' };
+const NOT_KEPT: RestoreOutcome = { kind: 'not-kept' };
+
+/** The message after a restore; it tells how many label entries could not be read. */
+export function restoredNotice(labelsLeftOut: number): string {
+  if (labelsLeftOut === 0) return 'Backup restored successfully!';
+  const what =
+    labelsLeftOut === 1
+      ? '1 label could not be read and was left out'
+      : `${labelsLeftOut} labels could not be read and were left out`;
+  return `Backup restored successfully! (${what})`;
+}
 
 const NOTHING_RESTORED = 'Nothing from the backup was restored';
 
@@ -62,11 +75,12 @@ function innerValue(value: unknown): unknown {
 interface BackupParts {
   settings?: Partial<AppSettings>;
   labels?: SavedLabel[];
+  labelsLeftOut: number;
 }
 
 /** The backup's parts, or what made one of them unreadable. */
 function readBackupParts(backup: Record<string, unknown>): BackupParts | string {
-  const parts: BackupParts = {};
+  const parts: BackupParts = { labelsLeftOut: 0 };
   if (backup.settings) {
     const settings = innerValue(backup.settings);
     if (typeof settings !== 'object' || settings === null) return 'its settings cannot be read.';
@@ -77,6 +91,7 @@ function readBackupParts(backup: Record<string, unknown>): BackupParts | string 
     if (!Array.isArray(labels)) return 'its labels cannot be read.';
     // Entries that are no label at all are left out, as the library's reader does at every load.
     parts.labels = labels.flatMap((entry) => readSavedLabel(entry) ?? []);
+    parts.labelsLeftOut = labels.length - parts.labels.length;
   }
   return parts;
 }
@@ -91,8 +106,8 @@ export function importBackupJson(
   { settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES,
 ): RestoreOutcome {
   const parsed = parseJsonOrUndefined(text);
-  if (parsed === undefined || parsed === null) return 'not-json';
-  if (!isPlainObject(parsed)) return 'restored';
+  if (parsed === undefined || parsed === null) return NOT_JSON;
+  if (!isPlainObject(parsed)) return { kind: 'restored', labelsLeftOut: 0 };
   const report = useStorageNoticesStore.getState().report;
   let parts: ReturnType<typeof readBackupParts>;
   try {
@@ -103,7 +118,7 @@ export function importBackupJson(
   }
   if (typeof parts === 'string') {
     report(`${NOTHING_RESTORED}: ${parts} Your settings and labels are unchanged.`);
-    return 'not-kept';
+    return NOT_KEPT;
   }
   const settings = parts.settings && overlaySettings(settingsOf(settingsStore.getState()), parts.settings);
   const savedLabels = parts.labels && mergeLibrary(parts.labels, savedLabelsStore.getState().savedLabels);
@@ -115,5 +130,5 @@ export function importBackupJson(
     if (settings) settingsStore.setState(settings);
     if (savedLabels) savedLabelsStore.setState({ savedLabels });
   });
-  return kept ? 'restored' : 'not-kept';
+  return kept ? { kind: 'restored', labelsLeftOut: parts.labelsLeftOut } : NOT_KEPT;
 }

@@ -358,20 +358,29 @@ describe('SettingsPage: backup, restore and reset', () => {
   });
 
   it.each([
-    ['text that is not JSON', '{"settings":', true],
-    ['JSON null', 'null', true],
-    ['JSON with neither part', '{"version":"1.0.0"}', false],
-    ['a hand-made backup with nested parts', '{"settings":{"density":2},"customLabels":[]}', false],
-  ])('answers %s', async (_case, text, refused) => {
+    ['text that is not JSON', '{"settings":', null],
+    ['JSON null', 'null', null],
+    ['JSON with neither part', '{"version":"1.0.0"}', 'Backup restored successfully!'],
+    [
+      'a hand-made backup with nested parts',
+      '{"settings":{"density":2},"customLabels":[]}',
+      'Backup restored successfully!',
+    ],
+    [
+      'labels of which two are no label at all',
+      `{"customLabels":[7,${JSON.stringify(saved('x', 'Kept'))},"not a label"]}`,
+      'Backup restored successfully! (2 labels could not be read and were left out)',
+    ],
+  ])('answers %s', async (_case, text, message) => {
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
     const { user } = await start({ settings: { density: 12 } });
     await restore(user, jsonFile(text));
-    if (refused) {
+    if (message === null) {
       expect(alert).toHaveBeenCalledWith('Invalid backup JSON file.');
       expect(toast()).toBeNull();
     } else {
       expect(alert).not.toHaveBeenCalled();
-      expect(toast()).toBe('Backup restored successfully!');
+      expect(toast()).toBe(message);
     }
     expect(settings().density).toBe(text.includes('"density":2') ? 2 : 12);
   });

@@ -117,7 +117,7 @@ describe('poisoned data', () => {
 
   it.each(SCREENS)('restored from a backup: %s renders, and after a restart too', async (path, heading) => {
     await startAt('/settings');
-    expect(importBackupJson(JSON.stringify(poisonedBackup))).toBe('restored');
+    expect(importBackupJson(JSON.stringify(poisonedBackup))).toEqual({ kind: 'restored', labelsLeftOut: 2 });
     cleanup();
     await act(settle);
     await renderAppAt(path);

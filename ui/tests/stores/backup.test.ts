@@ -1,11 +1,18 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { backupFileName, exportBackupJson, importBackupJson, type BackupStores } from '../../stores/backup';
+import {
+  backupFileName,
+  exportBackupJson,
+  importBackupJson,
+  restoredNotice,
+  type BackupStores,
+} from '../../stores/backup';
 import { useStorageNoticesStore } from '../../stores/storageNotices';
 import { freshStores, refuseStorageWrites } from '../support/freshStores';
 import { savedLabel as label } from '../support/storedRecords';
 
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const LABELS_KEY = 'zumeli_saved_custom_labels';
+const RESTORED = { kind: 'restored', labelsLeftOut: 0 };
 
 /** A fresh set of stores, as a new launch loads them, with the two a backup holds. */
 function launch() {
@@ -45,7 +52,7 @@ describe('backup file', () => {
       setItem.call(this, key, value);
     });
 
-    expect(importBackupJson(text, second.backupStores)).toBe('restored');
+    expect(importBackupJson(text, second.backupStores)).toEqual(RESTORED);
     expect(written).toEqual([SETTINGS_KEY, LABELS_KEY]);
     const settings = second.settings.getState();
     expect([settings.density, settings.networkPrinterIp]).toEqual([13, '10.1.1.9']);
@@ -60,9 +67,25 @@ describe('backup file', () => {
   it('takes nested objects in place of the inner texts', async () => {
     const { settings, labels, backupStores } = launch();
     const handMade = { settings: { speed: 2 }, customLabels: [label('n', 'Nested')] };
-    expect(importBackupJson(JSON.stringify(handMade), backupStores)).toBe('restored');
+    expect(importBackupJson(JSON.stringify(handMade), backupStores)).toEqual(RESTORED);
     expect(settings.getState().speed).toBe(2);
     expect(labels.getState().savedLabels[0].id).toBe('n');
+  });
+
+  it('leaves out the label entries that are no label at all, and counts them', async () => {
+    const { labels, backupStores } = launch();
+    const before = labels.getState().savedLabels.map((l) => l.id);
+    const text = JSON.stringify({ customLabels: [7, label('k', 'Kept'), { name: 'no size' }] });
+    expect(importBackupJson(text, backupStores)).toEqual({ kind: 'restored', labelsLeftOut: 2 });
+    expect(labels.getState().savedLabels.map((l) => l.id)).toEqual(['k', ...before]);
+  });
+
+  it.each([
+    [0, 'Backup restored successfully!'],
+    [1, 'Backup restored successfully! (1 label could not be read and was left out)'],
+    [3, 'Backup restored successfully! (3 labels could not be read and were left out)'],
+  ])('tells a restore that left out %i labels as %j', (leftOut, message) => {
+    expect(restoredNotice(leftOut)).toBe(message);
   });
 
   it.each([
@@ -86,7 +109,7 @@ describe('backup file', () => {
     ],
   ])('with %s answers %s and changes nothing', async (_case, text, outcome, why) => {
     const { backupStores } = launch();
-    expect(importBackupJson(text, backupStores)).toBe(outcome);
+    expect(importBackupJson(text, backupStores)).toEqual(outcome === 'restored' ? RESTORED : { kind: outcome });
     expect(localStorage.length).toBe(0);
     expect(useStorageNoticesStore.getState().notice?.text ?? null).toBe(
       why && `Nothing from the backup was restored: ${why} Your settings and labels are unchanged.`,
@@ -119,7 +142,7 @@ describe('backup file', () => {
     ])('when storage refuses %s, settings and labels stay as stored', async (_case, keys) => {
       const launched = launchOnStoredData();
       refuseStorageWrites(keys);
-      expect(importBackupJson(BACKUP, launched.backupStores)).toBe('not-kept');
+      expect(importBackupJson(BACKUP, launched.backupStores)).toEqual({ kind: 'not-kept' });
       expect(launched.shown()).toEqual([10, ['kept']]);
       expect(launched.stored()).toEqual([STORED_SETTINGS, STORED_LABELS]);
       expect(useStorageNoticesStore.getState().notice?.text).toMatch(
@@ -137,7 +160,7 @@ describe('backup file', () => {
       ['a hand-made backup', `{"settings":{"density":3},"customLabels":[${DEEP_LABEL}]}`],
     ])('%s whose label holds a 50,000-deep array in one member is restored whole, without it', async (_case, text) => {
       const launched = launchOnStoredData();
-      expect(importBackupJson(text, launched.backupStores)).toBe('restored');
+      expect(importBackupJson(text, launched.backupStores)).toEqual(RESTORED);
       expect(launched.shown()).toEqual([3, ['deep', 'kept']]);
       expect(launched.labels.getState().savedLabels[0]).not.toHaveProperty('description');
       expect(JSON.parse(localStorage.getItem(LABELS_KEY)!)[0].id).toBe('deep');
