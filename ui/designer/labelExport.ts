@@ -1,4 +1,5 @@
 // The designer's label file: what the export writes and how an import is read.
+import { leftOutNote } from '../model/leftOutNote';
 import type { LabelElement, LabelSize } from '../model/labelTypes';
 import { readLabelDocument, UNNAMED_LABEL } from '../model/readLabel';
 import { isPlainObject, textOr } from '../model/recordMembers';
@@ -54,9 +55,5 @@ export function readLabelFile(text: string): LabelFileReading {
 /** The notice after an import; it tells how many elements could not be read. */
 export function importedNotice(name: string, leftOut: number): string {
   if (leftOut === 0) return `Imported "${name}"!`;
-  const what =
-    leftOut === 1
-      ? '1 element could not be read and was left out'
-      : `${leftOut} elements could not be read and were left out`;
-  return `Imported "${name}" (${what})`;
+  return `Imported "${name}" (${leftOutNote(leftOut, 'element')})`;
 }

@@ -1,6 +1,7 @@
 import type { StoreApi } from 'zustand';
 import type { SavedLabel } from '../model/labelTypes';
 import { readSavedLabel } from '../model/readLabel';
+import { leftOutNote } from '../model/leftOutNote';
 import { isPlainObject } from '../model/recordMembers';
 import { readSettingsPatch } from './readSettings';
 import { mergeLibrary, SAVED_LABELS_KEY, useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
@@ -57,11 +58,7 @@ const NOT_KEPT: RestoreOutcome = { kind: 'not-kept' };
 /** The message after a restore; it tells how many label entries could not be read. */
 export function restoredNotice(labelsLeftOut: number): string {
   if (labelsLeftOut === 0) return 'Backup restored successfully!';
-  const what =
-    labelsLeftOut === 1
-      ? '1 label could not be read and was left out'
-      : `${labelsLeftOut} labels could not be read and were left out`;
-  return `Backup restored successfully! (${what})`;
+  return `Backup restored successfully! (${leftOutNote(labelsLeftOut, 'label')})`;
 }
 
 const NOTHING_RESTORED = 'Nothing from the backup was restored';
