@@ -27,7 +27,7 @@ describe('a signal to end while lp prints', () => {
   // a scheduler that stopped answering.
   const hungLp = { lp: 'cat > /dev/null\nsleep 600 &\nwait' };
   for (const signal of ['SIGTERM', 'SIGINT', 'SIGHUP']) {
-    test(`${signal} stops lp and its children, runs nothing queued, ends the program and frees its data folder`, async () => {
+    test(`${signal} stops lp and its children, runs nothing queued, ends the program and frees its data folder`, async (t) => {
       const home = temporaryDataHome();
       const tools = stubCupsTools(home, hungLp);
       const application = await openApplication(() => tools.environment, home);
@@ -38,9 +38,11 @@ describe('a signal to end while lp prints', () => {
         // lp's own child shows that its process group is the one to end.
         assert.ok(await waitFor(() => childrenNamed(lp.pid, 'sleep').length === 1), 'lp waits on its child');
 
+        const sent = Date.now();
         process.kill(app, signal);
         assert.ok(await waitFor(() => groupEnded(lp.pid), 150, 100), 'lp and its child were stopped');
         assert.ok(await gone(app), 'the program ended');
+        t.diagnostic(`lp and the program were gone ${Date.now() - sent} ms after ${signal}`);
         assert.equal(tools.runs().length, 1, 'the queued print never ran');
         await assertNewLaunchStarts({ XDG_DATA_HOME: home, ...tools.environment });
       } finally {
@@ -76,7 +78,7 @@ describe('a close during a print of 8 MiB to a printer that takes nothing', () =
     { name: 'while the bytes wait on the printer', waitForConnection: true },
   ];
   for (const moment of moments) {
-    test(`${moment.name} ends the program and frees its data folder`, async () => {
+    test(`${moment.name} ends the program and frees its data folder`, async (t) => {
       const printer = await printerThatNeverReads();
       const home = temporaryDataHome();
       const application = await openApplication(() => ({}), home);
@@ -95,8 +97,10 @@ describe('a close during a print of 8 MiB to a printer that takes nothing', () =
           assert.ok(await waitFor(() => printer.connections() === 1, 300, 100), 'the print reached the printer');
         }
 
+        const pressed = Date.now();
         pressCtrlQ();
         assert.ok(await gone(app), 'the program ended');
+        t.diagnostic(`the program was gone ${Date.now() - pressed} ms after Ctrl+Q`);
         await assertNewLaunchStarts({ XDG_DATA_HOME: home });
       } finally {
         if (app && fs.existsSync(`/proc/${app}`)) process.kill(app, 'SIGKILL');
