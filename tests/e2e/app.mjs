@@ -12,11 +12,23 @@ import { ELEMENT_KEY, newSession, startDriver, waitFor } from './webdriver.mjs';
 const SHOWN = 'document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main")';
 const READY = `return ${SHOWN};`;
 
+// The page's animations that come to an end; endless ones (a spinner) never settle and are left out.
+const FINITE_ANIMATIONS = `document.getAnimations()
+  .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime))`;
+
 // True once no finite animation runs: a dialog still rising moves its buttons
 // between the driver's hit test and its click, so the click could land on the
-// backdrop and dismiss it. Endless ones (a spinner) never settle and are left out.
-const SETTLED = `return document.getAnimations().every(
-  (animation) => animation.playState !== 'running' || animation.effect?.getComputedTiming().endTime === Infinity);`;
+// backdrop and dismiss it.
+const SETTLED = `return ${FINITE_ANIMATIONS}.every((animation) => animation.playState !== 'running');`;
+
+/** The window sizes every screen is looked at in. */
+const SCREEN_SIZES = [
+  [1200, 800],
+  [960, 640],
+];
+
+/** Where a journey's screenshots go: ZUMELI_SHOTS_DIR when set, else a folder `name` in the temporary folder. */
+export const shotsFolder = (name) => process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', name);
 
 // Installs a recorder of the texts the page's status and alert areas show and
 // gives its key in window.e2eMessages. What the areas already show is taken as
@@ -255,16 +267,13 @@ function makeApp(driver, session, folders) {
     setWindowSize: (width, height) => session.request('POST', '/window/rect', { width, height }),
 
     /** Saves a PNG of the window at each [width, height] of `sizes` as `{dir}/{name}-{w}x{h}.png`, then returns to 1200 × 800. */
-    async screenshots(dir, name, sizes) {
+    async screenshots(dir, name, sizes = SCREEN_SIZES) {
       for (const [width, height] of sizes) {
         await app.setWindowSize(width, height);
         await app.waitUntil('return window.innerWidth === arguments[0];', [width], { what: `a ${width} px wide page` });
-        // Transitions and opening animations run out (endless ones, such as a
-        // spinner, are left alone), then two frames draw the layout at this size.
+        // Transitions and opening animations run out, then two frames draw the layout at this size.
         await app.value(
-          `await Promise.all(document.getAnimations()
-             .filter((animation) => Number.isFinite(animation.effect?.getComputedTiming().endTime))
-             .map((animation) => animation.finished.catch(() => {})));
+          `await Promise.all(${FINITE_ANIMATIONS}.map((animation) => animation.finished.catch(() => {})));
            await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));`,
         );
         await app.screenshot(path.join(dir, `${name}-${width}x${height}.png`));

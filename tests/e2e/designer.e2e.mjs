@@ -6,8 +6,7 @@
 // flushes them, and the printer is disconnected again.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { startApp, startLoopbackPrinter } from './app.mjs';
+import { startApp, startLoopbackPrinter, shotsFolder } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
 import {
@@ -22,11 +21,7 @@ import {
 } from './designerFields.mjs';
 import { waitForEqual } from './webdriver.mjs';
 
-const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-designer-shots');
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
+const SHOTS = shotsFolder('zumeli-designer-shots');
 const KEY = { control: '\uE009', shift: '\uE008', right: '\uE014', down: '\uE015', end: '\uE010', backspace: '\uE003' };
 
 /** Presses keys (held modifiers first) on whatever has the focus, as a user at the keyboard. */
@@ -47,7 +42,7 @@ async function assertDesignerSettles(app, expression, expected) {
   assert.deepEqual(await waitForEqual(() => designer(app, expression), expected), expected);
 }
 
-const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
+const shoot = (app, name) => app.screenshots(SHOTS, name);
 
 describe('designer journey', () => {
   const queueName = `Zumeli_Label_Designer_${process.pid}`;

@@ -5,8 +5,7 @@
 // stops the print with nothing sent to the loopback printer.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { startApp, startLoopbackPrinter } from './app.mjs';
+import { startApp, startLoopbackPrinter, shotsFolder } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 import {
   clickTitle,
@@ -21,13 +20,9 @@ import {
   TAB,
 } from './designerFields.mjs';
 
-const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-guard-shots');
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
+const SHOTS = shotsFolder('zumeli-guard-shots');
 
-const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
+const shoot = (app, name) => app.screenshots(SHOTS, name);
 const PRINTED = 'Label printed successfully! (1 copies)';
 
 /** The labels of the fields marked invalid. */

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { startApp, startLoopbackPrinter } from './app.mjs';
+import { startApp, startLoopbackPrinter, shotsFolder } from './app.mjs';
 import { assertPrintedOnce, renderedProgram } from './printing.mjs';
 import {
   clickTitle,
@@ -23,16 +23,12 @@ import {
 } from './designerFields.mjs';
 import { waitForEqual } from './webdriver.mjs';
 
-const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-values-shots');
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
+const SHOTS = shotsFolder('zumeli-values-shots');
 const BACKSPACE = '\uE003';
 const OPTIONS = { density: 10, speed: 4, paperType: 'gap', autoCut: false };
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
 
-const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
+const shoot = (app, name) => app.screenshots(SHOTS, name);
 
 /** Real keystrokes sent to the field labelled `label`, after what it holds (the caret goes to its end). */
 async function typeInto(app, label, keys) {

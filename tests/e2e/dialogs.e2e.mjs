@@ -5,24 +5,19 @@
 // for the next opening until the default changes.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { startApp, startLoopbackPrinter } from './app.mjs';
+import { startApp, startLoopbackPrinter, shotsFolder } from './app.mjs';
 import { assertPrintedOnce, closedPort } from './printing.mjs';
 import { field } from './designerFields.mjs';
 import { addStuckQueue, chooseStuckQueue, flushStuckJobs } from './stuckQueue.mjs';
 
-const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-dialog-shots');
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
+const SHOTS = shotsFolder('zumeli-dialog-shots');
 
 const dialogCopies = (app) =>
   app.session.execute('return document.querySelector("[role=dialog] input[type=number]").value;');
 
 const dialogText = (app) => app.session.execute('return document.querySelector("[role=dialog]")?.innerText ?? null;');
 
-const shoot = (app, name) => app.screenshots(SHOTS, name, SIZES);
+const shoot = (app, name) => app.screenshots(SHOTS, name);
 
 describe('connect-printer dialog on a real CUPS queue', () => {
   const queueName = `Zumeli_Label_Dialogs_${process.pid}`;

@@ -13,10 +13,6 @@ import { makeUserFolders, startApp } from './app.mjs';
 
 const LIBRARY_LABEL = 'Zumeli Brand Product Tag';
 const FILLER = 'filler';
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
 
 /**
  * Makes `folder` refuse every file: a 1 MiB tmpfs filled to the last block,
@@ -130,7 +126,7 @@ describe('downloads', () => {
       await messages.waitFor(`The file "${entry.fileName()}" was not saved in ${downloads}: ${folder.cause}`);
       assert.ok(!(await messages.shown()).includes(entry.success), `${entry.what}: ${entry.success} was shown`);
       const shots = process.env.ZUMELI_SHOTS_DIR;
-      if (shots) await app.screenshots(shots, `not-saved-${EXPORTS.indexOf(entry) + 1}`, SIZES);
+      if (shots) await app.screenshots(shots, `not-saved-${EXPORTS.indexOf(entry) + 1}`);
     }
     assert.deepEqual(fs.readdirSync(downloads).sort(), before, 'a failed download left a file behind');
   });

@@ -9,14 +9,10 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { makeUserFolders, startApp, startLoopbackPrinter } from './app.mjs';
+import { makeUserFolders, startApp, startLoopbackPrinter, shotsFolder } from './app.mjs';
 import { assertPrintedOnce } from './printing.mjs';
 
-const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-poisoned-shots');
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
+const SHOTS = shotsFolder('zumeli-poisoned-shots');
 const BACKUP = fileURLToPath(new URL('../../ui/tests/support/poisonedBackup.json', import.meta.url));
 const LABEL_NAME = 'Poisoned Crate Tag';
 /** Elements of the backup's label that no reader can use. */
@@ -48,7 +44,7 @@ async function visitEveryScreen(app) {
 }
 
 async function shoot(app, name) {
-  await app.screenshots(SHOTS, name, SIZES);
+  await app.screenshots(SHOTS, name);
   await app.waitUntil('return window.innerWidth === 1200;', [], { what: 'the window back at 1200 px' });
 }
 

@@ -8,13 +8,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { makeUserFolders, startApp } from './app.mjs';
+import { makeUserFolders, startApp, shotsFolder } from './app.mjs';
 
-const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-refused-storage-shots');
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
+const SHOTS = shotsFolder('zumeli-refused-storage-shots');
 const FULL = 'storage is full. Export a backup, then delete labels you no longer need or clear the print history.';
 const KEPT_LABEL = 'Kept Shelf Tag';
 const SUCCESS_TEXTS = ['Backup restored successfully!', 'Duplicated "', 'to Library!'];
@@ -125,7 +121,7 @@ describe('storage that refuses a write', () => {
     await assertNoSuccessShown(app);
     assert.deepEqual(await libraryNames(app), storedLabels);
     assert.equal(await density(app), 12);
-    await app.screenshots(SHOTS, 'backup-not-restored', SIZES);
+    await app.screenshots(SHOTS, 'backup-not-restored');
 
     await app.stop();
     app = undefined;
@@ -163,7 +159,7 @@ describe('storage that refuses a write', () => {
     await app.clickText('Save Label', { tag: 'button' });
     await waitForNotice(app, `The label "Custom 58×40mm Label" was not saved to the library: ${FULL}`);
     assert.ok((await app.findAllByText('Save Label to Library', 'h2')).length > 0, 'the save dialog closed');
-    await app.screenshots(SHOTS, 'save-not-kept', SIZES);
+    await app.screenshots(SHOTS, 'save-not-kept');
 
     await assertNoSuccessShown(app);
     assert.deepEqual(await libraryNames(app), storedLabels);

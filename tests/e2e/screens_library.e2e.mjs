@@ -7,20 +7,15 @@
 // restart on the same data every screen shows the restored data.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { addRawQueue, makeUserFolders, startApp, startLoopbackPrinter } from './app.mjs';
+import { addRawQueue, makeUserFolders, startApp, startLoopbackPrinter, shotsFolder } from './app.mjs';
 import { waitFor } from './webdriver.mjs';
 
-const SHOTS = process.env.ZUMELI_SHOTS_DIR ?? path.join(process.env.TMPDIR ?? '/tmp', 'zumeli-screens-shots');
-const SIZES = [
-  [1200, 800],
-  [960, 640],
-];
+const SHOTS = shotsFolder('zumeli-screens-shots');
 const LABEL_NAME = 'Basil Crate Tag';
 
 /** Screenshots at both sizes; then waits until the page has its 1200 px layout back, so no click lands mid-reflow. */
 async function shoot(app, name) {
-  await app.screenshots(SHOTS, name, SIZES);
+  await app.screenshots(SHOTS, name);
   await app.waitUntil('return window.innerWidth === 1200;', [], { what: 'the window back at 1200 px' });
   await app.value('await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));');
 }

@@ -52,9 +52,6 @@ export type RestoreOutcome =
   /** a part could not be read or kept; nothing was changed and the user has been told why */
   | { kind: 'not-kept' };
 
-const NOT_JSON: RestoreOutcome = { kind: 'not-json' };
-const NOT_KEPT: RestoreOutcome = { kind: 'not-kept' };
-
 /** The message after a restore; it tells how many label entries could not be read. */
 export function restoredNotice(labelsLeftOut: number): string {
   if (labelsLeftOut === 0) return 'Backup restored successfully!';
@@ -103,7 +100,7 @@ export function importBackupJson(
   { settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES,
 ): RestoreOutcome {
   const parsed = parseJsonOrUndefined(text);
-  if (parsed === undefined || parsed === null) return NOT_JSON;
+  if (parsed === undefined || parsed === null) return { kind: 'not-json' };
   if (!isPlainObject(parsed)) return { kind: 'restored', labelsLeftOut: 0 };
   const report = useStorageNoticesStore.getState().report;
   let parts: ReturnType<typeof readBackupParts>;
@@ -115,7 +112,7 @@ export function importBackupJson(
   }
   if (typeof parts === 'string') {
     report(`${NOTHING_RESTORED}: ${parts} Your settings and labels are unchanged.`);
-    return NOT_KEPT;
+    return { kind: 'not-kept' };
   }
   const settings = parts.settings && overlaySettings(settingsOf(settingsStore.getState()), parts.settings);
   const savedLabels = parts.labels && mergeLibrary(parts.labels, savedLabelsStore.getState().savedLabels);
@@ -127,5 +124,5 @@ export function importBackupJson(
     if (settings) settingsStore.setState(settings);
     if (savedLabels) savedLabelsStore.setState({ savedLabels });
   });
-  return kept ? { kind: 'restored', labelsLeftOut: parts.labelsLeftOut } : NOT_KEPT;
+  return kept ? { kind: 'restored', labelsLeftOut: parts.labelsLeftOut } : { kind: 'not-kept' };
 }
