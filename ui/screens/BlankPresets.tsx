@@ -6,6 +6,11 @@ import styles from './BlankPresets.module.css';
 // "Custom" has no size of its own to start from; the designer sets it.
 const STARTABLE_PRESETS = LABEL_SIZE_PRESETS.filter((preset) => preset.name !== 'Custom');
 
+/** A label size as the dashboard captions it: "58 × 40 mm". */
+export function sizeInMm(size: LabelSize): string {
+  return `${size.width} × ${size.height} mm`;
+}
+
 export function BlankPresets({ onStartBlank }: { onStartBlank: (size: LabelSize) => void }) {
   return (
     <section className={styles.section}>
@@ -17,9 +22,7 @@ export function BlankPresets({ onStartBlank }: { onStartBlank: (size: LabelSize)
               <FileText size={16} />
               {preset.name}
             </span>
-            <span className={styles.dimensions}>
-              {preset.width} × {preset.height} mm (203 DPI)
-            </span>
+            <span className={styles.dimensions}>{sizeInMm(preset)} (203 DPI)</span>
           </button>
         ))}
       </div>

@@ -2,10 +2,12 @@ import { ArrowRight, ChevronDown, Plus } from 'lucide-react';
 import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
 import { LABEL_TEMPLATES, sizeBadge } from '../model/labelTemplates';
 import type { LabelSize, LabelTemplate } from '../model/labelTypes';
+import { sizeInMm } from './BlankPresets';
 import { TemplateThumbnail } from './TemplateThumbnail';
 import styles from './NewLabelSection.module.css';
 
 const FEATURED_COUNT = 4;
+const BLANK_LABEL_SIZE = LABEL_SIZE_PRESETS[0];
 
 interface NewLabelSectionProps {
   onOpenTemplate: (template: LabelTemplate) => void;
@@ -31,12 +33,11 @@ export function NewLabelSection({ onOpenTemplate, onStartBlank }: NewLabelSectio
         </button>
       </div>
       <div className={styles.grid}>
-        {/* The caption names the sheet it looks like; the label it starts is the first preset. */}
         <button
           type="button"
           className={styles.card}
           title="Create a new label from scratch"
-          onClick={() => onStartBlank(LABEL_SIZE_PRESETS[0])}
+          onClick={() => onStartBlank(BLANK_LABEL_SIZE)}
         >
           <div className={`${styles.preview} ${styles.blankPreview}`}>
             <div className={styles.sheet}>
@@ -44,7 +45,7 @@ export function NewLabelSection({ onOpenTemplate, onStartBlank }: NewLabelSectio
             </div>
           </div>
           <span className={styles.cardTitle}>Blank Label</span>
-          <span className={styles.caption}>4 × 6 in (100×150 mm)</span>
+          <span className={styles.caption}>{sizeInMm(BLANK_LABEL_SIZE)}</span>
         </button>
         {LABEL_TEMPLATES.slice(0, FEATURED_COUNT).map((template) => (
           <button

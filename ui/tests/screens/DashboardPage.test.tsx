@@ -273,7 +273,7 @@ describe('DashboardPage: new labels', () => {
 
   it.each([
     ['"New Blank Label"', () => screen.getByRole('button', { name: 'New Blank Label' })],
-    ['the blank card (its caption says 4 × 6 in)', () => screen.getByTitle('Create a new label from scratch')],
+    ['the blank card', () => screen.getByTitle('Create a new label from scratch')],
     ['the first preset', () => screen.getByRole('button', { name: /^58×40mm \(Retail \/ Barcode\)/ })],
   ])('%s opens an empty 58 × 40 mm label', async (_, click) => {
     await expectBlankLabelFrom(click);
