@@ -82,7 +82,7 @@ export function DesignerSidebar({ onOpenPrintPreview, onOpenConnectModal }: Desi
                 type="number"
                 value={customSize[side]}
                 error={sideProblem(customSize[side])}
-                onChange={(event) => setCustomSize({ ...customSize, [side]: event.target.value })}
+                onText={(text) => setCustomSize({ ...customSize, [side]: text })}
                 onBlur={applyCustomSize}
               />
             ))}

@@ -2,7 +2,6 @@ import { Trash } from 'lucide-react';
 import type { ReactNode } from 'react';
 import type { LabelElement, QRErrorCorrection } from '../model/labelTypes';
 import { normalizeRotation } from '../model/rotation';
-import { wellFormedText } from '../model/wellFormedText';
 import { useDesignerStore, type LabelElementPatch } from '../stores/designerStore';
 import { Button } from '../widgets/Button';
 import { TextInput } from '../widgets/TextInput';
@@ -50,11 +49,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
       return (
         <>
           <Wide>
-            <TextInput
-              label="Text Content"
-              value={element.content}
-              onChange={(event) => update({ content: wellFormedText(event.target.value) })}
-            />
+            <TextInput label="Text Content" value={element.content} onText={(content) => update({ content })} />
           </Wide>
           <SelectField
             className={styles.wide}
@@ -74,11 +69,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
       return (
         <>
           <Wide>
-            <TextInput
-              label="Barcode Value"
-              value={element.content}
-              onChange={(event) => update({ content: wellFormedText(event.target.value) })}
-            />
+            <TextInput label="Barcode Value" value={element.content} onText={(content) => update({ content })} />
           </Wide>
           <SelectField
             label="Symbology"
@@ -105,7 +96,7 @@ function KindFields({ element, update }: { element: LabelElement; update: (patch
             <TextInput
               label="QR Content (URL or Text)"
               value={element.content}
-              onChange={(event) => update({ content: wellFormedText(event.target.value) })}
+              onText={(content) => update({ content })}
             />
           </Wide>
           <NumberField

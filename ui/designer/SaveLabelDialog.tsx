@@ -3,6 +3,7 @@ import type { LabelSize } from '../model/labelTypes';
 import { Button } from '../widgets/Button';
 import { closeOnDismiss, Modal } from '../widgets/Modal';
 import { TextInput } from '../widgets/TextInput';
+import { typedText } from '../widgets/useTypedField';
 import { LABEL_CATEGORIES } from './saveLabel';
 import { SelectField } from './SelectField';
 import styles from './SaveLabelDialog.module.css';
@@ -59,7 +60,7 @@ export function SaveLabelDialog({
           label="Label Name *"
           placeholder="e.g. Summer Sale Price Tag"
           value={fields.name}
-          onChange={(event) => change({ name: event.target.value })}
+          onText={(name) => change({ name })}
         />
         <SelectField
           label="Category"
@@ -77,7 +78,7 @@ export function SaveLabelDialog({
             rows={2}
             placeholder="e.g. 58x40mm thermal sticker with barcode and SKU"
             value={fields.description}
-            onChange={(event) => change({ description: event.target.value })}
+            onChange={(event) => change({ description: typedText(event) })}
           />
         </div>
         <p className={styles.dimensions}>

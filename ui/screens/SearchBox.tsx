@@ -1,4 +1,5 @@
 import { Search } from 'lucide-react';
+import { typedText } from '../widgets/useTypedField';
 import styles from './SearchBox.module.css';
 
 export interface SearchBoxProps {
@@ -20,7 +21,7 @@ export function SearchBox({ value, onChange, placeholder, width }: SearchBoxProp
         placeholder={placeholder}
         aria-label={placeholder}
         value={value}
-        onChange={(event) => onChange(event.target.value)}
+        onChange={(event) => onChange(typedText(event))}
       />
     </label>
   );

@@ -4,6 +4,7 @@ import { LABEL_TEMPLATES, filterTemplates, sizeBadge } from '../model/labelTempl
 import type { LabelTemplate } from '../model/labelTypes';
 import { TEMPLATE_CATEGORIES, type TemplateCategoryId } from '../model/templateCategories';
 import { Button } from '../widgets/Button';
+import { typedText } from '../widgets/useTypedField';
 import { CategoryPills } from './CategoryPills';
 import { TemplateThumbnail } from './TemplateThumbnail';
 import styles from './TemplateCatalog.module.css';
@@ -43,7 +44,7 @@ export function TemplateCatalog({ onOpenTemplate }: { onOpenTemplate: (template:
             className={styles.searchInput}
             placeholder="Search for a template..."
             value={search}
-            onChange={(event) => setSearch(event.target.value)}
+            onChange={(event) => setSearch(typedText(event))}
           />
         </label>
       </div>

@@ -1,12 +1,15 @@
 import { useId, type ComponentPropsWithRef } from 'react';
+import { typedText } from './useTypedField';
 import styles from './TextInput.module.css';
 
 export type TextInputProps = ComponentPropsWithRef<'input'> & {
   label?: string;
   error?: string;
+  /** called on every change with the field's text as the model keeps it (see typedText) */
+  onText?: (text: string) => void;
 };
 
-export function TextInput({ label, error, id, className, ...rest }: TextInputProps) {
+export function TextInput({ label, error, id, className, onChange, onText, ...rest }: TextInputProps) {
   // Without an id of the caller's the label still names its input.
   const ownId = useId();
   const inputId = id ?? ownId;
@@ -22,6 +25,10 @@ export function TextInput({ label, error, id, className, ...rest }: TextInputPro
         id={inputId}
         className={inputClasses.filter(Boolean).join(' ')}
         aria-invalid={error ? true : undefined}
+        onChange={(event) => {
+          onChange?.(event);
+          onText?.(typedText(event));
+        }}
         {...rest}
       />
       {error && <p className={styles.error}>{error}</p>}

@@ -1,4 +1,14 @@
 import { useState, type ChangeEvent } from 'react';
+import { wellFormedText } from '../model/wellFormedText';
+
+/**
+ * A field's text as the model keeps it, the one road by which typed text
+ * enters it: a lone surrogate (pasted, or left by an input method) becomes
+ * U+FFFD, which is also what the screen draws for it.
+ */
+export function typedText(event: ChangeEvent<HTMLInputElement | HTMLTextAreaElement>): string {
+  return wellFormedText(event.target.value);
+}
 
 export interface TypedField<T> {
   /** for the field's input element */
@@ -36,8 +46,9 @@ export function useTypedField<T>(
     inputProps: {
       value: draft ?? show(value),
       onChange: (event) => {
-        setDraft(event.target.value);
-        keep(read(event.target.value));
+        const text = typedText(event);
+        setDraft(text);
+        keep(read(text));
       },
       onBlur: () => void commit(),
     },
