@@ -63,14 +63,16 @@ describe('poisoned backup journey', () => {
     await printer?.close();
   });
 
-  test('restoring the backup reports success and every screen renders', async () => {
+  test('restoring the backup tells what it left out and every screen renders', async () => {
     await app.clickText('Settings', { tag: 'aside//span' });
     await app.waitForText('Settings', { tag: 'h1' });
     const [fileField] = await app.findAll('input[type="file"]');
     // The screen's message clears itself after a few seconds.
     const messages = await app.recordMessages();
     await app.session.request('POST', `/element/${fileField}/value`, { text: BACKUP });
-    await messages.waitFor('Backup restored successfully! (2 labels could not be read and were left out)');
+    await messages.waitFor(
+      `Backup restored successfully! (12 settings, 2 labels and ${UNUSABLE_ELEMENTS} elements could not be read and were left out)`,
+    );
     const settings = await app.value('return h.settingsStore.getState();');
     assert.deepEqual([settings.networkPrinterIp, settings.density, settings.paperWidth], ['42', 15, '58mm']);
     const names = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');

@@ -1,5 +1,5 @@
 // The designer's label file: what the export writes and how an import is read.
-import { leftOutNote } from '../model/leftOutNote';
+import { leftOutNote, noneLeftOut } from '../model/leftOutNote';
 import type { LabelElement, LabelSize } from '../model/labelTypes';
 import { readLabelDocument, UNNAMED_LABEL } from '../model/readLabel';
 import { isPlainObject, textOr } from '../model/recordMembers';
@@ -45,15 +45,15 @@ export type LabelFileReading =
 export function readLabelFile(text: string): LabelFileReading {
   const parsed = parseJsonOrUndefined(text);
   if (parsed === undefined) return { kind: 'not-json' };
-  const document = readLabelDocument(parsed);
-  if (!document || !isPlainObject(parsed) || !Array.isArray(parsed.elements)) return { kind: 'invalid-schema' };
+  const leftOut = noneLeftOut();
+  const document = readLabelDocument(parsed, leftOut);
+  if (!document || !isPlainObject(parsed)) return { kind: 'invalid-schema' };
   const name = textOr(parsed.name, '') || UNNAMED_LABEL;
-  const leftOut = parsed.elements.length - document.elements.length;
-  return { kind: 'label', name, ...document, leftOut };
+  return { kind: 'label', name, ...document, leftOut: leftOut.element };
 }
 
 /** The notice after an import; it tells how many elements could not be read. */
 export function importedNotice(name: string, leftOut: number): string {
   if (leftOut === 0) return `Imported "${name}"!`;
-  return `Imported "${name}" (${leftOutNote(leftOut, 'element')})`;
+  return `Imported "${name}" (${leftOutNote({ element: leftOut })})`;
 }

@@ -1,6 +1,7 @@
 // The one reader of a label element that comes from outside the page: a label
 // file, a backup, the library or the history kept in local storage.
 import type { LabelElement, LabelElementType, LabelSize, QRErrorCorrection } from './labelTypes';
+import type { LeftOutCounts } from './leftOutNote';
 import { ELEMENT_KINDS, paletteElement } from './paletteDefaults';
 import {
   booleanOr,
@@ -80,7 +81,9 @@ export function readElement(value: unknown, size: LabelSize): LabelElement | nul
   }
 }
 
-/** The usable elements of a list, in its order; the others are left out. */
-export function readElements(values: readonly unknown[], size: LabelSize): LabelElement[] {
-  return values.flatMap((value) => readElement(value, size) ?? []);
+/** The usable elements of a list, in its order; the others are left out, and counted in `leftOut`. */
+export function readElements(values: readonly unknown[], size: LabelSize, leftOut?: LeftOutCounts): LabelElement[] {
+  const elements = values.flatMap((value) => readElement(value, size) ?? []);
+  if (leftOut) leftOut.element += values.length - elements.length;
+  return elements;
 }

@@ -2,6 +2,7 @@
 // size, the size with its elements, and a label of the user's library.
 import { isLabelSide } from './labelSizeBounds';
 import type { LabelDocument, LabelSize, SavedLabel } from './labelTypes';
+import type { LeftOutCounts } from './leftOutNote';
 import { readElements } from './readElement';
 import { isPlainObject, textOr } from './recordMembers';
 
@@ -19,16 +20,22 @@ export function readLabelSize(value: unknown): LabelSize | null {
   return { name: textOr(value.name, UNNAMED_SIZE), width: value.width, height: value.height };
 }
 
-/** A usable size and a list of elements, of which the unusable ones are left out; else null. */
-export function readLabelDocument(value: unknown): LabelDocument | null {
+/**
+ * A usable size and a list of elements, of which the unusable ones are left
+ * out (and counted in `leftOut`); else null, and none is counted.
+ */
+export function readLabelDocument(value: unknown, leftOut?: LeftOutCounts): LabelDocument | null {
   if (!isPlainObject(value) || !Array.isArray(value.elements)) return null;
   const size = readLabelSize(value.size);
-  return size && { size, elements: readElements(value.elements, size) };
+  return size && { size, elements: readElements(value.elements, size, leftOut) };
 }
 
-/** A label of the library; one without a usable size or an elements list is null. */
-export function readSavedLabel(value: unknown): SavedLabel | null {
-  const document = readLabelDocument(value);
+/**
+ * A label of the library, its unusable elements left out and counted in
+ * `leftOut`; one without a usable size or an elements list is null.
+ */
+export function readSavedLabel(value: unknown, leftOut?: LeftOutCounts): SavedLabel | null {
+  const document = readLabelDocument(value, leftOut);
   if (!document || !isPlainObject(value)) return null;
   const description = textOr(value.description, undefined);
   return {

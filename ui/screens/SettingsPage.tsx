@@ -20,7 +20,14 @@ import {
 } from 'lucide-react';
 import { offerJsonFile } from '../widgets/downloadJsonFile';
 import { PRODUCT_WEB_ADDRESS } from '../model/product';
-import { backupFileName, exportBackupJson, importBackupJson, restoredNotice } from '../stores/backup';
+import {
+  backupFileName,
+  exportBackupJson,
+  importBackupJson,
+  noBackupNotice,
+  restoredNotice,
+  unreadableFileNotice,
+} from '../stores/backup';
 import { isDesktopHost } from '../stores/bridge';
 import { useStorageNoticesStore } from '../stores/storageNotices';
 import { usePrinterStore } from '../stores/printerStore';
@@ -102,12 +109,17 @@ export function SettingsPage() {
   const restoreBackup = (event: ChangeEvent<HTMLInputElement>) => {
     const file = event.target.files?.[0];
     if (!file) return;
-    void file.text().then((text) => {
-      const outcome = importBackupJson(text);
-      if (outcome.kind === 'restored') showToast(restoredNotice(outcome.labelsLeftOut));
-      else if (outcome.kind === 'not-json') window.alert('Invalid backup JSON file.');
-      // A backup that was not kept has been explained by the page frame's notice.
-    });
+    const report = useStorageNoticesStore.getState().report;
+    file.text().then(
+      (text) => {
+        const outcome = importBackupJson(text);
+        if (outcome.kind === 'restored') showToast(restoredNotice(outcome.leftOut));
+        else if (outcome.kind === 'not-json') window.alert('Invalid backup JSON file.');
+        else if (outcome.kind === 'no-backup') report(noBackupNotice(file.name, outcome.leftOut));
+        // A backup that was not kept has been explained by the page frame's notice.
+      },
+      (failure: unknown) => report(unreadableFileNotice(file.name, failure)),
+    );
     // Emptied at once, so that choosing the same file again restores it again.
     event.target.value = '';
   };

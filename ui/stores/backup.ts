@@ -1,8 +1,9 @@
 import type { StoreApi } from 'zustand';
 import type { SavedLabel } from '../model/labelTypes';
 import { readSavedLabel } from '../model/readLabel';
-import { leftOutNote } from '../model/leftOutNote';
+import { anyLeftOut, leftOutNote, noneLeftOut, type LeftOutCounts } from '../model/leftOutNote';
 import { isPlainObject } from '../model/recordMembers';
+import { BAUD_RATE_KEY, usePrinterStore, type PrinterStore } from './printerStore';
 import { readSettingsPatch } from './readSettings';
 import { mergeLibrary, SAVED_LABELS_KEY, useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
 import type { AppSettings } from './appSettings';
@@ -20,13 +21,18 @@ export interface BackupFile {
   customLabels: string;
 }
 
-/** The two stores a backup holds. */
+/** The two stores a backup holds, and the printer store, which takes a restored baud rate. */
 export interface BackupStores {
   settingsStore: StoreApi<SettingsStore>;
   savedLabelsStore: StoreApi<SavedLabelsStore>;
+  printerStore: StoreApi<PrinterStore>;
 }
 
-const PAGE_STORES: BackupStores = { settingsStore: useSettingsStore, savedLabelsStore: useSavedLabelsStore };
+const PAGE_STORES: BackupStores = {
+  settingsStore: useSettingsStore,
+  savedLabelsStore: useSavedLabelsStore,
+  printerStore: usePrinterStore,
+};
 
 export function exportBackupJson({ settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES): string {
   const backup: BackupFile = {
@@ -45,63 +51,81 @@ export function backupFileName(exportedAt: Date): string {
 
 /** What became of a restore. */
 export type RestoreOutcome =
-  /** every part was read and kept, without the label entries that are no label at all */
-  | { kind: 'restored'; labelsLeftOut: number }
+  /** every part was read and kept, without what could not be read */
+  | { kind: 'restored'; leftOut: LeftOutCounts }
   /** the text is not JSON, or is JSON null; nothing was changed */
   | { kind: 'not-json' }
+  /** JSON that holds no setting and no label that can be restored; nothing was changed */
+  | { kind: 'no-backup'; leftOut: LeftOutCounts }
   /** a part could not be read or kept; nothing was changed and the user has been told why */
   | { kind: 'not-kept' };
 
-/** The message after a restore; it tells how many label entries could not be read. */
-export function restoredNotice(labelsLeftOut: number): string {
-  if (labelsLeftOut === 0) return 'Backup restored successfully!';
-  return `Backup restored successfully! (${leftOutNote(labelsLeftOut, 'label')})`;
+/** The message after a restore; it tells what could not be read. */
+export function restoredNotice(leftOut: LeftOutCounts): string {
+  if (!anyLeftOut(leftOut)) return 'Backup restored successfully!';
+  return `Backup restored successfully! (${leftOutNote(leftOut)})`;
 }
 
 const NOTHING_RESTORED = 'Nothing from the backup was restored';
+const UNCHANGED = 'Your settings and labels are unchanged.';
+
+/** The refusal of a chosen file that holds nothing to restore, such as a label file picked by mistake. */
+export function noBackupNotice(fileName: string, leftOut: LeftOutCounts): string {
+  const note = anyLeftOut(leftOut) ? ` (${leftOutNote(leftOut)})` : '';
+  return `Nothing was restored: "${fileName}" holds no settings or labels to restore${note}. ${UNCHANGED}`;
+}
+
+/** The refusal of a chosen file whose text could not be read, with the cause the web view gave. */
+export function unreadableFileNotice(fileName: string, failure: unknown): string {
+  const cause = failure instanceof DOMException || failure instanceof Error ? failure.message : String(failure);
+  return `Nothing was restored: "${fileName}" could not be read (${cause.replace(/\.$/, '')}). ${UNCHANGED}`;
+}
 
 /** An inner value as exported (a JSON text) or as a hand-made backup nests it; undefined when the text is not JSON. */
 function innerValue(value: unknown): unknown {
   return typeof value === 'string' ? parseJsonOrUndefined(value) : value;
 }
 
-/** The parts a backup holds, each read whole; a missing or empty member is no part. */
+/** What a backup holds to restore, each part read whole; a part with nothing to restore is none. */
 interface BackupParts {
   settings?: Partial<AppSettings>;
   labels?: SavedLabel[];
-  labelsLeftOut: number;
+  leftOut: LeftOutCounts;
 }
 
-/** The backup's parts, or what made one of them unreadable. */
+/** The backup's parts, or what made one of them unreadable. A missing or empty member is no part. */
 function readBackupParts(backup: Record<string, unknown>): BackupParts | string {
-  const parts: BackupParts = { labelsLeftOut: 0 };
+  const parts: BackupParts = { leftOut: noneLeftOut() };
   if (backup.settings) {
     const settings = innerValue(backup.settings);
     if (typeof settings !== 'object' || settings === null) return 'its settings cannot be read.';
-    parts.settings = readSettingsPatch(settings);
+    const patch = readSettingsPatch(settings, parts.leftOut);
+    if (Object.keys(patch).length > 0) parts.settings = patch;
   }
   if (backup.customLabels) {
-    const labels = innerValue(backup.customLabels);
-    if (!Array.isArray(labels)) return 'its labels cannot be read.';
+    const entries = innerValue(backup.customLabels);
+    if (!Array.isArray(entries)) return 'its labels cannot be read.';
     // Entries that are no label at all are left out, as the library's reader does at every load.
-    parts.labels = labels.flatMap((entry) => readSavedLabel(entry) ?? []);
-    parts.labelsLeftOut = labels.length - parts.labels.length;
+    const labels = entries.flatMap((entry) => readSavedLabel(entry, parts.leftOut) ?? []);
+    parts.leftOut.label += entries.length - labels.length;
+    if (labels.length > 0) parts.labels = labels;
   }
   return parts;
 }
 
 /**
  * Applies a backup whole or not at all: the file is read through before
- * anything is written, the merged library and the settings are kept together,
+ * anything is written; the settings, the merged library and a restored baud
+ * rate, which the printer store keeps for serial printers, are kept together;
  * and only then do the stores change. `version` and `exportedAt` are not read.
  */
 export function importBackupJson(
   text: string,
-  { settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES,
+  { settingsStore, savedLabelsStore, printerStore }: BackupStores = PAGE_STORES,
 ): RestoreOutcome {
   const parsed = parseJsonOrUndefined(text);
   if (parsed === undefined || parsed === null) return { kind: 'not-json' };
-  if (!isPlainObject(parsed)) return { kind: 'restored', labelsLeftOut: 0 };
+  if (!isPlainObject(parsed)) return { kind: 'no-backup', leftOut: noneLeftOut() };
   const report = useStorageNoticesStore.getState().report;
   let parts: ReturnType<typeof readBackupParts>;
   try {
@@ -111,18 +135,23 @@ export function importBackupJson(
     parts = 'its contents cannot be read.';
   }
   if (typeof parts === 'string') {
-    report(`${NOTHING_RESTORED}: ${parts} Your settings and labels are unchanged.`);
+    report(`${NOTHING_RESTORED}: ${parts} ${UNCHANGED}`);
     return { kind: 'not-kept' };
   }
+  if (!parts.settings && !parts.labels) return { kind: 'no-backup', leftOut: parts.leftOut };
   const settings = parts.settings && overlaySettings(settingsOf(settingsStore.getState()), parts.settings);
   const savedLabels = parts.labels && mergeLibrary(parts.labels, savedLabelsStore.getState().savedLabels);
+  const baudRate = parts.settings?.baudRate;
   const entries = [
     ...(settings ? [{ key: SETTINGS_KEY, value: settings }] : []),
     ...(savedLabels ? [{ key: SAVED_LABELS_KEY, value: savedLabels }] : []),
+    // A whole number's JSON text is its decimal text, the printer store's form.
+    ...(baudRate === undefined ? [] : [{ key: BAUD_RATE_KEY, value: baudRate }]),
   ];
   const kept = keepStored(NOTHING_RESTORED, entries, () => {
     if (settings) settingsStore.setState(settings);
     if (savedLabels) savedLabelsStore.setState({ savedLabels });
+    if (baudRate !== undefined) printerStore.setState({ baudRate });
   });
-  return kept ? { kind: 'restored', labelsLeftOut: parts.labelsLeftOut } : { kind: 'not-kept' };
+  return kept ? { kind: 'restored', leftOut: parts.leftOut } : { kind: 'not-kept' };
 }

@@ -1,5 +1,6 @@
 // The one reader of settings that come from outside the page: local storage
 // at start and the settings of a restored backup.
+import type { LeftOutCounts } from '../model/leftOutNote';
 import { booleanOr, choiceOr, positiveNumberOr, textOr, wholeNumberOr, isPlainObject } from '../model/recordMembers';
 import { SETTING_NAMES, type AppSettings, type PaperWidth } from './appSettings';
 
@@ -35,14 +36,17 @@ const MEMBER_READERS: { [Name in keyof AppSettings]: (value: unknown) => AppSett
 /**
  * The settings of `value` that can be used, each in its own type: a number
  * or a boolean where text is expected becomes its text and whole numbers are
- * rounded; members that cannot be used, and unknown ones, are left out.
+ * rounded; members that cannot be used, and unknown ones, are left out. Each
+ * setting left out for its value is counted in `leftOut`.
  */
-export function readSettingsPatch(value: unknown): Partial<AppSettings> {
+export function readSettingsPatch(value: unknown, leftOut?: LeftOutCounts): Partial<AppSettings> {
   if (!isPlainObject(value)) return {};
   const patch: Record<string, unknown> = {};
   for (const name of SETTING_NAMES) {
-    const read = Object.hasOwn(value, name) ? MEMBER_READERS[name](value[name]) : undefined;
+    if (!Object.hasOwn(value, name)) continue;
+    const read = MEMBER_READERS[name](value[name]);
     if (read !== undefined) patch[name] = read;
+    else if (leftOut) leftOut.setting += 1;
   }
   return patch as Partial<AppSettings>;
 }

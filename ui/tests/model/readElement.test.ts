@@ -131,8 +131,11 @@ describe('readElement: values the host and the canvas cannot take', () => {
     expect(readElement({ ...GOOD.text, type }, SIZE)).toBeNull();
   });
 
-  it('leaves out what is no element and keeps the order of the rest', () => {
-    const kept = readElements([null, 'box', [1, 2], GOOD.box, { x: 1, y: 2 }, GOOD.text], SIZE);
+  it('leaves out what is no element, counts it, and keeps the order of the rest', () => {
+    const leftOut = { setting: 0, label: 0, element: 1 };
+    const kept = readElements([null, 'box', [1, 2], GOOD.box, { x: 1, y: 2 }, GOOD.text], SIZE, leftOut);
     expect(kept.map((element) => element.id)).toEqual(['x', 't']);
+    // added to what an earlier list of the same file left out
+    expect(leftOut).toEqual({ setting: 0, label: 0, element: 5 });
   });
 });

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../model/labelTypes';
+import { noneLeftOut } from '../../model/leftOutNote';
 import { readLabelDocument, readLabelSize, readSavedLabel } from '../../model/readLabel';
 import { expectedReading, expectPoisonedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
 
@@ -45,12 +46,17 @@ describe('readSavedLabel: every member × missing, null, number, text, boolean, 
     expectPoisonedReading(readSavedLabel(record), LABEL, member, expected);
   });
 
-  it('reads the elements with the element reader, leaving out the unusable ones', () => {
-    const read = readSavedLabel({
-      ...LABEL,
-      elements: [null, { ...LINE, thickness: 2.5, rotation: -90 }, { type: 'line' }],
-    });
+  it('reads the elements with the element reader, leaving out the unusable ones and counting them', () => {
+    const leftOut = noneLeftOut();
+    const read = readSavedLabel(
+      {
+        ...LABEL,
+        elements: [null, { ...LINE, thickness: 2.5, rotation: -90 }, { type: 'line' }],
+      },
+      leftOut,
+    );
     expect(read?.elements).toEqual([{ ...LINE, thickness: 3, rotation: 270 }]);
+    expect(leftOut).toEqual({ setting: 0, label: 0, element: 2 });
   });
 });
 
@@ -88,9 +94,11 @@ describe('readLabelDocument', () => {
   it.each([
     ['no elements list', { size: SIZE }],
     ['elements that are an object', { size: SIZE, elements: { 0: LINE } }],
-    ['no usable size', { size: { ...SIZE, width: '58' }, elements: [] }],
+    ['no usable size', { size: { ...SIZE, width: '58' }, elements: [null, LINE] }],
     ['no record at all', 'label'],
-  ])('leaves out a document with %s', (_case, value) => {
-    expect(readLabelDocument(value)).toBeNull();
+  ])('leaves out a document with %s, counting none of its elements', (_case, value) => {
+    const leftOut = noneLeftOut();
+    expect(readLabelDocument(value, leftOut)).toBeNull();
+    expect(leftOut.element).toBe(0);
   });
 });

@@ -6,6 +6,7 @@ import { PRODUCT_WEB_ADDRESS } from '../../model/product';
 import { SETTINGS_TOAST_MS, SettingsPage } from '../../screens/SettingsPage';
 import { DEFAULT_SETTINGS } from '../../stores/appSettings';
 import { settingsOf } from '../../stores/settingsStore';
+import { useStorageNoticesStore } from '../../stores/storageNotices';
 import type { PrinterDevice } from '../../stores/types';
 import { device } from '../shell/appUnderTest';
 import { freshPageStores, refuseStorageWrites, type PageStores } from '../support/freshStores';
@@ -349,6 +350,9 @@ describe('SettingsPage: backup, restore and reset', () => {
     expect(toast()).toBe('Backup restored successfully!');
     expect(settingsOf(settings())).toEqual(exportedSettings);
     expect(JSON.parse(localStorage.getItem(SETTINGS_KEY)!)).toEqual(exportedSettings);
+    // the restored baud rate is the printer's too, so the select shows it
+    expect(baudSelect().value).toBe('19200');
+    expect(localStorage.getItem(BAUD_KEY)).toBe('19200');
     // The library merge keeps labels made since the backup after the restored ones.
     expect(current.stores.labels.getState().savedLabels).toEqual([
       ...exportedLabels,
@@ -357,32 +361,70 @@ describe('SettingsPage: backup, restore and reset', () => {
     expect(restoreField().value).toBe('');
   });
 
+  const NOTHING_TO_RESTORE = (name: string) =>
+    `Nothing was restored: "${name}" holds no settings or labels to restore. Your settings and labels are unchanged.`;
+  const LABEL_FILE = JSON.stringify({ name: 'Tag', size: saved('t', 'Tag').size, elements: [], exportedAt: '' });
+  const LABEL_OF_THREE = { ...saved('x', 'Three'), elements: [7, saved('x', 'Three').elements[0], { type: 'box' }] };
   it.each([
-    ['text that is not JSON', '{"settings":', null],
-    ['JSON null', 'null', null],
-    ['JSON with neither part', '{"version":"1.0.0"}', 'Backup restored successfully!'],
+    ['text that is not JSON', '{"settings":', { alert: 'Invalid backup JSON file.' }],
+    ['JSON null', 'null', { alert: 'Invalid backup JSON file.' }],
+    ['JSON with neither part', '{"version":"1.0.0"}', { notice: NOTHING_TO_RESTORE('backup.json') }],
+    ['an empty object', '{}', { notice: NOTHING_TO_RESTORE('backup.json') }],
+    ['an empty list', '[]', { notice: NOTHING_TO_RESTORE('backup.json') }],
+    ['a number', '42', { notice: NOTHING_TO_RESTORE('backup.json') }],
+    ['a text', '"hello"', { notice: NOTHING_TO_RESTORE('backup.json') }],
+    ['a label file', LABEL_FILE, { notice: NOTHING_TO_RESTORE('backup.json') }],
+    [
+      'settings of which none can be read',
+      '{"settings":{"density":"dark"}}',
+      {
+        notice:
+          'Nothing was restored: "backup.json" holds no settings or labels to restore (1 setting could not be read and was left out). Your settings and labels are unchanged.',
+      },
+    ],
     [
       'a hand-made backup with nested parts',
       '{"settings":{"density":2},"customLabels":[]}',
-      'Backup restored successfully!',
+      { toast: 'Backup restored successfully!' },
     ],
     [
       'labels of which two are no label at all',
       `{"customLabels":[7,${JSON.stringify(saved('x', 'Kept'))},"not a label"]}`,
-      'Backup restored successfully! (2 labels could not be read and were left out)',
+      { toast: 'Backup restored successfully! (2 labels could not be read and were left out)' },
     ],
-  ])('answers %s', async (_case, text, message) => {
+    [
+      'settings of the wrong type beside one that can be read',
+      '{"settings":{"density":"dark","speed":"fast","autoCut":"yes","paperWidth":"80mm"}}',
+      { toast: 'Backup restored successfully! (3 settings could not be read and were left out)' },
+    ],
+    [
+      'a label two of whose three elements cannot be read',
+      JSON.stringify({ customLabels: [LABEL_OF_THREE] }),
+      { toast: 'Backup restored successfully! (2 elements could not be read and were left out)' },
+    ],
+  ])('answers %s', async (_case, text, shown: { alert?: string; notice?: string; toast?: string }) => {
+    useStorageNoticesStore.setState({ notice: null });
     const alert = vi.spyOn(window, 'alert').mockImplementation(() => {});
     const { user } = await start({ settings: { density: 12 } });
     await restore(user, jsonFile(text));
-    if (message === null) {
-      expect(alert).toHaveBeenCalledWith('Invalid backup JSON file.');
-      expect(toast()).toBeNull();
-    } else {
-      expect(alert).not.toHaveBeenCalled();
-      expect(toast()).toBe(message);
-    }
+    expect(alert.mock.calls).toEqual(shown.alert ? [[shown.alert]] : []);
+    expect(useStorageNoticesStore.getState().notice?.text ?? null).toBe(shown.notice ?? null);
+    expect(toast()).toBe(shown.toast ?? null);
     expect(settings().density).toBe(text.includes('"density":2') ? 2 : 12);
+  });
+
+  it('tells a file that cannot be read, and changes nothing', async () => {
+    useStorageNoticesStore.setState({ notice: null });
+    const { user } = await start({ settings: { density: 12 } });
+    const file = jsonFile('{"settings":{"density":2}}', 'gone.json');
+    file.text = () => Promise.reject(new DOMException('The I/O read operation failed.', 'NotReadableError'));
+    await restore(user, file);
+    expect(useStorageNoticesStore.getState().notice?.text).toBe(
+      'Nothing was restored: "gone.json" could not be read (The I/O read operation failed). Your settings and labels are unchanged.',
+    );
+    expect(toast()).toBeNull();
+    expect(settings().density).toBe(12);
+    expect(restoreField().value).toBe('');
   });
 
   it('restores the same file again when it is picked twice', async () => {

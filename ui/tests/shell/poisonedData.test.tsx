@@ -117,7 +117,10 @@ describe('poisoned data', () => {
 
   it.each(SCREENS)('restored from a backup: %s renders, and after a restart too', async (path, heading) => {
     await startAt('/settings');
-    expect(importBackupJson(JSON.stringify(poisonedBackup))).toEqual({ kind: 'restored', labelsLeftOut: 2 });
+    expect(importBackupJson(JSON.stringify(poisonedBackup))).toEqual({
+      kind: 'restored',
+      leftOut: { setting: 12, label: 2, element: 4 },
+    });
     cleanup();
     await act(settle);
     await renderAppAt(path);

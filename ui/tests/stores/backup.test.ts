@@ -1,29 +1,41 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { labelExportJson } from '../../designer/labelExport';
+import { noneLeftOut, type LeftOutCounts } from '../../model/leftOutNote';
 import {
   backupFileName,
   exportBackupJson,
   importBackupJson,
+  noBackupNotice,
   restoredNotice,
+  unreadableFileNotice,
   type BackupStores,
 } from '../../stores/backup';
 import { useStorageNoticesStore } from '../../stores/storageNotices';
+import { installFakeHost, removeFakeHost } from '../support/fakeHost';
 import { freshStores, refuseStorageWrites } from '../support/freshStores';
-import { savedLabel as label } from '../support/storedRecords';
+import { printerDevice, savedLabel as label } from '../support/storedRecords';
 
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const LABELS_KEY = 'zumeli_saved_custom_labels';
-const RESTORED = { kind: 'restored', labelsLeftOut: 0 };
+const BAUD_KEY = 'zumeli_printer_baud_rate';
+const NONE_LEFT_OUT = noneLeftOut();
+const RESTORED = { kind: 'restored', leftOut: NONE_LEFT_OUT };
+const leftOut = (counts: Partial<LeftOutCounts>): LeftOutCounts => ({ ...NONE_LEFT_OUT, ...counts });
 
-/** A fresh set of stores, as a new launch loads them, with the two a backup holds. */
+/** A fresh set of stores, as a new launch loads them: the two a backup holds, and the printer store. */
 function launch() {
-  const { settings, labels } = freshStores();
-  const backupStores: BackupStores = { settingsStore: settings, savedLabelsStore: labels };
-  return { settings, labels, backupStores };
+  const { settings, labels, printer } = freshStores();
+  const backupStores: BackupStores = { settingsStore: settings, savedLabelsStore: labels, printerStore: printer };
+  return { settings, labels, printer, backupStores };
 }
 
 beforeEach(() => {
   localStorage.clear();
   useStorageNoticesStore.setState({ notice: null });
+});
+
+afterEach(() => {
+  removeFakeHost();
 });
 
 describe('backup file', () => {
@@ -53,7 +65,8 @@ describe('backup file', () => {
     });
 
     expect(importBackupJson(text, second.backupStores)).toEqual(RESTORED);
-    expect(written).toEqual([SETTINGS_KEY, LABELS_KEY]);
+    // the exported settings hold the baud rate, which the printer store keeps as well
+    expect(written).toEqual([SETTINGS_KEY, LABELS_KEY, BAUD_KEY]);
     const settings = second.settings.getState();
     expect([settings.density, settings.networkPrinterIp]).toEqual([13, '10.1.1.9']);
     expect(second.labels.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
@@ -72,28 +85,90 @@ describe('backup file', () => {
     expect(labels.getState().savedLabels[0].id).toBe('n');
   });
 
-  it('leaves out the label entries that are no label at all, and counts them', async () => {
-    const { labels, backupStores } = launch();
-    const before = labels.getState().savedLabels.map((l) => l.id);
-    const text = JSON.stringify({ customLabels: [7, label('k', 'Kept'), { name: 'no size' }] });
-    expect(importBackupJson(text, backupStores)).toEqual({ kind: 'restored', labelsLeftOut: 2 });
-    expect(labels.getState().savedLabels.map((l) => l.id)).toEqual(['k', ...before]);
+  describe('restores what it can read and counts what it left out', () => {
+    const BOX = { id: 'b', type: 'box', x: 1, y: 1, rotation: 0, width: 20, height: 10, thickness: 2 };
+    // two of its three elements no reader can use
+    const THREE = { ...label('three', 'Three'), elements: [{ type: 'circle', x: 1, y: 1 }, BOX, { type: 'box' }] };
+    const WRONG_SETTINGS = { density: 'dark', speed: 'fast', autoCut: 'yes', paperWidth: '80mm' };
+
+    it.each([
+      ['settings of the wrong type', { settings: WRONG_SETTINGS }, { setting: 3 }],
+      ['elements no reader can use', { customLabels: [THREE] }, { element: 2 }],
+      [
+        'entries that are no label at all',
+        { customLabels: [7, label('k', 'Kept'), { name: 'no size' }] },
+        { label: 2 },
+      ],
+      [
+        'all three, as an export writes them',
+        { settings: JSON.stringify(WRONG_SETTINGS), customLabels: JSON.stringify(['x', THREE]) },
+        { setting: 3, label: 1, element: 2 },
+      ],
+    ])('%s', (_case, backup, counts) => {
+      const { backupStores } = launch();
+      expect(importBackupJson(JSON.stringify(backup), backupStores)).toEqual({
+        kind: 'restored',
+        leftOut: leftOut(counts),
+      });
+    });
+
+    it('applies the settings and elements it can read and keeps the other settings as they were', () => {
+      localStorage.setItem(SETTINGS_KEY, JSON.stringify({ density: 12, speed: 2 }));
+      const { settings, labels, backupStores } = launch();
+      importBackupJson(JSON.stringify({ settings: WRONG_SETTINGS, customLabels: [THREE] }), backupStores);
+      const { density, speed, autoCut, paperWidth } = settings.getState();
+      expect({ density, speed, autoCut, paperWidth }).toEqual({
+        density: 12,
+        speed: 2,
+        autoCut: false,
+        paperWidth: '80mm',
+      });
+      expect(labels.getState().savedLabels[0]).toMatchObject({ id: 'three', elements: [BOX] });
+      expect(JSON.parse(localStorage.getItem(LABELS_KEY)!)[0].elements).toEqual([BOX]);
+    });
   });
 
   it.each([
-    [0, 'Backup restored successfully!'],
-    [1, 'Backup restored successfully! (1 label could not be read and was left out)'],
-    [3, 'Backup restored successfully! (3 labels could not be read and were left out)'],
-  ])('tells a restore that left out %i labels as %j', (leftOut, message) => {
-    expect(restoredNotice(leftOut)).toBe(message);
+    [{}, 'Backup restored successfully!'],
+    [{ label: 1 }, 'Backup restored successfully! (1 label could not be read and was left out)'],
+    [{ label: 3 }, 'Backup restored successfully! (3 labels could not be read and were left out)'],
+    [
+      { setting: 1, element: 1 },
+      'Backup restored successfully! (1 setting and 1 element could not be read and were left out)',
+    ],
+    [
+      { setting: 3, label: 1, element: 2 },
+      'Backup restored successfully! (3 settings, 1 label and 2 elements could not be read and were left out)',
+    ],
+  ])('tells a restore that left out %o as %j', (counts, message) => {
+    expect(restoredNotice(leftOut(counts))).toBe(message);
   });
 
+  it('tells a file with nothing to restore, and one that could not be read, by its name', () => {
+    expect(noBackupNotice('label-58x40mm.json', NONE_LEFT_OUT)).toBe(
+      'Nothing was restored: "label-58x40mm.json" holds no settings or labels to restore. Your settings and labels are unchanged.',
+    );
+    expect(noBackupNotice('old.json', leftOut({ setting: 2 }))).toBe(
+      'Nothing was restored: "old.json" holds no settings or labels to restore (2 settings could not be read and were left out). Your settings and labels are unchanged.',
+    );
+    expect(unreadableFileNotice('gone.json', new DOMException('The file was moved.', 'NotReadableError'))).toBe(
+      'Nothing was restored: "gone.json" could not be read (The file was moved). Your settings and labels are unchanged.',
+    );
+  });
+
+  const LABEL_FILE = labelExportJson('Tag', { name: 'Custom', width: 58, height: 40 }, [], new Date());
   it.each([
-    ['JSON without either member', '{"version":"1.0.0"}', 'restored', null],
-    ['empty inner values', '{"settings":"","customLabels":0}', 'restored', null],
-    ['a JSON number', '7', 'restored', null],
     ['JSON null', 'null', 'not-json', null],
     ['text that is not JSON', 'backup!', 'not-json', null],
+    ['JSON without either member', '{"version":"1.0.0"}', 'no-backup', null],
+    ['an empty object', '{}', 'no-backup', null],
+    ['an empty list', '[]', 'no-backup', null],
+    ['a JSON number', '42', 'no-backup', null],
+    ['a JSON text', '"hello"', 'no-backup', null],
+    ['a label file', LABEL_FILE, 'no-backup', null],
+    ['empty inner values', '{"settings":"","customLabels":0}', 'no-backup', null],
+    ['parts that hold nothing', '{"settings":"{}","customLabels":"[]"}', 'no-backup', null],
+    ['settings that are none of ours', '{"settings":{"colour":"red"}}', 'no-backup', null],
     [
       'settings that are not JSON',
       '{"settings":"not json","customLabels":"[]"}',
@@ -109,42 +184,87 @@ describe('backup file', () => {
     ],
   ])('with %s answers %s and changes nothing', async (_case, text, outcome, why) => {
     const { backupStores } = launch();
-    expect(importBackupJson(text, backupStores)).toEqual(outcome === 'restored' ? RESTORED : { kind: outcome });
+    expect(importBackupJson(text, backupStores)).toEqual(
+      outcome === 'no-backup' ? { kind: outcome, leftOut: NONE_LEFT_OUT } : { kind: outcome },
+    );
     expect(localStorage.length).toBe(0);
     expect(useStorageNoticesStore.getState().notice?.text ?? null).toBe(
       why && `Nothing from the backup was restored: ${why} Your settings and labels are unchanged.`,
     );
   });
 
+  it('with nothing it can read answers that it holds nothing, counting what it left out, and changes nothing', () => {
+    const { backupStores } = launch();
+    const text = JSON.stringify({ settings: { density: 'dark' }, customLabels: [7, { ...label('n'), size: '58x40' }] });
+    expect(importBackupJson(text, backupStores)).toEqual({
+      kind: 'no-backup',
+      leftOut: leftOut({ setting: 1, label: 2 }),
+    });
+    expect(localStorage.length).toBe(0);
+  });
+
+  describe('hands a restored baud rate to the printer store', () => {
+    it('which keeps it and sends it to serial printers, also after a restart', async () => {
+      const { printer, backupStores } = launch();
+      expect(printer.getState().baudRate).toBe(9600);
+      expect(importBackupJson(JSON.stringify({ settings: { baudRate: 38400 } }), backupStores)).toEqual(RESTORED);
+      expect(printer.getState().baudRate).toBe(38400);
+      expect(localStorage.getItem(BAUD_KEY)).toBe('38400');
+
+      const host = installFakeHost({ test_print: null });
+      const restarted = launch().printer;
+      restarted.setState({ connectedDevice: printerDevice('bt', { deviceType: 'serial', portName: '/dev/rfcomm0' }) });
+      await restarted.getState().testPrint();
+      expect(host.calls.map((call) => call.args.target)).toEqual([
+        { type: 'serial', portName: '/dev/rfcomm0', baudRate: 38400 },
+      ]);
+    });
+
+    it("and leaves the printer store's rate alone when the backup holds none", () => {
+      localStorage.setItem(BAUD_KEY, '19200');
+      const { printer, backupStores } = launch();
+      importBackupJson(JSON.stringify({ settings: { density: 4 }, customLabels: [label('k')] }), backupStores);
+      expect(printer.getState().baudRate).toBe(19200);
+      expect(localStorage.getItem(BAUD_KEY)).toBe('19200');
+    });
+  });
+
   describe('is restored whole or not at all', () => {
-    const STORED_SETTINGS = JSON.stringify({ density: 10 });
+    const STORED_SETTINGS = JSON.stringify({ density: 10, baudRate: 9600 });
     const STORED_LABELS = JSON.stringify([label('kept', 'Kept')]);
+    const STORED_BAUD_RATE = '9600';
     const BACKUP = JSON.stringify({
-      settings: JSON.stringify({ density: 3 }),
+      settings: JSON.stringify({ density: 3, baudRate: 38400 }),
       customLabels: JSON.stringify([label('new', 'New')]),
     });
 
-    /** A launch on stored settings and labels, with what it shows and stores. */
+    /** A launch on stored settings, labels and baud rate, with what it shows and stores. */
     function launchOnStoredData() {
       localStorage.setItem(SETTINGS_KEY, STORED_SETTINGS);
       localStorage.setItem(LABELS_KEY, STORED_LABELS);
+      localStorage.setItem(BAUD_KEY, STORED_BAUD_RATE);
       const stores = launch();
-      const shown = () => [stores.settings.getState().density, stores.labels.getState().savedLabels.map((l) => l.id)];
-      const stored = () => [localStorage.getItem(SETTINGS_KEY), localStorage.getItem(LABELS_KEY)];
+      const shown = () => [
+        stores.settings.getState().density,
+        stores.labels.getState().savedLabels.map((l) => l.id),
+        stores.printer.getState().baudRate,
+      ];
+      const stored = () => [SETTINGS_KEY, LABELS_KEY, BAUD_KEY].map((key) => localStorage.getItem(key));
       return { ...stores, shown, stored };
     }
 
     it.each([
       ['every write', undefined],
-      // The settings are written first and kept, then taken back when the labels are refused.
+      // The settings are written first and kept, then taken back when a later entry is refused.
       ['the labels only', [LABELS_KEY]],
       ['the settings only', [SETTINGS_KEY]],
-    ])('when storage refuses %s, settings and labels stay as stored', async (_case, keys) => {
+      ['the baud rate only', [BAUD_KEY]],
+    ])('when storage refuses %s, settings, labels and baud rate stay as stored', async (_case, keys) => {
       const launched = launchOnStoredData();
       refuseStorageWrites(keys);
       expect(importBackupJson(BACKUP, launched.backupStores)).toEqual({ kind: 'not-kept' });
-      expect(launched.shown()).toEqual([10, ['kept']]);
-      expect(launched.stored()).toEqual([STORED_SETTINGS, STORED_LABELS]);
+      expect(launched.shown()).toEqual([10, ['kept'], 9600]);
+      expect(launched.stored()).toEqual([STORED_SETTINGS, STORED_LABELS, STORED_BAUD_RATE]);
       expect(useStorageNoticesStore.getState().notice?.text).toMatch(
         /^Nothing from the backup was restored: storage is full\./,
       );
@@ -161,7 +281,7 @@ describe('backup file', () => {
     ])('%s whose label holds a 50,000-deep array in one member is restored whole, without it', async (_case, text) => {
       const launched = launchOnStoredData();
       expect(importBackupJson(text, launched.backupStores)).toEqual(RESTORED);
-      expect(launched.shown()).toEqual([3, ['deep', 'kept']]);
+      expect(launched.shown()).toEqual([3, ['deep', 'kept'], 9600]);
       expect(launched.labels.getState().savedLabels[0]).not.toHaveProperty('description');
       expect(JSON.parse(localStorage.getItem(LABELS_KEY)!)[0].id).toBe('deep');
     });

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { noneLeftOut } from '../../model/leftOutNote';
 import { readSettingsPatch } from '../../stores/readSettings';
 import { DEFAULT_SETTINGS, type AppSettings } from '../../stores/appSettings';
 import { expectedReading, poisonedRows, withMember, type MemberKind } from '../support/poisonedMembers';
@@ -46,9 +47,12 @@ describe('readSettingsPatch: every setting × missing, null, number, text, boole
     let expected = expectedReading(KINDS[name], poison, left);
     if (name === 'density' && poison === 'a number') expected = 15;
     if (name === 'defaultPrinterId' && poison === 'null') expected = null;
-    expect(readSettingsPatch(record)).toEqual(
+    const leftOut = noneLeftOut();
+    expect(readSettingsPatch(record, leftOut)).toEqual(
       withMember(STORED as unknown as Record<string, unknown>, name, expected === left ? undefined : expected),
     );
+    // a missing setting is none the file held, so only an unusable value counts
+    expect(leftOut).toEqual({ setting: expected === left && poison !== 'missing' ? 1 : 0, label: 0, element: 0 });
   });
 
   it.each([
