@@ -3,7 +3,9 @@
 // history entries and 200 saved labels. Screen switch: from the router's move
 // to the next painted frame with the new screen (target under
 // 100 ms). History search: from each key to the next painted frame with the
-// filtered list (target under 16 ms a key).
+// filtered list (target under 16 ms a key). Library: from the router's move to
+// the painted library of 1,000 labels, and of one label whose texts run to
+// thousands of characters (target under 500 ms).
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -11,7 +13,8 @@ import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { afterAll, beforeAll, it } from 'vitest';
 import { openTestPage } from '../tests/support/chromiumPage';
-import { historyEntries, savedLabels } from './screensData';
+import type { SavedLabel } from '../model/labelTypes';
+import { historyEntries, longTextLabel, savedLabels } from './screensData';
 
 const PAGE_DIR = fileURLToPath(new URL('../tests/e2e-app/', import.meta.url));
 const ROUNDS = 10;
@@ -132,6 +135,54 @@ it('screen switches and history search with 100 entries and 200 saved labels', a
       `history search, ${SEARCH.length} keys over 100 entries (${listed} listed at the end): ` +
         `${summary(keyTimes)} (target < 16 ms)`,
     );
+  } finally {
+    await close();
+  }
+});
+
+/** The library's cases: what it holds, and how soon it should show. */
+const LIBRARIES: readonly [what: string, labels: (now: number) => SavedLabel[], target: string][] = [
+  ['1,000 labels from the catalog', (now) => savedLabels(1000, now), 'for comparison: long texts must not slow it'],
+  ['one label of 10 texts of 3,000 characters', (now) => [longTextLabel(10, 3000, now)], 'target < 500 ms'],
+  ['one label of 50 texts of 3,000 characters', (now) => [longTextLabel(50, 3000, now)], 'target < 500 ms'],
+  ['one label of one text of 30,000 characters', (now) => [longTextLabel(1, 30_000, now)], 'target < 500 ms'],
+];
+const LIBRARY_ROUNDS = 3;
+
+it('the library screen with 1,000 labels and with labels of long texts', async () => {
+  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  try {
+    await page.waitForFunction(() => 'zumeliHarness' in window);
+    for (const [what, labels, target] of LIBRARIES) {
+      await page.evaluate(
+        (savedLabels) => (window as unknown as HarnessWindow).zumeliHarness.savedLabelsStore.setState({ savedLabels }),
+        labels(Date.now()),
+      );
+      const times: number[] = [];
+      for (let round = 0; round < LIBRARY_ROUNDS; round += 1) {
+        await page.evaluate(() => (window as unknown as HarnessWindow).zumeliHarness.router.navigate({ to: '/' }));
+        // From the router's move until the frame that lays out and paints the first card has been drawn.
+        times.push(
+          await page.evaluate(
+            () =>
+              new Promise<number>((resolve, reject) => {
+                const { zumeliHarness } = window as unknown as HarnessWindow;
+                const start = performance.now();
+                void zumeliHarness.router.navigate({ to: '/templates' });
+                const check = () => {
+                  if (document.querySelector('[data-testid="saved-grid"] article svg')) {
+                    requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
+                  } else if (performance.now() - start > 600_000)
+                    reject(new Error('the library never showed its labels'));
+                  else setTimeout(check, 0);
+                };
+                check();
+              }),
+          ),
+        );
+      }
+      console.log(`library of ${what} (${LIBRARY_ROUNDS} times): ${summary(times)} (${target})`);
+    }
   } finally {
     await close();
   }

@@ -47,3 +47,30 @@ export function savedLabels(count: number, now: number): SavedLabel[] {
     };
   });
 }
+
+const PASTED_TEXT = 'Lot 2026-14, keep refrigerated below 5 °C and use within three days of opening. ';
+
+/** One saved label of `texts` text elements, each `length` characters long: far more than a label shows. */
+export function longTextLabel(texts: number, length: number, now: number): SavedLabel {
+  const content = PASTED_TEXT.repeat(Math.ceil(length / PASTED_TEXT.length)).slice(0, length);
+  return {
+    id: `long-${texts}x${length}`,
+    name: `${texts} texts of ${length} characters`,
+    category: 'food',
+    description: 'Pasted instructions',
+    updatedAt: new Date(now).toISOString(),
+    size: { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 },
+    elements: Array.from({ length: texts }, (_, i) => ({
+      id: `text-${i}`,
+      type: 'text' as const,
+      x: 2,
+      y: 2 + (i % 9) * 4,
+      rotation: 0,
+      content,
+      fontSize: String(1 + (i % 3)),
+      bold: i % 2 === 1,
+      width: 54,
+      height: 4,
+    })),
+  };
+}

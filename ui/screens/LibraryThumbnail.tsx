@@ -1,4 +1,4 @@
-import type { LabelElement } from '../model/labelTypes';
+import type { LabelElement, LabelSize } from '../model/labelTypes';
 import { thumbnailPixelSize } from './templateThumbnailShapes';
 import { ThumbnailOutline, ThumbnailText } from './ThumbnailShapes';
 import styles from './LibraryThumbnail.module.css';
@@ -20,10 +20,10 @@ function strokeWidth(thickness: number | undefined): number {
   return thickness ? thickness * 0.4 : 0.8;
 }
 
-function ElementShape({ element }: { element: LabelElement }) {
+function ElementShape({ element, label }: { element: LabelElement; label: LabelSize }) {
   switch (element.type) {
     case 'text':
-      return <ThumbnailText element={element} rotated={false} />;
+      return <ThumbnailText element={element} label={label} rotated={false} />;
     case 'barcode':
       return (
         <rect
@@ -47,7 +47,8 @@ function ElementShape({ element }: { element: LabelElement }) {
 
 /** A plain drawing of a label for the library's cards: symbols as black blocks, text unrotated. */
 export function LibraryThumbnail({ width, height, elements, maxW = 200, maxH = 90 }: LibraryThumbnailProps) {
-  const shown = thumbnailPixelSize({ name: '', width, height }, maxW, maxH);
+  const label = { name: '', width, height };
+  const shown = thumbnailPixelSize(label, maxW, maxH);
   return (
     <svg
       viewBox={`0 0 ${width} ${height}`}
@@ -58,7 +59,7 @@ export function LibraryThumbnail({ width, height, elements, maxW = 200, maxH = 9
     >
       <rect x={0} y={0} width={width} height={height} fill="#fff" />
       {elements.map((element) => (
-        <ElementShape key={element.id} element={element} />
+        <ElementShape key={element.id} element={element} label={label} />
       ))}
     </svg>
   );

@@ -1,4 +1,4 @@
-import type { LabelElement, LabelTemplate } from '../model/labelTypes';
+import type { LabelElement, LabelSize, LabelTemplate } from '../model/labelTypes';
 import { barcodeBars, outlineStroke, qrPattern, thumbnailPixelSize } from './templateThumbnailShapes';
 import { ThumbnailOutline, ThumbnailText } from './ThumbnailShapes';
 import styles from './TemplateThumbnail.module.css';
@@ -11,10 +11,10 @@ export interface TemplateThumbnailProps {
   drawn?: boolean;
 }
 
-function ThumbnailElement({ element }: { element: LabelElement }) {
+function ThumbnailElement({ element, label }: { element: LabelElement; label: LabelSize }) {
   switch (element.type) {
     case 'text':
-      return <ThumbnailText element={element} rotated />;
+      return <ThumbnailText element={element} label={label} rotated />;
     case 'barcode':
       return (
         <g>
@@ -74,7 +74,10 @@ export function TemplateThumbnail({ template, maxW = 200, maxH = 94, drawn = tru
         aria-label={template.name}
       >
         <rect x={0} y={0} width={width} height={height} fill="#fff" />
-        {drawn && template.elements.map((element) => <ThumbnailElement key={element.id} element={element} />)}
+        {drawn &&
+          template.elements.map((element) => (
+            <ThumbnailElement key={element.id} element={element} label={template.size} />
+          ))}
       </svg>
     </div>
   );

@@ -1,20 +1,31 @@
-import type { BoxElement, LineElement, TextElement } from '../model/labelTypes';
+import type { BoxElement, LabelSize, LineElement, TextElement } from '../model/labelTypes';
 import { thumbnailFontMm } from '../designer/printerFonts';
+import { textReachMm, textWithinReach } from './templateThumbnailShapes';
 
-/** A text element in a thumbnail, in its printer font's size; `rotated` turns it as the label does. */
-export function ThumbnailText({ element, rotated }: { element: TextElement; rotated: boolean }) {
+export interface ThumbnailTextProps {
+  element: TextElement;
+  /** the label it is drawn on, whose edges clip it */
+  label: Pick<LabelSize, 'width' | 'height'>;
+  /** turns the text as the label does */
+  rotated: boolean;
+}
+
+/** A text element in a thumbnail, in its printer font's size, drawn only as far as the label can show it. */
+export function ThumbnailText({ element, label, rotated }: ThumbnailTextProps) {
+  const turned = rotated && Boolean(element.rotation);
+  const fontMm = thumbnailFontMm(element.fontSize);
   return (
     <text
       x={element.x}
       y={element.y}
       dominantBaseline="hanging"
-      fontSize={thumbnailFontMm(element.fontSize)}
+      fontSize={fontMm}
       fontWeight={element.bold ? 700 : 400}
       fontFamily="sans-serif"
       fill="#000"
-      transform={rotated && element.rotation ? `rotate(${element.rotation} ${element.x} ${element.y})` : undefined}
+      transform={turned ? `rotate(${element.rotation} ${element.x} ${element.y})` : undefined}
     >
-      {element.content}
+      {textWithinReach(element.content, textReachMm(element, label, turned), fontMm)}
     </text>
   );
 }

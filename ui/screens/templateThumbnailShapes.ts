@@ -1,7 +1,7 @@
-// Geometry of the dashboard's template thumbnails, in the label's millimetres.
-// Barcodes and QR codes are decorative patterns, not readable symbols: a
-// thumbnail must stay cheap to draw for a whole catalog.
-import type { BarcodeElement, LabelSize } from '../model/labelTypes';
+// Geometry of the label thumbnails, in the label's millimetres. Barcodes and
+// QR codes are decorative patterns, not readable symbols: a thumbnail must stay
+// cheap to draw for a whole catalog or library.
+import type { BarcodeElement, LabelSize, TextElement } from '../model/labelTypes';
 
 export interface Rect {
   x: number;
@@ -82,4 +82,67 @@ export function qrPattern(s: number): QrPattern {
 /** Stroke of a line or box outline: a quarter-millimetre thickness drawn a little thinner. */
 export function outlineStroke(thickness: number | undefined): number {
   return thickness ? Math.max(0.5, thickness * 0.45) : 0.7;
+}
+
+// No drawn character of a sans-serif font advances less than this (an
+// apostrophe's is about 0.19 em); a little less, for kerning.
+const NARROWEST_ADVANCE_EM = 0.15;
+// What a character counts toward a text's reach, in those narrowest advances.
+// Marks, joiners and controls take no room of their own, hair and thin spaces
+// less than any glyph; each still counts a share, so a text made of them stays
+// cheap to draw too.
+const ROOMLESS = /^[\p{M}\p{Cf}\p{Cc}]$/u;
+const ROOMLESS_SHARE = 1 / 8;
+const NARROW_BLANK = /^\p{Zs}$/u;
+const NARROW_BLANK_SHARE = 1 / 2;
+// A run of these is drawn as one space at most (none when it holds only line
+// breaks), whatever its length.
+const FOLDED_BLANKS = /[ \t\n\r\f]+/y;
+const SPACING_BLANK = /[ \t]/;
+
+/**
+ * How far from its start a text element can run and still be on the label:
+ * to the right edge when drawn level, to the farthest corner when `rotated`.
+ */
+export function textReachMm(
+  element: Pick<TextElement, 'x' | 'y'>,
+  label: Pick<LabelSize, 'width' | 'height'>,
+  rotated: boolean,
+): number {
+  if (!rotated) return label.width - element.x;
+  const across = Math.max(Math.abs(element.x), Math.abs(label.width - element.x));
+  const down = Math.max(Math.abs(element.y), Math.abs(label.height - element.y));
+  return Math.hypot(across, down);
+}
+
+/**
+ * The part of `content` that one line in a font of `fontMm` can show within
+ * `reachMm`, drawn the same: the characters after it would start beyond the
+ * label's edge even if each were as narrow as the narrowest glyph, and each run
+ * of blanks keeps one of each kind it holds, which folds the same way. Laying
+ * out a text costs more than its length (a few thousand characters took
+ * seconds in the web view), so a thumbnail draws only this part.
+ */
+export function textWithinReach(content: string, reachMm: number, fontMm: number): string {
+  // One advance more, for a glyph that starts just before the edge.
+  const advances = reachMm > 0 ? reachMm / (fontMm * NARROWEST_ADVANCE_EM) + 1 : 0;
+  if (content.length <= advances) return content;
+  let kept = '';
+  let used = 0;
+  let at = 0;
+  while (at < content.length && used < advances) {
+    FOLDED_BLANKS.lastIndex = at;
+    const blanks = FOLDED_BLANKS.exec(content)?.[0];
+    if (blanks) {
+      kept += [...new Set(blanks)].join('');
+      used += SPACING_BLANK.test(blanks) ? 1 : ROOMLESS_SHARE;
+      at += blanks.length;
+      continue;
+    }
+    const char = String.fromCodePoint(content.codePointAt(at)!);
+    used += ROOMLESS.test(char) ? ROOMLESS_SHARE : NARROW_BLANK.test(char) ? NARROW_BLANK_SHARE : 1;
+    kept += char;
+    at += char.length;
+  }
+  return kept;
 }

@@ -7,6 +7,7 @@ import {
   contentHash,
   outlineStroke,
   qrPattern,
+  textReachMm,
   thumbnailPixelSize,
 } from '../../screens/templateThumbnailShapes';
 
@@ -224,5 +225,31 @@ describe('TemplateThumbnail: other elements', () => {
     expect(container.querySelector('g[transform="translate(2 3)"]')?.querySelectorAll('rect')).toHaveLength(10);
     // The white label, the box, and the QR group: the unknown element added nothing.
     expect(container.querySelector('svg')!.children).toHaveLength(4);
+  });
+});
+
+describe('TemplateThumbnail: a long text', () => {
+  const longText = (rotation: number): LabelElement => ({
+    ...base,
+    type: 'text',
+    rotation,
+    content: 'x'.repeat(3000),
+    fontSize: '1',
+    bold: false,
+    width: 30,
+    height: 4,
+  });
+
+  it('draws a level text to the right edge and a turned one to the farthest corner', () => {
+    const drawnLength = (rotation: number) =>
+      render(<TemplateThumbnail template={template(40, 30, [longText(rotation)])} />).container.querySelector('text')!
+        .textContent!.length;
+    // From (2, 3): 38 mm to the right edge, hypot(38, 27) ≈ 46.6 mm to the farthest corner.
+    expect(textReachMm({ x: 2, y: 3 }, { width: 40, height: 30 }, false)).toBe(38);
+    expect(textReachMm({ x: 2, y: 3 }, { width: 40, height: 30 }, true)).toBeCloseTo(46.62, 2);
+    const level = drawnLength(0);
+    const turned = drawnLength(90);
+    expect(level).toBeLessThan(3000);
+    expect(turned / level).toBeCloseTo(46.62 / 38, 1);
   });
 });

@@ -151,3 +151,52 @@ describe('LibraryThumbnail: elements', () => {
     expect(shapes.map((s) => s.tagName)).toEqual(['rect', 'text']);
   });
 });
+
+describe('LibraryThumbnail: a long text', () => {
+  const text = (content: string, x: number) => ({
+    id: 't',
+    type: 'text',
+    x,
+    y: 4,
+    rotation: 0,
+    content,
+    fontSize: '1',
+    bold: false,
+    width: 50,
+    height: 4,
+  });
+  const drawnText = (content: string, x = 2) => draw([text(content, x)]).shapes[0].textContent!;
+  const words = 'Keep refrigerated below 5 degrees. '.repeat(900);
+
+  it('draws its start, as far as the narrowest glyphs could reach the edge, and no further', () => {
+    const drawn = drawnText(words);
+    expect(words.startsWith(drawn)).toBe(true);
+    // 56 mm of apostrophes (about 0.19 em each) in a 2.3 mm font come to 128; the drawing keeps a margin over that.
+    expect(drawn.length).toBeGreaterThanOrEqual(128);
+    expect(drawn.length).toBeLessThan(200);
+    expect(drawnText(words, -40).length).toBeGreaterThan(drawn.length);
+  });
+
+  it('draws a text that fits whole, blanks and all', () => {
+    const fits = 'Best before\n\n  12.01.2027';
+    expect(drawnText(fits)).toBe(fits);
+  });
+
+  it('draws nothing of a long text that starts beyond the right edge', () => {
+    expect(drawnText(words, 60)).toBe('');
+  });
+
+  it('keeps one blank of each kind from every run of blanks, however long', () => {
+    const drawn = drawnText(`A${' '.repeat(5000)}B${'\n'.repeat(5000)}C \t\n \t D`.repeat(20));
+    expect(drawn.startsWith('A B\nC \t\nD')).toBe(true);
+    expect(drawn.length).toBeLessThan(200);
+  });
+
+  it('cuts between characters, never inside one written as two code units', () => {
+    const drawn = drawnText(`a${'😀'.repeat(3000)}`);
+    expect(drawn).not.toMatch(/\p{Cs}/u);
+    // Each emoji counts as one character, as the narrowest glyph would.
+    expect([...drawn].length).toBeGreaterThanOrEqual(128);
+    expect(drawn.length).toBeLessThan(400);
+  });
+});

@@ -24,12 +24,15 @@ const CHROMIUM_ARGS = [
   `--unsafely-treat-insecure-origin-as-secure=${TEST_ORIGIN}`,
 ];
 
-/** Builds the page whose index.html is in `pageDir` into a fresh folder; returns the folder. */
-export async function buildTestPage(pageDir: string): Promise<string> {
+/**
+ * Builds the page whose index.html is in `pageDir` into a fresh folder, with
+ * the product's Vite configuration unless `configFile` names another; returns the folder.
+ */
+export async function buildTestPage(pageDir: string, configFile = join(UI_DIR, 'vite.config.ts')): Promise<string> {
   const outDir = await mkdtemp(join(tmpdir(), 'test-page-'));
   await build({
     root: pageDir,
-    configFile: join(UI_DIR, 'vite.config.ts'),
+    configFile,
     logLevel: 'warn',
     build: { outDir, emptyOutDir: true, chunkSizeWarningLimit: 2000 },
   });
