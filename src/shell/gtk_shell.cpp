@@ -217,6 +217,7 @@ Status GtkShell::open() {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, std::string(scheme).c_str());
   }
   watch_downloads(web_context);
+  serve_storage_room(web_context, invoke_key_, data_directory);
 
   Owned<WebKitUserContentManager> content = make_user_content();
   view_ = adopt(WEBKIT_WEB_VIEW(g_object_ref_sink(

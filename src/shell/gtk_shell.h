@@ -90,5 +90,8 @@ std::unique_ptr<Plugin> make_webview_module(const GtkShell& shell);
 // Saves the page's downloads in the user's download folder and tells the page
 // how each one ended.
 void watch_downloads(WebKitWebContext* context);
+// Answers the page's question, before it keeps a change, whether the disk
+// under `data_folder` can take it (see storage_room.h).
+void serve_storage_room(WebKitWebContext* context, std::string invoke_key, std::filesystem::path data_folder);
 
 }  // namespace zumeli::shell

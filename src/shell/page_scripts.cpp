@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "shell/bridge_protocol.h"
+#include "shell/storage_room.h"
 
 namespace zumeli::shell {
 namespace {
@@ -82,6 +83,17 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
       });
     });
   }
+  // Whether the disk that holds local storage takes a write of `characters`
+  // characters, asked synchronously: the web view writes to disk only later
+  // and never tells the page when that fails.
+  function storageRoom(characters) {
+    const question = new XMLHttpRequest();
+    question.open('POST', '@STORAGE_SCHEME@://localhost/room', false);
+    question.setRequestHeader('Content-Type', 'text/plain');
+    question.send(JSON.stringify({ key: invokeKey, characters }));
+    if (question.status !== 200) throw new Error(question.responseText || 'the shell did not answer');
+    return JSON.parse(question.responseText);
+  }
   function listen(event, handler) {
     const id = register((message) => handler(message), false);
     return invoke('plugin:event|listen', { event, handler: id }).then(function (eventId) {
@@ -92,7 +104,7 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
     });
   }
   Object.defineProperty(window, '__ZUMELI__', {
-    value: Object.freeze({ invoke, listen, settle, os: osName }),
+    value: Object.freeze({ invoke, listen, settle, storageRoom, os: osName }),
     enumerable: false, writable: false, configurable: false,
   });
 })();
@@ -126,6 +138,7 @@ void replace_all(std::string& text, std::string_view placeholder, std::string_vi
 std::string bridge_script(std::string_view os_name, std::string_view invoke_key) {
   std::string script(kBridgeTemplate);
   replace_all(script, "@REQUEST_SCHEME@", kRequestScheme);
+  replace_all(script, "@STORAGE_SCHEME@", kStorageScheme);
   replace_all(script, "@HANDLER@", kScriptMessageHandler);
   replace_all(script, "@CALLBACK_HEADER@", kCallbackHeader);
   replace_all(script, "@ERROR_HEADER@", kErrorCallbackHeader);

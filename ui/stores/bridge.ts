@@ -3,8 +3,13 @@
 // talks to the web preview's stand-in instead.
 import { webPreviewHost } from './webPreviewHost';
 
+/** What the disk that holds local storage says of a write: it fits, or why not. */
+export type DiskRoom = { fits: true } | { fits: false; full: boolean; cause: string; folder: string };
+
 export interface HostBridge {
   invoke(command: string, args: object): Promise<unknown>;
+  /** Asks synchronously whether the disk takes a write of `characters` characters; throws when it cannot be asked. */
+  storageRoom?(characters: number): DiskRoom;
 }
 
 declare global {
@@ -16,6 +21,16 @@ declare global {
 /** Looked up at each call, so a bridge installed after this module loaded still counts. */
 export function isDesktopHost(): boolean {
   return typeof window !== 'undefined' && window.__ZUMELI__ != null;
+}
+
+/**
+ * What the host's disk says of a write of `characters` characters of local
+ * storage, or null where there is no such disk to ask (the web preview).
+ * Throws when the host cannot be asked.
+ */
+export function askDiskRoom(characters: number): DiskRoom | null {
+  const bridge = typeof window !== 'undefined' ? window.__ZUMELI__ : undefined;
+  return bridge?.storageRoom ? bridge.storageRoom(characters) : null;
 }
 
 /** Resolves with the command's JSON answer or rejects with the host's error text. */

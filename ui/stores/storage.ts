@@ -1,6 +1,7 @@
 // Local storage that never throws. Reads that fail give nothing; a write that
-// storage refuses changes nothing, neither storage nor the store's state, and
-// the user is told what was not kept.
+// storage or the disk beneath it refuses changes nothing, neither storage nor
+// the store's state, and the user is told what was not kept.
+import { askDiskRoom, errorText } from './bridge';
 import { useStorageNoticesStore } from './storageNotices';
 
 export function readStoredText(key: string): string | null {
@@ -42,20 +43,47 @@ function refusalCause(failure: unknown): string {
   return `storage refused it. ${ROOM_ADVICE}`;
 }
 
+/**
+ * Why the disk will not take texts of `characters` characters, or null when it
+ * will. The web view writes its storage to disk only after `setItem` has
+ * answered, and a failure there is never told to the page: the stored value
+ * is simply gone at the next start. So the host is asked before anything is
+ * written.
+ */
+function diskRefusal(characters: number): string | null {
+  let room;
+  try {
+    room = askDiskRoom(characters);
+  } catch (failure) {
+    return `the disk could not be checked: ${errorText(failure)}. Try again.`;
+  }
+  if (room === null || room.fits) return null;
+  if (room.full) return `the disk is full. Free some space on the disk that holds ${room.folder}, then try again.`;
+  return `the folder ${room.folder} cannot be written: ${room.cause}. Make it writable, then try again.`;
+}
+
 function putEntry(key: string, text: string | null) {
   if (text === null) window.localStorage.removeItem(key);
   else window.localStorage.setItem(key, text);
 }
 
 /**
- * Writes every entry or none: every value is written as text before storage
- * is touched, and when storage refuses one, the entries already written get
- * their earlier text back. Answers null when all were kept, else the cause.
+ * Writes every entry or none: every value is written as text and the disk is
+ * asked for room before storage is touched, and when storage refuses one, the
+ * entries already written get their earlier text back. Answers null when all
+ * were kept, else the cause.
  */
 function writeAllOrNone(entries: readonly StoredEntry[]): string | null {
+  let texts: { key: string; text: string | null }[];
+  try {
+    texts = entries.map(({ key, value }) => ({ key, text: value === undefined ? null : JSON.stringify(value) }));
+  } catch (failure) {
+    return refusalCause(failure);
+  }
+  const refusedByDisk = diskRefusal(texts.reduce((sum, { key, text }) => sum + key.length + (text?.length ?? 0), 0));
+  if (refusedByDisk !== null) return refusedByDisk;
   const written: { key: string; before: string | null }[] = [];
   try {
-    const texts = entries.map(({ key, value }) => ({ key, text: value === undefined ? null : JSON.stringify(value) }));
     for (const { key, text } of texts) {
       // Only a later refusal needs the earlier text, so a single write reads nothing.
       const before = texts.length > 1 ? window.localStorage.getItem(key) : null;
@@ -76,9 +104,10 @@ function writeAllOrNone(entries: readonly StoredEntry[]): string | null {
 }
 
 /**
- * Keeps a change: writes `entries` all or none, and only once storage has
- * kept them runs `apply`, which sets the store's state. When storage refuses,
- * the state stays what is stored and the user is told "{notKept}: {cause}".
+ * Keeps a change: writes `entries` all or none, and only once storage and the
+ * disk have taken them runs `apply`, which sets the store's state. When either
+ * refuses, the state stays what is stored and the user is told
+ * "{notKept}: {cause}".
  * Answers whether the change was kept.
  */
 export function keepStored(notKept: string, entries: readonly StoredEntry[], apply: () => void): boolean {

@@ -1,0 +1,49 @@
+#pragma once
+
+// The page's question before it keeps a change: can the disk that holds the
+// web view's local storage take it? The web view writes its storage to disk
+// later and drops a write that fails there without telling the page, so the
+// page asks first, synchronously, and keeps nothing the disk cannot take.
+//
+// A question is a POST to the storage scheme from the application's origin,
+// whose body is the JSON {"key": the invoke key, "characters": how many
+// characters of keys and values the page is about to write}. The answer is
+// {"fits": true}, or {"fits": false, "full": whether the disk is full,
+// "cause": the system's cause, "folder": the folder that refused}.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "base/result.h"
+#include "shell/http_message.h"
+
+namespace zumeli::shell {
+
+inline constexpr std::string_view kStorageScheme = "zumeli-storage";
+
+// The bytes a write of `characters` characters needs on disk: the storage
+// engine keeps text as UTF-16, first in its journal and then in its database,
+// with pages of its own besides.
+std::uint64_t storage_write_need(std::uint64_t characters);
+
+// The web view's local-storage folder under `data_folder`, or the data folder
+// itself while the web view has not made it yet.
+std::filesystem::path local_storage_folder(const std::filesystem::path& data_folder);
+
+// Who may ask: the application's origin with this launch's key.
+struct StorageRoomAccess {
+  std::string_view invoke_key;
+  std::string_view origin;
+};
+
+// Writes `byte_count` bytes into the folder and removes them; the system's cause when it cannot.
+using FolderProbe = std::function<Status(const std::filesystem::path& folder, std::uint64_t byte_count)>;
+
+// The answer to one question about `data_folder`. A request from elsewhere, or
+// one that cannot be read, is refused without touching the disk.
+HttpResponse answer_storage_room(const HttpRequest& request, const StorageRoomAccess& access,
+                                 const std::filesystem::path& data_folder, const FolderProbe& probe);
+
+}  // namespace zumeli::shell
