@@ -24,6 +24,14 @@ constexpr std::size_t kContextThreadStack = 8 * 1024 * 1024;
   std::abort();
 }
 
+// The application could not be built (its data folder cannot be made, say):
+// the user is told in a window too, and the process ends with a failure status.
+[[noreturn]] void refuse_start(const std::string& product_name, const std::string& message) {
+  std::fprintf(stderr, "error while running the application: %s\n", message.c_str());
+  shell::show_start_up_failure(product_name, message);
+  std::exit(EXIT_FAILURE);
+}
+
 struct ContextHandOver {
   std::optional<Result<shell::Context>> context;
 };
@@ -85,8 +93,9 @@ void run(std::span<char*> arguments) {
   builder->set_command_handler(command_handler);
 
   shell::Context context = build_context_on_own_thread();
+  const std::string product_name = context.identity.product_name;
   auto application = std::move(*builder).build(std::move(context), launch_options(arguments));
-  if (!application) fail_start_up("error while running the application: " + application.error());
+  if (!application) refuse_start(product_name, application.error());
   std::exit((*application)->run());
 }
 

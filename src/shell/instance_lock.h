@@ -27,7 +27,9 @@ class InstanceLock {
   int descriptor_;
 };
 
-// The lock of `folder` (made if missing), or nothing while another process holds it.
+// The lock of `folder` (made if missing), or nothing while another process
+// holds it; an error that tells the user what to do when the folder cannot be
+// made or takes no file.
 Result<std::optional<InstanceLock>> lock_data_folder(const std::filesystem::path& folder);
 
 }  // namespace zumeli::shell

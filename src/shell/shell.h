@@ -147,6 +147,10 @@ class Application {
   virtual int run() = 0;
 };
 
+// Tells the user in a window of its own why the application cannot start, and
+// returns once it is closed; without a display it shows nothing.
+void show_start_up_failure(std::string_view product_name, std::string_view message);
+
 // The shell's own name, which no plug-in may take.
 inline constexpr std::string_view kShellName = "zumeli-shell";
 
