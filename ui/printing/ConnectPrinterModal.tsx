@@ -18,7 +18,7 @@ import {
   Wifi,
   Zap,
 } from 'lucide-react';
-import { queueNameOf, usePrinterStore } from '../stores/printerStore';
+import { queueNameOf, tellCancelledJobs, usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from '../widgets/Button';
 import { closeOnDismiss, Modal } from '../widgets/Modal';
@@ -279,10 +279,20 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
 
   const [clearing, setClearing] = useState(false);
   const [showOthers, setShowOthers] = useState(false);
+  // What this dialog's own auto-detection chose and cancelled; the store's messages show on the screens.
+  const [autoDetected, setAutoDetected] = useState<string | null>(null);
 
   useEffect(() => {
-    if (open) void scanDevices();
+    if (!open) return;
+    setAutoDetected(null);
+    void scanDevices();
   }, [open, scanDevices]);
+
+  const autoDetect = async () => {
+    setAutoDetected(null);
+    const found = await autoDetectPrinter();
+    if (found) setAutoDetected(tellCancelledJobs(`Auto-connected to ${found.name}`, found));
+  };
 
   // Every mounted dialog checks a newly connected device, open or not.
   const connectedId = connectedDevice?.id;
@@ -354,13 +364,18 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
             <div className={styles.autoSubtitle}>
               Automatically detect connected USB cable or paired Bluetooth link and prepare for printing.
             </div>
+            {autoDetected && (
+              <p className={styles.autoResult} role="status">
+                {autoDetected}
+              </p>
+            )}
           </div>
           <Button
             variant="primary"
             size="sm"
             className={styles.autoButton}
             disabled={isConnecting || isScanning}
-            onClick={() => void autoDetectPrinter()}
+            onClick={() => void autoDetect()}
           >
             <Zap size={13} aria-hidden="true" />
             {isConnecting ? 'Detecting…' : 'Auto-Detect & Connect'}

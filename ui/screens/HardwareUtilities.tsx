@@ -1,5 +1,5 @@
 import { Bluetooth, FileCode, Zap, type LucideIcon } from 'lucide-react';
-import { usePrinterStore } from '../stores/printerStore';
+import { tellCancelledJobs, usePrinterStore } from '../stores/printerStore';
 import { Button } from '../widgets/Button';
 import styles from './HardwareUtilities.module.css';
 
@@ -26,7 +26,7 @@ export function HardwareUtilities({ onMessage }: { onMessage: (message: string) 
       busy: isConnecting,
       run: () =>
         void store.autoDetectPrinter().then((found) => {
-          if (found) onMessage(`Auto-detected ${found.name}`);
+          if (found) onMessage(tellCancelledJobs(`Auto-detected ${found.name}`, found));
         }),
     },
     {

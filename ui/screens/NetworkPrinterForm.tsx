@@ -1,43 +1,57 @@
 import { useState } from 'react';
 import { Wifi } from 'lucide-react';
-import { DEFAULT_TCP_IP, DEFAULT_TCP_PORT, usePrinterStore } from '../stores/printerStore';
+import { DEFAULT_TCP_PORT, portFromText } from '../model/tcpPort';
+import { DEFAULT_TCP_IP, usePrinterStore } from '../stores/printerStore';
 import { useSettingsStore } from '../stores/settingsStore';
-import { useTypedField } from '../widgets/useTypedField';
+import { typedText } from '../widgets/useTypedField';
 import { RowHeading } from './SettingsCard';
-import { portFromText } from './settingsValues';
 import styles from './NetworkPrinterForm.module.css';
+
+interface NetworkResult {
+  text: string;
+  /** the port was refused, so nothing was added */
+  refused: boolean;
+}
 
 /**
  * Adds and connects a network printer. The fields start from the stored
  * address and port and keep what the user types while the screen is open;
- * once left, the port field shows the port that is used.
+ * once connected, the port field shows the port that is used. A port that is
+ * none is refused before anything is stored, listed or probed.
  */
 export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => void }) {
   const [address, setAddress] = useState(() => useSettingsStore.getState().networkPrinterIp || DEFAULT_TCP_IP);
-  const [typedPort, setTypedPort] = useState(() => useSettingsStore.getState().networkPrinterPort || DEFAULT_TCP_PORT);
-  const portField = useTypedField(typedPort, setTypedPort, portFromText);
+  const [portText, setPortText] = useState(() =>
+    String(useSettingsStore.getState().networkPrinterPort || DEFAULT_TCP_PORT),
+  );
   const [connecting, setConnecting] = useState(false);
-  const [result, setResult] = useState<string | null>(null);
+  const [result, setResult] = useState<NetworkResult | null>(null);
 
   const connect = async () => {
     const ip = address.trim();
     if (ip === '') return;
-    setConnecting(true);
-    setResult(null);
-    const port = portField.commit();
-    // A refused write is told by the page frame's notice; nothing here may say it was added.
-    if (!useSettingsStore.getState().updateSettings({ networkPrinterIp: ip, networkPrinterPort: port })) {
-      setConnecting(false);
+    const read = portFromText(portText);
+    if ('refusal' in read) {
+      setResult({ text: read.refusal, refused: true });
       return;
     }
+    const { port } = read;
+    setPortText(String(port));
+    setConnecting(true);
+    setResult(null);
     try {
-      const reachable = await usePrinterStore.getState().addTcpPrinter(ip, port);
+      // The address and the printer are kept in one write, or neither is.
+      const settingsPart = useSettingsStore
+        .getState()
+        .settingsChange({ networkPrinterIp: ip, networkPrinterPort: port });
+      const reachable = await usePrinterStore.getState().addTcpPrinter(ip, port, undefined, [settingsPart]);
+      // A refused write is told by the page frame's notice; nothing here may say it was added.
       if (reachable === null) return;
       if (reachable) {
-        setResult(`Successfully reached printer at ${ip}:${port}!`);
+        setResult({ text: `Successfully reached printer at ${ip}:${port}!`, refused: false });
         onToast(`Connected to Network Printer at ${ip}:${port}`);
       } else {
-        setResult(`Printer responded or registered at ${ip}:${port}`);
+        setResult({ text: `Printer responded or registered at ${ip}:${port}`, refused: false });
         onToast(`Network printer added: ${ip}:${port}`);
       }
     } finally {
@@ -59,15 +73,21 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
           placeholder="Printer IP (e.g. 192.168.1.100)"
           aria-label="Printer IP address"
           value={address}
-          onChange={(event) => setAddress(event.target.value)}
+          onChange={(event) => setAddress(typedText(event))}
         />
         <input
           type="text"
+          inputMode="numeric"
           className={`${styles.field} ${styles.port}`}
           placeholder="Port"
           aria-label="Port"
+          aria-invalid={result?.refused || undefined}
           title="Default Raw Port is 9100"
-          {...portField.inputProps}
+          value={portText}
+          onChange={(event) => {
+            setPortText(typedText(event));
+            if (result?.refused) setResult(null);
+          }}
         />
         <button
           type="button"
@@ -80,8 +100,8 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
       </div>
       <p className={styles.hint}>Ensure your computer and the printer are on the same local Wi-Fi / Ethernet subnet.</p>
       {result && (
-        <p className={styles.result} role="status">
-          {result}
+        <p className={`${styles.result} ${result.refused ? styles.refused : ''}`} role="status">
+          {result.text}
         </p>
       )}
     </div>

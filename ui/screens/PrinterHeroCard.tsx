@@ -1,5 +1,5 @@
 import { ArrowDown, Play, Printer, Zap } from 'lucide-react';
-import { usePrinterStore } from '../stores/printerStore';
+import { tellCancelledJobs, usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from '../widgets/Button';
 import { PrinterDeviceIcon } from './printerDeviceIcon';
@@ -25,7 +25,7 @@ export function PrinterHeroCard({ onMessage }: PrinterHeroCardProps) {
 
   const autoDetect = async () => {
     const found = await store.autoDetectPrinter();
-    if (found) onMessage(`Auto-connected to ${found.name}`);
+    if (found) onMessage(tellCancelledJobs(`Auto-connected to ${found.name}`, found));
   };
   const disconnect = () => {
     if (store.disconnect()) onMessage('Disconnected printer.');

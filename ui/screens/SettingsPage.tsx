@@ -1,4 +1,4 @@
-import type { ChangeEvent } from 'react';
+import { useState, type ChangeEvent } from 'react';
 import {
   Bluetooth,
   ChevronDown,
@@ -86,9 +86,13 @@ export function SettingsPage() {
     ? baudRate
     : BAUD_RATE_OPTIONS[0].rate;
 
+  // The fields of the network form show what is stored once more after a reset.
+  const [networkFormGeneration, setNetworkFormGeneration] = useState(0);
+
   const changeBaudRate = (text: string) => {
     const rate = baudRateFromText(text);
-    if (printer().setBaudRate(rate) && settings.updateSettings({ baudRate: rate }))
+    // The printer's rate and the setting are kept in one write, or neither is.
+    if (printer().setBaudRate(rate, [settings.settingsChange({ baudRate: rate })]))
       showToast(`Baud rate set to ${rate}`);
   };
 
@@ -126,7 +130,9 @@ export function SettingsPage() {
 
   const resetDefaults = () => {
     if (!window.confirm('Reset all settings to default values?')) return;
-    if (settings.resetDefaults()) showToast('Settings reset to factory defaults.');
+    if (!settings.resetDefaults()) return;
+    setNetworkFormGeneration((generation) => generation + 1);
+    showToast('Settings reset to factory defaults.');
   };
 
   return (
@@ -139,7 +145,7 @@ export function SettingsPage() {
       <LocalMessage message={toast} icon={<CircleCheck size={16} />} className={styles.toast} />
 
       <SettingsSection title="HARDWARE">
-        <NetworkPrinterForm onToast={showToast} />
+        <NetworkPrinterForm key={networkFormGeneration} onToast={showToast} />
         <SettingsRow
           icon={<Bluetooth size={18} />}
           label="Bluetooth SPP Baud Rate"

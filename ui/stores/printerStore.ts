@@ -4,16 +4,17 @@ import { playSuccessChime } from './chime';
 import { useJobHistoryStore, type JobHistoryStore, type NewPrintJob } from './jobHistoryStore';
 import { useSettingsStore, type SettingsStore } from './settingsStore';
 import { readPrinterDevice } from './readPrinterDevice';
-import { keepStored, readStoredJson, readStoredText } from './storage';
+import { readStoredJson, readStoredText } from './storage';
+import { keepTogether, type StoreChange } from './storeChange';
 import { WEB_PREVIEW_DEVICES, WEB_PREVIEW_SCAN_MS } from './webPreviewHost';
 import type { LabelDocument, PrintOptions } from '../model/labelTypes';
+import { DEFAULT_TCP_PORT, portRefusal, tcpPortOr } from '../model/tcpPort';
 import type { PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
 
 export const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
 export const BAUD_RATE_KEY = 'zumeli_printer_baud_rate';
 export const DEFAULT_BAUD_RATE = 9600;
 export const DEFAULT_TCP_IP = '192.168.1.100';
-export const DEFAULT_TCP_PORT = 9100;
 
 /**
  * How a serial record without a port name is addressed: by its name up to
@@ -24,6 +25,31 @@ export type SerialPortFallback = 'first-word' | 'whole-name';
 /** The CUPS queue of a record: its queue name, else its name. */
 export function queueNameOf(device: PrinterDevice): string {
   return device.printerName || device.name;
+}
+
+/**
+ * How many waiting jobs the host cancelled when it chose `device` by
+ * auto-detection: it cancels the jobs of a chosen queue that it takes for a
+ * label printer (a likely one, recommended or of the thermal category) and
+ * answers the record as discovery made it, with the count from before.
+ */
+function jobsCancelledOnChoice(device: PrinterDevice): number {
+  const takenForLabelPrinter = device.isLikelyPrinter && (device.isRecommended || device.category === 'thermal');
+  if (device.deviceType !== 'spooler' || !takenForLabelPrinter) return 0;
+  return typeof device.jobCount === 'number' && device.jobCount > 0 ? device.jobCount : 0;
+}
+
+/**
+ * `message`, about an auto-detection that chose `device`, followed by what it
+ * cancelled when it cancelled any jobs. Those jobs may have come from another
+ * program or another user, so cancelling them is never silent.
+ */
+export function tellCancelledJobs(message: string, device: PrinterDevice): string {
+  const count = jobsCancelledOnChoice(device);
+  if (count === 0) return message;
+  const stop = /[.!?]$/.test(message) ? '' : '.';
+  const jobs = count === 1 ? '1 waiting job of the queue' : `${count} waiting jobs of the queue`;
+  return `${message}${stop} ${jobs} "${queueNameOf(device)}" ${count === 1 ? 'was' : 'were'} cancelled.`;
 }
 
 export function toPrintTarget(device: PrinterDevice, baudRate: number, fallback: SerialPortFallback): PrintTarget {
@@ -84,12 +110,17 @@ interface PrinterActions {
   openBluetoothSettings: () => Promise<void>;
   /** true when the choice was kept and the device connected; otherwise the connection stays as it was */
   connectToDevice: (device: PrinterDevice) => boolean;
-  /** whether the probe reached the added printer; null when its connection was not kept */
-  addTcpPrinter: (ip: string, port?: number, name?: string) => Promise<boolean | null>;
+  /**
+   * Whether the probe reached the added printer; null when it was not added (a port that is
+   * none, or a refused write). `alongWith` are other stores' parts kept in the same write.
+   */
+  addTcpPrinter: (ip: string, port?: number, name?: string, alongWith?: StoreChange[]) => Promise<boolean | null>;
   probeDevice: (device?: PrinterDevice) => Promise<ProbeResult | null>;
   fetchQueue: (printerName?: string) => Promise<QueueJob[]>;
-  /** true when the rate was kept */
-  setBaudRate: (rate: number) => boolean;
+  /** true when the rate was kept, together with `alongWith`, other stores' parts of the same change */
+  setBaudRate: (rate: number, alongWith?: StoreChange[]) => boolean;
+  /** the baud rate's part of a change that another store keeps in the same write */
+  baudRateChange: (rate: number) => StoreChange;
   /** true when the disconnection was kept */
   disconnect: () => boolean;
   testPrint: () => Promise<void>;
@@ -204,6 +235,16 @@ export function createPrinterStore({
       }
     };
 
+    /** Choosing `device`: the kept record, then its probe and, for a queue, its job list. */
+    const connection = (device: PrinterDevice): StoreChange => ({
+      entries: [{ key: LAST_DEVICE_KEY, value: device }],
+      apply: () => {
+        set({ connectedDevice: device, lastError: null, diagnostic: null });
+        void get().probeDevice(device);
+        if (device.deviceType === 'spooler') void get().fetchQueue(queueNameOf(device));
+      },
+    });
+
     /** The web preview shows its simulated printers after a short while and connects none of them. */
     const scanInPreview = () => {
       set({ isScanning: true, lastError: null });
@@ -256,7 +297,7 @@ export function createPrinterStore({
           if (!get().connectToDevice(device)) return null;
           set({
             lastSuccessMessage: isDesktopHost()
-              ? `⚡ Auto-connected to ${device.name}! Ready to print.`
+              ? tellCancelledJobs(`⚡ Auto-connected to ${device.name}! Ready to print.`, device)
               : `Auto-connected to ${device.name}!`,
           });
           return device;
@@ -271,21 +312,28 @@ export function createPrinterStore({
       },
 
       connectToDevice: (device) =>
-        keepStored(
-          `The printer "${device.name}" was not connected, as the choice could not be saved`,
-          [{ key: LAST_DEVICE_KEY, value: device }],
-          () => {
-            set({ connectedDevice: device, lastError: null, diagnostic: null });
-            void get().probeDevice(device);
-            if (device.deviceType === 'spooler') void get().fetchQueue(queueNameOf(device));
-          },
-        ),
+        keepTogether(`The printer "${device.name}" was not connected, as the choice could not be saved`, [
+          connection(device),
+        ]),
 
-      addTcpPrinter: async (ip, port = DEFAULT_TCP_PORT, name) => {
+      addTcpPrinter: async (ip, port = DEFAULT_TCP_PORT, name, alongWith = []) => {
         const address = ip.trim();
+        // The host takes a 16-bit port, so any other number would only fail each print.
+        if (tcpPortOr(port, null) === null) {
+          set({ lastError: `${portRefusal(String(port))} The network printer was not added.` });
+          return null;
+        }
         const device = makeTcpPrinter(address, port, name?.trim() || `Network Printer (${address}:${port})`);
-        set({ discoveredDevices: [device, ...get().discoveredDevices.filter((d) => d.id !== device.id)] });
-        if (!get().connectToDevice(device)) return null;
+        const { entries, apply } = connection(device);
+        const listedAndConnected: StoreChange = {
+          entries,
+          apply: () => {
+            set({ discoveredDevices: [device, ...get().discoveredDevices.filter((d) => d.id !== device.id)] });
+            apply();
+          },
+        };
+        const notKept = `The network printer ${address}:${port} was not added, as it could not be saved`;
+        if (!keepTogether(notKept, [listedAndConnected, ...alongWith])) return null;
         const result = await get().probeDevice(device);
         return result?.reachable === true;
       },
@@ -319,15 +367,17 @@ export function createPrinterStore({
       },
 
       // A whole number's JSON text is its decimal text, the entry's form.
-      setBaudRate: (rate) =>
-        keepStored(`The baud rate ${rate} was not saved`, [{ key: BAUD_RATE_KEY, value: rate }], () =>
-          set({ baudRate: rate }),
-        ),
+      setBaudRate: (rate, alongWith = []) =>
+        keepTogether(`The baud rate ${rate} was not saved`, [get().baudRateChange(rate), ...alongWith]),
+      baudRateChange: (rate) => ({
+        entries: [{ key: BAUD_RATE_KEY, value: rate }],
+        apply: () => set({ baudRate: rate }),
+      }),
 
       disconnect: () =>
-        keepStored('The printer was not disconnected', [{ key: LAST_DEVICE_KEY }], () =>
-          set({ connectedDevice: null }),
-        ),
+        keepTogether('The printer was not disconnected', [
+          { entries: [{ key: LAST_DEVICE_KEY }], apply: () => set({ connectedDevice: null }) },
+        ]),
 
       testPrint: async () => {
         const device = connectedOr('No printer selected. Please select a port or printer first.');

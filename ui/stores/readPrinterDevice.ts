@@ -1,8 +1,7 @@
 // The one reader of the printer record kept in local storage from the last launch.
 import { booleanOr, isPlainObject, textOr, wholeNumberOr } from '../model/recordMembers';
+import { tcpPortOr } from '../model/tcpPort';
 import type { PrinterDevice } from './types';
-
-const LARGEST_PORT = 65_535;
 
 /** Text, or null as the host writes for a member a record lacks; undefined when unusable. */
 function nullableText(value: unknown): string | null | undefined {
@@ -31,6 +30,6 @@ export function readPrinterDevice(value: unknown): PrinterDevice | null {
     printerName: nullableText(value.printerName),
     jobCount: value.jobCount === null ? null : wholeNumberOr(value.jobCount, undefined),
     ip: textOr(value.ip, undefined),
-    port: wholeNumberOr(value.port, undefined, LARGEST_PORT),
+    port: tcpPortOr(value.port, undefined),
   };
 }

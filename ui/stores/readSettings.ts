@@ -2,6 +2,7 @@
 // at start and the settings of a restored backup.
 import type { LeftOutCounts } from '../model/leftOutNote';
 import { booleanOr, choiceOr, positiveNumberOr, textOr, wholeNumberOr, isPlainObject } from '../model/recordMembers';
+import { tcpPortOr } from '../model/tcpPort';
 import { SETTING_NAMES, type AppSettings, type PaperWidth } from './appSettings';
 
 const PAPER_WIDTHS: readonly PaperWidth[] = ['58mm', '80mm', '100mm'];
@@ -16,7 +17,7 @@ const whole = (value: unknown) => wholeNumberOr(value, undefined);
 const MEMBER_READERS: { [Name in keyof AppSettings]: (value: unknown) => AppSettings[Name] | undefined } = {
   defaultPrinterId: (value) => (value === null ? null : text(value)),
   networkPrinterIp: text,
-  networkPrinterPort: whole,
+  networkPrinterPort: (value) => tcpPortOr(value, undefined),
   autoConnect: flag,
   baudRate: whole,
   paperWidth: (value) => choiceOr<PaperWidth | ''>(value, PAPER_WIDTHS, '') || undefined,

@@ -1,6 +1,7 @@
 import { create } from 'zustand';
 import { readSettingsPatch } from './readSettings';
 import { keepStored, parseJsonOrUndefined, readStoredJson } from './storage';
+import { keepTogether, type StoreChange } from './storeChange';
 import { DEFAULT_SETTINGS, SETTING_NAMES, type AppSettings } from './appSettings';
 
 export const SETTINGS_KEY = 'zumeli_desktop_app_settings';
@@ -10,6 +11,8 @@ const SETTINGS_NOT_SAVED = 'Your settings change was not saved';
 export interface SettingsActions {
   /** true when the change was kept; otherwise the settings stay as stored */
   updateSettings: (patch: Partial<AppSettings>) => boolean;
+  /** the settings' part of a change that another store keeps in the same write */
+  settingsChange: (patch: Partial<AppSettings>) => StoreChange;
   /** true when the reset was kept */
   resetDefaults: () => boolean;
   exportSettingsJson: () => string;
@@ -46,9 +49,10 @@ function loadSettings(): AppSettings {
 export function createSettingsStore() {
   return create<SettingsStore>()((set, get) => ({
     ...loadSettings(),
-    updateSettings: (patch) => {
+    updateSettings: (patch) => keepTogether(SETTINGS_NOT_SAVED, [get().settingsChange(patch)]),
+    settingsChange: (patch) => {
       const next = overlaySettings(settingsOf(get()), patch);
-      return keepStored(SETTINGS_NOT_SAVED, [{ key: SETTINGS_KEY, value: next }], () => set(next));
+      return { entries: [{ key: SETTINGS_KEY, value: next }], apply: () => set(next) };
     },
     resetDefaults: () =>
       keepStored('The settings were not reset', [{ key: SETTINGS_KEY }], () => set({ ...DEFAULT_SETTINGS })),

@@ -132,6 +132,36 @@ describe('ConnectPrinterModal: opening and the footer', () => {
     expect(button(/Auto-Detect & Connect/)).toHaveProperty('disabled', false);
     expect(store.getState().connectedDevice?.id).toBe('Desk');
   });
+
+  const autoDetected = () => screen.queryByRole('status')?.textContent ?? null;
+  it.each([
+    ['a printer with nothing waiting', USB, 'Auto-connected to Desk'],
+    [
+      'a label queue whose jobs it cancelled',
+      device('Shelf', { printerName: 'Shelf_Q', isRecommended: true, jobCount: 2 }),
+      'Auto-connected to Shelf. 2 waiting jobs of the queue "Shelf_Q" were cancelled.',
+    ],
+  ])('auto-detect tells in the dialog what it chose: %s', async (_case, chosen, told) => {
+    host.answer('auto_detect_printer', chosen);
+    const { rerender } = await renderDialog();
+    expect(autoDetected()).toBeNull();
+    await userEvent.setup().click(button(/Auto-Detect & Connect/));
+    await act(settle);
+    expect(autoDetected()).toBe(told);
+    // a new opening starts without it
+    rerender(<ConnectPrinterModal open={false} onClose={() => {}} />);
+    rerender(<ConnectPrinterModal open onClose={() => {}} />);
+    await act(settle);
+    expect(autoDetected()).toBeNull();
+  });
+
+  it('auto-detect that finds nothing tells nothing in the dialog', async () => {
+    host.fail('auto_detect_printer', 'No printer found. Please connect USB cable or turn on Bluetooth.');
+    await renderDialog();
+    await userEvent.setup().click(button(/Auto-Detect & Connect/));
+    await act(settle);
+    expect(autoDetected()).toBeNull();
+  });
 });
 
 describe('ConnectPrinterModal: device lists', () => {

@@ -180,25 +180,28 @@ describe('PrintersPage: hardware actions', () => {
     expect(banner()).toContain('Disconnected printer.');
   });
 
+  // The host cancelled the jobs of a stuck label queue it chose and answers the count from before.
+  const STUCK_DESK = { ...DESK, isLikelyPrinter: true, jobCount: 2 };
+  const CANCELLED = ' 2 waiting jobs of the queue "Desk" were cancelled.';
+  const hero1Click = () => heroButton('⚡ 1-Click Auto-Detect');
+  const utility = () => screen.getByRole('button', { name: 'Run Auto-Detect' });
   it.each([
-    ['the hero', () => heroButton('⚡ 1-Click Auto-Detect'), 'Auto-connected to Desk Label Printer'],
-    [
-      'the utility card',
-      () => screen.getByRole('button', { name: 'Run Auto-Detect' }),
-      'Auto-detected Desk Label Printer',
-    ],
-  ])('auto-detection from %s connects and words its own message', async (_, button, local) => {
+    ['the hero', DESK, hero1Click, 'Auto-connected to Desk Label Printer', ''],
+    ['the utility card', DESK, utility, 'Auto-detected Desk Label Printer', ''],
+    ['the hero, cancelling jobs', STUCK_DESK, hero1Click, 'Auto-connected to Desk Label Printer.', CANCELLED],
+    ['the utility card, cancelling jobs', STUCK_DESK, utility, 'Auto-detected Desk Label Printer.', CANCELLED],
+  ])('auto-detection from %s connects and words its own message', async (_, chosen, button, local, cancelled) => {
     host.answer('list_printer_devices', []);
-    host.answer('auto_detect_printer', DESK);
+    host.answer('auto_detect_printer', chosen);
     await openPrinters();
     const user = userEvent.setup();
     await user.click(button());
     await act(settle);
     expect(hero().getByText('Desk Label Printer')).toBeTruthy();
     // The store's own message shows while it is set; the screen's comes out once it is closed.
-    expect(banner()).toContain('⚡ Auto-connected to Desk Label Printer! Ready to print.');
+    expect(banner()).toBe(`⚡ Auto-connected to Desk Label Printer! Ready to print.${cancelled}✕`);
     await user.click(within(screen.getByRole('status')).getByRole('button'));
-    expect(banner()).toContain(local);
+    expect(banner()).toBe(`${local}${cancelled}✕`);
   });
 
   it("a failed auto-detection sets no local message; the store's error shows", async () => {

@@ -84,12 +84,10 @@ describe('SettingsPage: network printer', () => {
   it.each([
     ['9100', 9100],
     ['', 9100],
-    ['0', 9100],
-    ['raw', 9100],
-    ['  631abc', 631],
-    ['+515', 515],
-    ['-5', -5],
-    ['70000', 70000],
+    ['  631 ', 631],
+    ['09100', 9100],
+    ['1', 1],
+    ['65535', 65535],
   ])('connects with the port text %j on port %i and stores it', async (portText, port) => {
     const { user } = await start();
     await user.clear(addressField());
@@ -107,6 +105,38 @@ describe('SettingsPage: network printer', () => {
     expect(toast()).toBe(`Connected to Network Printer at 10.0.0.7:${port}`);
     expect(portField().value).toBe(String(port));
   });
+
+  it.each(['70000', '65536', '0', '-2', '+515', '1e9', '9100.0', '631abc', 'raw', '1'.repeat(30)])(
+    'refuses the port text %j: nothing is stored, listed or probed',
+    async (portText) => {
+      const { user } = await start({ settings: { networkPrinterIp: '10.0.0.5', networkPrinterPort: 6101 } });
+      const storedBefore = localStorage.getItem(SETTINGS_KEY);
+      await user.clear(addressField());
+      await user.type(addressField(), '127.0.0.1');
+      await user.clear(portField());
+      await user.type(portField(), portText);
+      await user.click(button('Connect'));
+      await act(settle);
+      expect(networkResult()).toBe(`"${portText}" is not a port: a port is a whole number from 1 to 65535.`);
+      expect(portField().value).toBe(portText);
+      expect(portField().getAttribute('aria-invalid')).toBe('true');
+      expect(toast()).toBeNull();
+      expect(host.commands()).not.toContain('probe_printer_connection');
+      const printer = current.stores.printer.getState();
+      expect([printer.connectedDevice, printer.discoveredDevices]).toEqual([null, []]);
+      expect([settings().networkPrinterIp, settings().networkPrinterPort]).toEqual(['10.0.0.5', 6101]);
+      expect(localStorage.getItem(SETTINGS_KEY)).toBe(storedBefore);
+      expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
+
+      // a corrected port connects, and the refusal goes as the port is typed again
+      await user.clear(portField());
+      expect(networkResult()).toBeNull();
+      await user.type(portField(), '9100');
+      await user.click(button('Connect'));
+      await act(settle);
+      expect(current.stores.printer.getState().connectedDevice?.id).toBe('tcp-127.0.0.1-9100');
+    },
+  );
 
   it.each([
     [
@@ -139,13 +169,21 @@ describe('SettingsPage: network printer', () => {
 
   it.each([
     ['every write', undefined],
-    ['the connected printer', ['zumeli_printer_last_device']],
-  ])('says nothing was added when storage refuses %s', async (_case, keys) => {
-    const { user } = await start();
+    ['the connected printer', [LAST_DEVICE_KEY]],
+    ['the settings', [SETTINGS_KEY]],
+  ])('keeps neither the address nor the printer when storage refuses %s', async (_case, keys) => {
+    const { user } = await start({ settings: { networkPrinterIp: '10.0.0.5' } });
+    const storedBefore = localStorage.getItem(SETTINGS_KEY);
     refuseStorageWrites(keys);
+    await user.clear(addressField());
+    await user.type(addressField(), '10.0.0.8');
     await user.click(button('Connect'));
     await act(settle);
-    expect(current.stores.printer.getState().connectedDevice).toBeNull();
+    const printer = current.stores.printer.getState();
+    expect([printer.connectedDevice, printer.discoveredDevices]).toEqual([null, []]);
+    expect(settings().networkPrinterIp).toBe('10.0.0.5');
+    expect([localStorage.getItem(SETTINGS_KEY), localStorage.getItem(LAST_DEVICE_KEY)]).toEqual([storedBefore, null]);
+    expect(host.commands()).not.toContain('probe_printer_connection');
     expect(networkResult()).toBeNull();
     expect(toast()).toBeNull();
     expect(button('Connect').hasAttribute('disabled')).toBe(false);
@@ -192,6 +230,21 @@ describe('SettingsPage: hardware and preference controls', () => {
       '38400 baud',
       '115200 baud (High Speed)',
     ]);
+  });
+
+  it.each([
+    ['every write', undefined],
+    ['the settings', [SETTINGS_KEY]],
+    ["the printer's rate", [BAUD_KEY]],
+  ])('keeps neither rate when storage refuses %s', async (_case, keys) => {
+    const { user } = await start({ baud: '9600' });
+    refuseStorageWrites(keys);
+    await user.selectOptions(baudSelect(), '115200');
+    expect(current.stores.printer.getState().baudRate).toBe(9600);
+    expect(settings().baudRate).toBe(9600);
+    expect([localStorage.getItem(BAUD_KEY), localStorage.getItem(SETTINGS_KEY)]).toEqual(['9600', null]);
+    expect(baudSelect().value).toBe('9600');
+    expect(toast()).toBeNull();
   });
 
   it('shows a rate it does not offer as its first option and leaves the printer store alone', async () => {
@@ -437,8 +490,11 @@ describe('SettingsPage: backup, restore and reset', () => {
     expect(screen.getByText('Export all your settings and 1 saved custom label design(s) as JSON')).toBeTruthy();
   });
 
-  it('resets to the defaults only when confirmed, leaving the network fields and the baud rate as they are', async () => {
-    const { user } = await start({ settings: { density: 2, networkPrinterIp: '10.0.0.9' }, baud: '19200' });
+  it('resets to the defaults only when confirmed, the network fields with them, leaving the baud rate', async () => {
+    const { user } = await start({
+      settings: { density: 2, networkPrinterIp: '10.0.0.9', networkPrinterPort: 6101 },
+      baud: '19200',
+    });
     const confirm = vi.spyOn(window, 'confirm').mockReturnValueOnce(false).mockReturnValueOnce(true);
     await user.click(button('Reset Defaults'));
     expect(confirm).toHaveBeenLastCalledWith('Reset all settings to default values?');
@@ -449,8 +505,23 @@ describe('SettingsPage: backup, restore and reset', () => {
     expect(settingsOf(settings())).toEqual(DEFAULT_SETTINGS);
     expect(localStorage.getItem(SETTINGS_KEY)).toBeNull();
     expect(toast()).toBe('Settings reset to factory defaults.');
-    expect(addressField().value).toBe('10.0.0.9');
+    expect([addressField().value, portField().value]).toEqual(['192.168.1.100', '9100']);
     expect(baudSelect().value).toBe('19200');
+  });
+
+  it('shows the default address and port after a reset also over typed ones, and Connect keeps the defaults', async () => {
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
+    const { user } = await start();
+    await user.clear(addressField());
+    await user.type(addressField(), '10.0.0.9');
+    await user.clear(portField());
+    await user.type(portField(), '6101');
+    await user.click(button('Reset Defaults'));
+    expect([addressField().value, portField().value]).toEqual(['192.168.1.100', '9100']);
+    await user.click(button('Connect'));
+    await act(settle);
+    expect([settings().networkPrinterIp, settings().networkPrinterPort]).toEqual(['192.168.1.100', 9100]);
+    expect(current.stores.printer.getState().connectedDevice?.id).toBe('tcp-192.168.1.100-9100');
   });
 
   it('counts the saved labels in the backup row, also none', async () => {

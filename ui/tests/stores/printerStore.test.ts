@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LabelDocument } from '../../model/labelTypes';
 import { useJobHistoryStore } from '../../stores/jobHistoryStore';
-import { usePrinterStore } from '../../stores/printerStore';
+import { tellCancelledJobs, usePrinterStore } from '../../stores/printerStore';
 import { useSettingsStore } from '../../stores/settingsStore';
 import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
@@ -239,6 +239,40 @@ describe('autoDetectPrinter', () => {
     });
   });
 
+  // The host cancels the jobs of a queue it takes for a label printer and answers the count from before.
+  const chosen = (members: Partial<PrinterDevice>) =>
+    device('spooler-Shelf_Label', { name: 'Shelf Label', printerName: 'Shelf_Label', jobCount: 2, ...members });
+  it.each<[string, PrinterDevice, string]>([
+    [
+      'two jobs of a recommended label queue',
+      chosen({ isLikelyPrinter: true, isRecommended: true }),
+      ' 2 waiting jobs of the queue "Shelf_Label" were cancelled.',
+    ],
+    [
+      'one job of a thermal label queue',
+      chosen({ isLikelyPrinter: true, category: 'thermal', jobCount: 1 }),
+      ' 1 waiting job of the queue "Shelf_Label" was cancelled.',
+    ],
+    [
+      'a queue without a queue name, by its name',
+      chosen({ isLikelyPrinter: true, isRecommended: true, printerName: null }),
+      ' 2 waiting jobs of the queue "Shelf Label" were cancelled.',
+    ],
+    ['no waiting jobs', chosen({ isLikelyPrinter: true, isRecommended: true, jobCount: 0 }), ''],
+    ['a job count the host did not give', chosen({ isLikelyPrinter: true, isRecommended: true, jobCount: null }), ''],
+    // the first of the list, taken when nothing looked like a label printer: nothing was cancelled
+    ['a queue that is no label printer', chosen({ category: 'system', isRecommended: true }), ''],
+    ['a serial port', chosen({ deviceType: 'serial', isLikelyPrinter: true, isRecommended: true }), ''],
+  ])('tells what the choice cancelled: %s', async (_case, record, note) => {
+    host.answer('auto_detect_printer', record);
+    const { store } = load();
+    await store.getState().autoDetectPrinter();
+    expect(store.getState().lastSuccessMessage).toBe(`⚡ Auto-connected to ${record.name}! Ready to print.${note}`);
+    expect(tellCancelledJobs(`Auto-detected ${record.name}`, record)).toBe(
+      `Auto-detected ${record.name}${note && '.'}${note}`,
+    );
+  });
+
   it('answers null with the host text on failure', async () => {
     host.fail('auto_detect_printer', 'No printer found. Please connect USB cable or turn on Bluetooth.');
     const { store } = load();
@@ -290,6 +324,32 @@ describe('connecting and probing', () => {
     const { store } = load();
     expect(await store.getState().addTcpPrinter('10.0.0.6', 9200, '  Shelf ')).toBe(false);
     expect(store.getState().connectedDevice).toMatchObject({ id: 'tcp-10.0.0.6-9200', name: 'Shelf' });
+  });
+
+  it.each([70000, 0, -2, 9100.5, 1e30, Number.NaN])(
+    'refuses the port %s: nothing is listed, kept or probed',
+    async (port) => {
+      const { store } = load();
+      expect(await store.getState().addTcpPrinter('10.0.0.6', port)).toBeNull();
+      expect([store.getState().discoveredDevices, store.getState().connectedDevice]).toEqual([[], null]);
+      expect(store.getState().lastError).toBe(
+        `"${port}" is not a port: a port is a whole number from 1 to 65535. The network printer was not added.`,
+      );
+      expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
+      expect(host.commands()).toEqual([]);
+    },
+  );
+
+  it('keeps a network printer and the parts of other stores in one write', async () => {
+    const { store, settings } = load();
+    const part = settings.getState().settingsChange({ networkPrinterIp: '10.0.0.6', networkPrinterPort: 9200 });
+    expect(await store.getState().addTcpPrinter('10.0.0.6', 9200, undefined, [part])).toBe(true);
+    expect(settings.getState()).toMatchObject({ networkPrinterIp: '10.0.0.6', networkPrinterPort: 9200 });
+    expect(JSON.parse(localStorage.getItem('zumeli_desktop_app_settings')!)).toMatchObject({
+      networkPrinterIp: '10.0.0.6',
+      networkPrinterPort: 9200,
+    });
+    expect(store.getState().connectedDevice?.id).toBe('tcp-10.0.0.6-9200');
   });
 
   it('keeps the probe answer, or a failure record, and clears the busy flag', async () => {

@@ -53,8 +53,10 @@ describe('readPrinterDevice: every member × missing, null, number, text, boolea
 
   it.each([
     [{ port: 70000 }, undefined],
-    [{ port: 9100.4 }, 9100],
+    [{ port: 9100.4 }, undefined],
     [{ port: -1 }, undefined],
+    [{ port: 0 }, undefined],
+    [{ port: 65535 }, 65535],
   ])('reads the port of %o as %s', (members, port) => {
     expect(readPrinterDevice({ ...KEPT, ...members })?.port).toBe(port);
   });

@@ -55,12 +55,15 @@ describe('readSettingsPatch: every setting × missing, null, number, text, boole
     expect(leftOut).toEqual({ setting: expected === left && poison !== 'missing' ? 1 : 0, label: 0, element: 0 });
   });
 
-  it.each([
+  it.each<[object, object]>([
     [{ networkPrinterIp: 42 }, { networkPrinterIp: '42' }],
     [
-      { networkPrinterPort: 9100.4, speed: 2.5, baudRate: 9600.5 },
-      { networkPrinterPort: 9100, speed: 3, baudRate: 9601 },
+      { speed: 2.5, baudRate: 9600.5 },
+      { speed: 3, baudRate: 9601 },
     ],
+    // a port the host could not read, or none a printer listens on, is left out
+    ...[70000, -2, 0, 9100.4, 1e30].map((port): [object, object] => [{ networkPrinterPort: port }, {}]),
+    [{ networkPrinterPort: 65535 }, { networkPrinterPort: 65535 }],
     [{ density: 0, speed: -1 }, { density: 1 }],
     [{ density: 15.4 }, { density: 15 }],
     [{ gridSize: 0 }, {}],

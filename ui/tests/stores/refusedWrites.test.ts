@@ -25,14 +25,17 @@ type Stores = ReturnType<typeof freshStores>;
 
 /** What every persisted store shows. */
 function shown({ settings, labels, history, printer }: Stores) {
-  const { density, paperWidth } = settings.getState();
-  const { connectedDevice, baudRate } = printer.getState();
+  const { density, paperWidth, networkPrinterIp, baudRate: baudRateSetting } = settings.getState();
+  const { connectedDevice, discoveredDevices, baudRate } = printer.getState();
   return {
     density,
     paperWidth,
+    networkPrinterIp,
+    baudRateSetting,
     labels: labels.getState().savedLabels,
     jobs: history.getState().jobs,
     connectedDevice,
+    discoveredDevices,
     baudRate,
   };
 }
@@ -92,13 +95,28 @@ describe('a write that storage refuses', () => {
       'The printer "New Printer" was not connected, as the choice could not be saved',
     ],
     ['a baud rate', (s) => s.printer.getState().setBaudRate(115200), 'The baud rate 115200 was not saved'],
+    [
+      'a baud rate with its setting',
+      (s) => s.printer.getState().setBaudRate(115200, [s.settings.getState().settingsChange({ baudRate: 115200 })]),
+      'The baud rate 115200 was not saved',
+    ],
+    [
+      'a network printer with its address',
+      (s) =>
+        s.printer
+          .getState()
+          .addTcpPrinter('10.0.0.8', 9100, undefined, [
+            s.settings.getState().settingsChange({ networkPrinterIp: '10.0.0.8', networkPrinterPort: 9100 }),
+          ]),
+      'The network printer 10.0.0.8:9100 was not added, as it could not be saved',
+    ],
     ['a disconnection', (s) => s.printer.getState().disconnect(), 'The printer was not disconnected'],
-  ])('%s is not kept, nothing changes, and the user is told', (_case, act, notKept) => {
+  ])('%s is not kept, nothing changes, and the user is told', async (_case, act, notKept) => {
     const stores = freshStores();
     const before = shown(stores);
     refuseStorageWrites();
 
-    expect(act(stores)).toBeFalsy();
+    expect(await act(stores)).toBeFalsy();
     expect(shown(stores)).toEqual(before);
     expect(storedTexts()).toEqual(STORED);
     expect(useStorageNoticesStore.getState().notice?.text).toBe(`${notKept}: ${FULL}`);
