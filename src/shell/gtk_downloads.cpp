@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,15 +23,24 @@ std::filesystem::path download_folder() {
   return downloads != nullptr ? downloads : g_get_home_dir();
 }
 
+// The longest file name, in bytes, that `folder`'s file system takes.
+std::size_t longest_file_name(const std::filesystem::path& folder) {
+  constexpr long kCommonLongest = 255;
+  const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return static_cast<std::size_t>(longest > 0 ? longest : kCommonLongest);
+}
+
 gboolean choose_destination(WebKitDownload* download, gchar* suggested) {
   const std::filesystem::path folder = download_folder();
   std::error_code ignored;  // a folder that cannot be made fails the save, which names the cause
   std::filesystem::create_directories(folder, ignored);
   const std::filesystem::path target = free_download_path(
-      folder, suggested != nullptr ? suggested : "", [](const std::filesystem::path& path) {
+      folder, suggested != nullptr ? suggested : "",
+      [](const std::filesystem::path& path) {
         std::error_code error;
         return std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
-      });
+      },
+      longest_file_name(folder));
   const OwnedText destination(g_filename_to_uri(target.c_str(), nullptr, nullptr));
   webkit_download_set_destination(download, destination.get());
   return TRUE;

@@ -10,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { makeUserFolders, startApp } from './app.mjs';
+import { waitFor } from './webdriver.mjs';
 
 const LIBRARY_LABEL = 'Zumeli Brand Product Tag';
 const FILLER = 'filler';
@@ -93,7 +94,7 @@ const EXPORTS = [
       await app.clickElement(await first(app, `article[aria-label="${LIBRARY_LABEL}"] button[title="Export JSON"]`));
     },
     fileName: () => 'zumeli-brand-product-tag-label.json',
-    success: `Exported "${LIBRARY_LABEL}"`,
+    success: `Exported "${LIBRARY_LABEL}" as "zumeli-brand-product-tag-label.json"`,
   },
 ];
 
@@ -144,5 +145,90 @@ describe('downloads', () => {
       const offered = await app.value('return Promise.all(window.e2eOffers);');
       assert.deepEqual(offered, [saved], `${entry.what}: the file differs from what the page offered`);
     }
+  });
+});
+
+// A library label's export tells the file the host wrote, which is not always
+// the name offered: a taken name is numbered, folders are dropped and a name
+// longer than the folder takes is cut. A name typed with a lone surrogate is
+// kept, and exported, with U+FFFD in its place.
+describe('export names', () => {
+  const folders = makeUserFolders();
+  const downloads = folders.downloadDir;
+  const longestName = Number(execFileSync('getconf', ['NAME_MAX', downloads], { encoding: 'utf8' }));
+  let app;
+
+  before(async () => {
+    app = await startApp({ folders });
+  });
+
+  after(async () => {
+    await app?.stop();
+  });
+
+  /** Exports the library card `name` and gives the file named in the message once it is there. */
+  async function exportFromLibrary(name) {
+    await app.session.execute(RECORD_OFFERS);
+    const messages = await app.recordMessages();
+    await app.clickElement(await first(app, `article[aria-label="${name}"] button[title="Export JSON"]`));
+    const prefix = `Exported "${name}" as "`;
+    const told = () => messages.shown().then((shown) => shown.find((text) => text.startsWith(prefix)));
+    const message = await waitFor(told, 600, 100);
+    assert.ok(message, `the export of ${name.slice(0, 20)} was never told; shown: ${await messages.shown()}`);
+    return message.slice(prefix.length, -1);
+  }
+
+  test('a name typed with a lone surrogate is stored and exported with U+FFFD', async () => {
+    await openScreen(app, 'Label Designer');
+    await app.clickText('Save', { tag: 'button' });
+    // WebDriver's typing drops a lone surrogate; the page's own editing
+    // command puts it in place of the suggested name, as a paste does.
+    await app.waitForText('Save Label to Library', { tag: 'h2' });
+    await app.value(
+      `const field = [...document.querySelectorAll('label')].find((label) => label.textContent === 'Label Name *').control;
+       field.select();
+       document.execCommand('insertText', false, 'Name' + String.fromCharCode(0xd800) + 'X');`,
+    );
+    const saved = await app.recordMessages();
+    await app.clickText('Save Label', { tag: 'button' });
+    await saved.waitFor('Saved "Name\uFFFDX" to Library!');
+    const stored = await app.value('return localStorage.getItem("zumeli_saved_custom_labels");');
+    assert.equal(JSON.parse(stored)[0].name, 'Name\uFFFDX');
+    assert.doesNotMatch(stored, /\\ud[89a-f]/i, 'the stored library holds an escaped surrogate');
+
+    await openScreen(app, 'Templates & Library', 'Template & Label Library');
+    const written = await exportFromLibrary('Name\uFFFDX');
+    assert.equal(written, 'name\uFFFDx-label.json');
+    const text = fs.readFileSync(path.join(downloads, written), 'utf8');
+    assert.equal(JSON.parse(text).name, 'Name\uFFFDX');
+    assert.doesNotMatch(text, /\\ud[89a-f]/i, 'the exported file holds an escaped surrogate');
+  });
+
+  test('each export says the name of the file written: numbered when taken, without folders, cut to fit', async () => {
+    // Two bytes a character: a name of 200 is 400 bytes, more than a folder takes.
+    const long = '\u00DC'.repeat(200);
+    const fitting = (number) => {
+      const ending = `-label${number}.json`;
+      return '\u00FC'.repeat(Math.floor((longestName - Buffer.byteLength(ending)) / 2)) + ending;
+    };
+    await app.value(
+      `const labels = h.savedLabelsStore.getState();
+       for (const name of arguments[0]) labels.saveLabel({ name, category: 'other', size: h.sizePresets[0], elements: [] });`,
+      [['Same', '../../x', long]],
+    );
+    await openScreen(app, 'Templates & Library', 'Template & Label Library');
+    const cases = [
+      ['Same', 'same-label.json'],
+      ['Same', 'same-label (1).json'],
+      ['../../x', 'x-label.json'],
+      [long, fitting('')],
+      [long, fitting(' (1)')],
+    ];
+    for (const [name, fileName] of cases) {
+      assert.equal(await exportFromLibrary(name), fileName, `the export of ${name.slice(0, 20)}`);
+      const offered = await app.value('return Promise.all(window.e2eOffers);');
+      assert.deepEqual([fs.readFileSync(path.join(downloads, fileName), 'utf8')], offered, fileName);
+    }
+    assert.ok(fitting('').length < long.length && Buffer.byteLength(fitting(' (1)')) <= longestName);
   });
 });

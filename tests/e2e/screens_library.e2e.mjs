@@ -184,7 +184,7 @@ describe('history, library and settings journey', () => {
 
     const exported = await app.recordMessages();
     await app.clickElement(await inCard(app, LABEL_NAME, 'button[title="Export JSON"]'));
-    await exported.waitFor(`Exported "${LABEL_NAME}"`);
+    await exported.waitFor(`Exported "${LABEL_NAME}" as "basil-crate-tag-label.json"`);
     const { text } = await app.downloadedJson('basil-crate-tag-label.json');
     // the page's own text of the record: scripts' answers do not keep member order
     const record = await app.value(

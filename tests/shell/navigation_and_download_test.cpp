@@ -57,6 +57,9 @@ TEST(Navigation, KeepsTheWindowOnTheApplicationsOwnPages) {
   }
 }
 
+// The longest name most Linux file systems take, in bytes.
+constexpr std::size_t kLongest = 255;
+
 TEST(DownloadName, TakesTheSuggestedNameOrTheFirstFreeNumberedOne) {
   const std::filesystem::path folder = "/home/u/Downloads";
   struct Case {
@@ -77,12 +80,53 @@ TEST(DownloadName, TakesTheSuggestedNameOrTheFirstFreeNumberedOne) {
   };
   for (const Case& c : cases) {
     const auto path = shell::free_download_path(
-        folder, c.suggested, [&](const std::filesystem::path& p) { return c.taken.contains(p.filename().string()); });
+        folder, c.suggested, [&](const std::filesystem::path& p) { return c.taken.contains(p.filename().string()); },
+        kLongest);
     EXPECT_EQ(path, folder / c.chosen) << c.suggested;
   }
   // Every numbered name taken: the search ends, and the save refuses to overwrite.
-  const auto last = shell::free_download_path(folder, "x.json", [](const std::filesystem::path&) { return true; });
+  const auto last = shell::free_download_path(
+      folder, "x.json", [](const std::filesystem::path&) { return true; }, kLongest);
   EXPECT_EQ(last, folder / "x (9999).json");
+}
+
+// A name the folder cannot take is cut to whole characters in its first part,
+// keeping its kind and its number; each number is fitted anew.
+TEST(DownloadName, CutsANameTooLongForTheFolderInItsFirstPart) {
+  const std::filesystem::path folder = "/home/u/Downloads";
+  const auto times = [](int count, std::string_view text) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += text;
+    return repeated;
+  };
+  const std::string euro = "\u20AC";  // three bytes
+  struct Case {
+    std::string suggested;
+    std::set<std::string> taken;
+    std::size_t longest;
+    std::string chosen;
+  };
+  const Case cases[] = {
+      {times(244, "a") + "-label.json", {}, kLongest, times(244, "a") + "-label.json"},  // 255 bytes: it fits
+      {times(300, "a") + "-label.json", {}, kLongest, times(244, "a") + "-label.json"},
+      {times(300, "a") + "-label.json",
+       {times(244, "a") + "-label.json"},
+       kLongest,
+       times(240, "a") + "-label (1).json"},
+      // 244 bytes of room hold 81 whole characters of three bytes, and one byte is left over.
+      {times(100, euro) + "-label.json", {}, kLongest, times(81, euro) + "-label.json"},
+      {"ab" + times(3, euro) + "-label.json", {}, 20, "ab" + times(2, euro) + "-label.json"},
+      {times(300, "z") + ".json", {}, kLongest, times(250, "z") + ".json"},  // no "-" part: the extension stays
+      {"-" + times(300, "z") + ".json", {}, kLongest, "-" + times(249, "z") + ".json"},
+      {"a." + times(300, "e"), {}, 100, "a." + times(98, "e")},  // an extension the limit cannot hold
+  };
+  for (const Case& c : cases) {
+    const auto chosen = shell::free_download_path(
+        folder, c.suggested, [&](const std::filesystem::path& p) { return c.taken.contains(p.filename().string()); },
+        c.longest);
+    EXPECT_EQ(chosen, folder / c.chosen) << c.suggested;
+    EXPECT_LE(chosen.filename().string().size(), c.longest) << c.suggested;
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ import { SavedLabelCard } from './SavedLabelCard';
 import { ScreenHeader } from './ScreenHeader';
 import { ScreenPage } from './ScreenPage';
 import { SearchBox } from './SearchBox';
-import { filterSavedLabels, savedLabelFileName } from './libraryFiles';
+import { exportedNotice, filterSavedLabels, savedLabelFileName } from './libraryFiles';
 import { useOpenInDesigner } from './useOpenInDesigner';
 import { useTimedMessage } from './useTimedMessage';
 import styles from './TemplatesPage.module.css';
@@ -56,13 +56,13 @@ export function TemplatesPage() {
 
   const exportLabel = useCallback(
     async (label: SavedLabel) => {
-      const saved = await offerJsonFile(
+      const written = await offerJsonFile(
         savedLabelFileName(label.name),
         JSON.stringify(label, null, 2),
         isDesktopHost(),
         useStorageNoticesStore.getState().report,
       );
-      if (saved) showMessage(`Exported "${label.name}"`);
+      if (written) showMessage(exportedNotice(label.name, written));
     },
     [showMessage],
   );

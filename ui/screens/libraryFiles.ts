@@ -5,6 +5,11 @@ export function savedLabelFileName(name: string): string {
   return `${name.toLowerCase().replace(/\s+/g, '-')}-label.json`;
 }
 
+/** What the library says of an export: the label, and the file written, which need not bear the name offered. */
+export function exportedNotice(labelName: string, writtenFileName: string): string {
+  return `Exported "${labelName}" as "${writtenFileName}"`;
+}
+
 /** The saved labels a search lists: by name, description or size name; blanks around the text ignored. */
 export function filterSavedLabels(labels: readonly SavedLabel[], search: string): SavedLabel[] {
   const query = search.trim().toLowerCase();

@@ -8,7 +8,7 @@ export const DOWNLOAD_EVENT = 'zumeli-download';
 interface HostDownloadDetail {
   /** the object URL the page offered */
   address: string;
-  /** the name the host saved it under (a free numbered one when the offered name was taken) */
+  /** the name the host saved it under: the offered one without folders, numbered when taken, cut when too long */
   fileName: string;
   folder: string;
   saved: boolean;
@@ -62,16 +62,19 @@ export function unsavedDownloadMessage(outcome: Extract<DownloadOutcome, { saved
 }
 
 /**
- * Offers the file as downloadJsonFile does and answers whether it was saved;
- * a download that left no file is handed to `reportUnsaved` in the user's words.
+ * Offers the file as downloadJsonFile does and answers the name it was saved
+ * under, which need not be the one offered (the host numbers a taken name,
+ * drops folders and cuts a name too long), or null when it left no file; such
+ * a download is handed to `reportUnsaved` in the user's words.
  */
 export async function offerJsonFile(
   fileName: string,
   text: string,
   hostReports: boolean,
   reportUnsaved: (message: string) => void,
-): Promise<boolean> {
+): Promise<string | null> {
   const outcome = await downloadJsonFile(fileName, text, hostReports);
-  if (!outcome.saved) reportUnsaved(unsavedDownloadMessage(outcome));
-  return outcome.saved;
+  if (outcome.saved) return outcome.fileName;
+  reportUnsaved(unsavedDownloadMessage(outcome));
+  return null;
 }

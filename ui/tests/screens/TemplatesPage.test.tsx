@@ -5,6 +5,7 @@ import { LABEL_TEMPLATES } from '../../model/labelTemplates';
 import type { SavedLabel } from '../../model/labelTypes';
 import { LIBRARY_MESSAGE_MS, TemplatesPage } from '../../screens/TemplatesPage';
 import { catchDownloads } from '../support/downloads';
+import { installFakeHost, removeFakeHost, settle } from '../support/fakeHost';
 import { renderScreen } from './screenUnderTest';
 import { freshPageStores, type PageStores } from '../support/freshStores';
 
@@ -205,8 +206,40 @@ describe('TemplatesPage: saved-label actions', () => {
     expect(downloads[0].linkWasConnected).toBe(true);
     expect(downloads[0].blob.type).toBe('application/json');
     expect(await downloads[0].blob.text()).toBe(JSON.stringify(label, null, 2));
-    expect(status()).toBe(`Exported "${name}"`);
+    expect(status()).toBe(`Exported "${name}" as "${fileName}"`);
     expect(document.querySelector('a[download]')).toBeNull();
+  });
+
+  it('names the file the desktop host wrote, which need not be the one offered', async () => {
+    installFakeHost();
+    try {
+      await start([saved('1', 'Same'), saved('2', '../../x')]);
+      // The host's own naming: folders dropped, a taken name numbered.
+      const written = new Set<string>();
+      catchDownloads({
+        writtenAs(offered) {
+          const plain = offered.slice(offered.lastIndexOf('/') + 1);
+          const name = written.has(plain) ? plain.replace('-label.json', '-label (1).json') : plain;
+          written.add(name);
+          return name;
+        },
+      });
+      const user = userEvent.setup();
+      const exportOf = (name: string) => within(card(name)).getByTitle('Export JSON');
+      const shown: (string | null)[] = [];
+      for (const name of ['Same', 'Same', '../../x']) {
+        await user.click(exportOf(name));
+        await act(settle);
+        shown.push(status());
+      }
+      expect(shown).toEqual([
+        'Exported "Same" as "same-label.json"',
+        'Exported "Same" as "same-label (1).json"',
+        'Exported "../../x" as "x-label.json"',
+      ]);
+    } finally {
+      removeFakeHost();
+    }
   });
 
   it('duplicates a label to the top under the name with " (Copy)"', async () => {

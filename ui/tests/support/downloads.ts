@@ -11,9 +11,10 @@ export interface CaughtDownload {
 /**
  * Catches each download started through a temporary link to an object URL: its
  * file name and its contents. With a stand-in host installed, it then answers
- * as the desktop host does once the file is whole.
+ * as the desktop host does once the file is whole, naming the file it wrote
+ * `writtenAs` the offered name (the offered name itself unless told).
  */
-export function catchDownloads() {
+export function catchDownloads({ writtenAs = (offered: string) => offered } = {}) {
   const blobs = new Map<string, Blob>();
   const downloads: CaughtDownload[] = [];
   let next = 0;
@@ -32,7 +33,7 @@ export function catchDownloads() {
     if (!window.__ZUMELI__) return;
     const detail = {
       address: this.getAttribute('href'),
-      fileName: this.download,
+      fileName: writtenAs(this.download),
       folder: '/home/u/Downloads',
       saved: true,
     };
