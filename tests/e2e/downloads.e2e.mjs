@@ -189,6 +189,7 @@ describe('export names', () => {
        field.select();
        document.execCommand('insertText', false, 'Name' + String.fromCharCode(0xd800) + 'X');`,
     );
+    if (process.env.ZUMELI_SHOTS_DIR) await app.screenshots(process.env.ZUMELI_SHOTS_DIR, 'save-lone-surrogate');
     const saved = await app.recordMessages();
     await app.clickText('Save Label', { tag: 'button' });
     await saved.waitFor('Saved "Name\uFFFDX" to Library!');
@@ -226,6 +227,9 @@ describe('export names', () => {
     ];
     for (const [name, fileName] of cases) {
       assert.equal(await exportFromLibrary(name), fileName, `the export of ${name.slice(0, 20)}`);
+      const shots = process.env.ZUMELI_SHOTS_DIR;
+      if (shots && name === long)
+        await app.screenshots(shots, `exported-long-name${fileName.includes('(1)') ? '-1' : ''}`);
       const offered = await app.value('return Promise.all(window.e2eOffers);');
       assert.deepEqual([fs.readFileSync(path.join(downloads, fileName), 'utf8')], offered, fileName);
     }
