@@ -1,6 +1,6 @@
 // Arbitrary bytes as a request body and as a script message: the bridge's
-// quick reading of byte arrays must refuse what the whole parser refuses and,
-// with its bytes turned back into arrays, give the very value that parser gives.
+// reading must refuse what the whole parser refuses and, with its bytes turned
+// back into arrays, give the very value that parser gives, type for type.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,22 +8,43 @@
 #include <string_view>
 
 #include "shell/command_arguments.h"
+#include "support/strict_json.h"
 
 namespace {
 
 using nlohmann::json;
 using zumeli::shell::BoundedJson;
 
-void expect_same(BoundedJson quick, const BoundedJson& whole, bool restore_payload) {
-  if (quick.value.is_discarded() != whole.value.is_discarded() || quick.too_deep != whole.too_deep) std::abort();
+// A text nested too deeply is refused either way; of its value only the
+// top-level texts are read (a message's key, command and callbacks).
+bool same_top_level_texts(const json& a, const json& b) {
+  if (a.is_object() != b.is_object()) return false;
+  if (!a.is_object()) return true;
+  const auto texts_of_a_in_b = [](const json& from, const json& in) {
+    for (auto member = from.begin(); member != from.end(); ++member) {
+      if (!member->is_string()) continue;
+      const auto found = in.find(member.key());
+      if (found == in.end() || *found != *member) return false;
+    }
+    return true;
+  };
+  return texts_of_a_in_b(a, b) && texts_of_a_in_b(b, a);
+}
+
+void expect_same(BoundedJson read, const BoundedJson& whole, bool in_message) {
+  if (read.value.is_discarded() != whole.value.is_discarded() || read.too_deep != whole.too_deep) std::abort();
   if (whole.value.is_discarded()) return;
-  zumeli::shell::restore_byte_arrays(quick.value);
-  if (restore_payload && quick.value.is_object()) {
-    if (auto payload = quick.value.find("payload"); payload != quick.value.end()) {
+  if (whole.too_deep) {
+    if (!same_top_level_texts(read.value, whole.value)) std::abort();
+    return;
+  }
+  zumeli::shell::restore_byte_arrays(read.value);
+  if (in_message && read.value.is_object()) {
+    if (auto payload = read.value.find("payload"); payload != read.value.end()) {
       zumeli::shell::restore_byte_arrays(*payload);
     }
   }
-  if (quick.value != whole.value) std::abort();
+  if (!zumeli::test::strictly_equal(read.value, whole.value)) std::abort();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fuzzes for SECONDS (default 60) in build-fuzz/, shared by two targets: the
 # command argument readers, and the bridge's reading of byte arrays against the
-# whole JSON parser.
+# whole JSON parser. Both take the JSON dictionary fuzz/json.dict.
 # Exits non-zero when the fuzzer finds a crash, a leak or undefined behaviour;
 # the failing input is then left in build-fuzz/fuzz-artifacts/.
 set -euo pipefail
@@ -23,6 +23,6 @@ cmake --build "$build" --target commands_fuzzer byte_arguments_fuzzer -j "${JOBS
 mkdir -p "$build/fuzz-artifacts"
 for target in commands_fuzzer byte_arguments_fuzzer; do
   mkdir -p "$build/fuzz-corpus/$target"
-  "$build/fuzz/$target" -max_total_time="$((seconds / 2))" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/$target" -max_total_time="$((seconds / 2))" -timeout=10 -rss_limit_mb=2048 -dict=fuzz/json.dict \
     -artifact_prefix="$build/fuzz-artifacts/$target-" "$build/fuzz-corpus/$target" fuzz/corpus
 done

@@ -2,14 +2,26 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace zumeli::shell {
 namespace {
 
 using nlohmann::json;
+using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kNoEnd = std::string_view::npos;
+
+// Where byte arrays are read as bytes: the arrays that are member values of
+// objects fewer than `depth` levels deep are cut out of the text; those of the
+// top-level object, and of its member named `nested` (when there is a name),
+// stay bytes, and the others become arrays of numbers again.
+struct BytePlaces {
+  std::size_t depth;
+  std::string_view nested;
+};
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
@@ -18,7 +30,7 @@ std::size_t skip_blanks(std::string_view text, std::size_t at) {
   return at;
 }
 
-// Just past the string that opens at `at`; its content is checked later by the parser.
+// Just past the string that opens at `at`; its content is the parser's to check.
 std::size_t end_of_string(std::string_view text, std::size_t at) {
   for (std::size_t i = at + 1; i < text.size(); ++i) {
     if (text[i] == '\\') {
@@ -30,33 +42,10 @@ std::size_t end_of_string(std::string_view text, std::size_t at) {
   return kNoEnd;
 }
 
-// Where the member value that starts at `at` ends: at the comma or closing
-// brace of the object around it. Only brackets and strings are looked at; the
-// parser checks the value itself.
-std::size_t end_of_value(std::string_view text, std::size_t at) {
-  std::size_t depth = 0;
-  for (std::size_t i = at; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '"') {
-      i = end_of_string(text, i);
-      if (i == kNoEnd) return kNoEnd;
-      --i;
-    } else if (c == '[' || c == '{') {
-      ++depth;
-    } else if (c == ']' || c == '}') {
-      if (depth == 0) return i;
-      --depth;
-    } else if (c == ',' && depth == 0) {
-      return i;
-    }
-  }
-  return kNoEnd;
-}
-
 // The array of whole numbers 0 to 255 that opens at `at`, and the place just
 // past it; nothing when it holds anything else, which the parser then reads.
-std::optional<std::vector<std::uint8_t>> read_byte_array(std::string_view text, std::size_t& at) {
-  std::vector<std::uint8_t> bytes;
+std::optional<Bytes> read_byte_array(std::string_view text, std::size_t& at, const std::stop_token& stop) {
+  Bytes bytes;
   std::size_t i = skip_blanks(text, at + 1);
   if (i < text.size() && text[i] == ']') {
     at = i + 1;
@@ -79,6 +68,7 @@ std::optional<std::vector<std::uint8_t>> read_byte_array(std::string_view text, 
       if (value > 255) return std::nullopt;
     }
     bytes.push_back(static_cast<std::uint8_t>(value));
+    if (bytes.size() % (std::size_t{1} << 16) == 0 && stop.stop_requested()) return std::nullopt;
     i = skip_blanks(text, i);
     if (i >= text.size()) return std::nullopt;
     if (text[i] == ']') {
@@ -90,78 +80,186 @@ std::optional<std::vector<std::uint8_t>> read_byte_array(std::string_view text, 
   }
 }
 
-// The object member by member, as parse_bounded_json(text, limit) would read
-// it, or nothing when the text is anything but a valid object within that
-// bound: the whole parser then decides how to refuse it, so every refusal
-// reads as before. The object under `arguments_member`, when there is one, is
-// read the same way.
-std::optional<json> read_members(std::string_view text, std::size_t limit, std::string_view arguments_member = {}) {
-  // The parser takes a NUL byte for the end of its input, which a reading in
-  // pieces would not: such a text is left to the parser whole.
-  if (text.find('\0') != kNoEnd) return std::nullopt;
-  std::size_t i = skip_blanks(text, 0);
-  if (i >= text.size() || text[i] != '{') return std::nullopt;
-  json members = json::object();
-  i = skip_blanks(text, i + 1);
-  if (i < text.size() && text[i] == '}') {
-    ++i;
-  } else {
-    for (;;) {
-      if (i >= text.size() || text[i] != '"') return std::nullopt;
-      const std::size_t key_end = end_of_string(text, i);
-      if (key_end == kNoEnd) return std::nullopt;
-      json key = json::parse(text.substr(i, key_end - i), nullptr, false);
-      if (!key.is_string()) return std::nullopt;
-      i = skip_blanks(text, key_end);
-      if (i >= text.size() || text[i] != ':') return std::nullopt;
-      i = skip_blanks(text, i + 1);
-      json& member = members[key.get_ref<const std::string&>()];  // a repeated member keeps its last value
-      std::optional<std::vector<std::uint8_t>> bytes;
-      if (i < text.size() && text[i] == '[') bytes = read_byte_array(text, i);
-      if (bytes) {
-        member = json::binary(std::move(*bytes));
-      } else {
-        const std::size_t value_end = end_of_value(text, i);
-        if (value_end == kNoEnd) return std::nullopt;
-        const std::string_view value_text = text.substr(i, value_end - i);
-        // One level down from the object, so the bound falls where it falls for the whole text.
-        if (!arguments_member.empty() && key == arguments_member && text[i] == '{') {
-          std::optional<json> arguments = read_members(value_text, limit - 1);
-          if (!arguments) return std::nullopt;
-          member = std::move(*arguments);
-        } else {
-          BoundedJson value = parse_bounded_json(value_text, limit - 1);
-          if (value.too_deep || value.value.is_discarded()) return std::nullopt;
-          member = std::move(value.value);
-        }
-        i = value_end;
+struct CutText {
+  std::string skeleton;       // the text with the arrays cut down to "[]"; unused when none was
+  std::vector<Bytes> arrays;  // in the order of the text
+};
+
+// Cuts out every byte array in `places`. Only strings and brackets are
+// followed: over any stretch that the parser reads without a fault this is
+// the parser's own view of the text, so each cut is an array the parser would
+// have read there, and a fault before a cut stays the same fault.
+CutText cut_byte_arrays(std::string_view text, const BytePlaces& places, const std::stop_token& stop) {
+  CutText cut;
+  std::vector<char> open;  // the brackets still open
+  char last = 0;           // the last character outside strings and blanks
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (is_blank(c)) continue;
+    // The parser takes a NUL byte for the end of its text: nothing after it is read.
+    if (c == '\0') break;
+    if (c == '"') {
+      const std::size_t end = end_of_string(text, i);
+      if (end == kNoEnd) break;
+      i = end - 1;
+    } else if (c == '[' && last == ':' && !open.empty() && open.back() == '{' && open.size() <= places.depth) {
+      std::size_t after = i;
+      if (std::optional<Bytes> bytes = read_byte_array(text, after, stop)) {
+        cut.skeleton.append(text.substr(copied, i - copied)).append("[]");
+        cut.arrays.push_back(std::move(*bytes));
+        copied = after;
+        i = after - 1;
+        last = ']';
+        continue;
       }
-      i = skip_blanks(text, i);
-      if (i >= text.size()) return std::nullopt;
-      if (text[i] == '}') {
-        ++i;
-        break;
-      }
-      if (text[i] != ',') return std::nullopt;
-      i = skip_blanks(text, i + 1);
+      open.push_back(c);
+    } else if (c == '[' || c == '{') {
+      open.push_back(c);
+    } else if ((c == ']' || c == '}') && !open.empty()) {
+      open.pop_back();
     }
+    last = c;
   }
-  if (skip_blanks(text, i) != text.size()) return std::nullopt;
-  return members;
+  if (!cut.arrays.empty()) cut.skeleton.append(text.substr(copied));
+  return cut;
+}
+
+// Builds the value from the parser's events as the library's own tree builder
+// does, with parse_bounded_json's bound on nesting; the arrays cut out of the
+// text come back in their places, as bytes or as numbers.
+class TreeBuilder {
+ public:
+  TreeBuilder(const BytePlaces& places, std::size_t limit, std::vector<Bytes> arrays, std::stop_token stop)
+      : places_(places), limit_(limit), arrays_(std::move(arrays)), stop_(std::move(stop)) {}
+
+  bool null() { return add(nullptr); }
+  bool boolean(bool value) { return add(value); }
+  bool number_integer(json::number_integer_t value) { return add(value); }
+  bool number_unsigned(json::number_unsigned_t value) { return add(value); }
+  bool number_float(json::number_float_t value, const std::string&) { return add(value); }
+  bool string(std::string& value) { return add(std::move(value)); }
+  bool binary(json::binary_t& value) { return add(std::move(value)); }
+  bool key(std::string& name) {
+    key_ = std::move(name);
+    return carry_on();
+  }
+  bool start_object(std::size_t) { return open(json::value_t::object); }
+  bool start_array(std::size_t) { return open(json::value_t::array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
+
+  BoundedJson result(bool parsed) {
+    // Every cut array has its place, or the cut and the parser saw different texts.
+    if (!parsed || next_array_ != arrays_.size()) return {json(json::value_t::discarded), too_deep_};
+    return {std::move(root_), too_deep_};
+  }
+
+ private:
+  struct Container {
+    json* value;
+    bool cut_here;    // an array where byte arrays were cut out: empty, it is the next one cut
+    bool bytes_stay;  // that array stays bytes; for an object, its member arrays do
+  };
+
+  bool carry_on() const { return !stop_.stop_requested(); }
+
+  json& place(json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return root_;
+    }
+    json& parent = *open_.back().value;
+    if (parent.is_array()) {
+      json::array_t& elements = parent.get_ref<json::array_t&>();
+      elements.push_back(std::move(value));
+      return elements.back();
+    }
+    json& member = parent.get_ref<json::object_t&>()[std::move(key_)];  // a repeated member keeps its last value
+    member = std::move(value);
+    return member;
+  }
+
+  template <class Value>
+  bool add(Value&& value) {
+    if (skipped_ == 0) place(json(std::forward<Value>(value)));
+    return carry_on();
+  }
+
+  bool open(json::value_t type) {
+    if (skipped_ > 0 || open_.size() >= limit_) {
+      too_deep_ = true;
+      ++skipped_;  // so deep a container is left out, and all inside it
+      return carry_on();
+    }
+    const std::size_t depth = open_.size();
+    const Container* parent = open_.empty() ? nullptr : &open_.back();
+    const bool in_object = parent != nullptr && parent->value->is_object();
+    Container container{nullptr, false, false};
+    if (type == json::value_t::array) {
+      container.cut_here = in_object && depth <= places_.depth;
+      container.bytes_stay = container.cut_here && parent->bytes_stay;
+    } else {
+      container.bytes_stay = depth == 0 || (depth == 1 && in_object && parent->bytes_stay && !places_.nested.empty() &&
+                                            key_ == places_.nested);
+    }
+    container.value = &place(json(type));
+    open_.push_back(container);
+    return carry_on();
+  }
+
+  bool close() {
+    if (skipped_ > 0) {
+      --skipped_;
+      return carry_on();
+    }
+    const Container closing = open_.back();
+    open_.pop_back();
+    if (closing.cut_here && closing.value->empty()) {
+      if (next_array_ == arrays_.size()) return false;
+      Bytes& bytes = arrays_[next_array_++];
+      if (closing.bytes_stay) {
+        *closing.value = json::binary(std::move(bytes));
+      } else {
+        json::array_t& numbers = closing.value->get_ref<json::array_t&>();
+        numbers.reserve(bytes.size());
+        for (const std::uint8_t byte : bytes) numbers.emplace_back(json::number_unsigned_t{byte});
+        Bytes().swap(bytes);
+      }
+    }
+    return carry_on();
+  }
+
+  BytePlaces places_;
+  std::size_t limit_;
+  std::vector<Bytes> arrays_;
+  std::size_t next_array_ = 0;
+  std::stop_token stop_;
+  json root_;
+  std::vector<Container> open_;
+  std::string key_;
+  std::size_t skipped_ = 0;  // containers open inside one left out for its depth
+  bool too_deep_ = false;
+};
+
+BoundedJson read_json(std::string_view text, const BytePlaces& places, std::size_t limit, std::stop_token stop) {
+  CutText cut = cut_byte_arrays(text, places, stop);
+  const std::string_view parsed_text = cut.arrays.empty() ? text : std::string_view(cut.skeleton);
+  TreeBuilder builder(places, limit, std::move(cut.arrays), std::move(stop));
+  const bool parsed = json::sax_parse(parsed_text, &builder);
+  return builder.result(parsed);
 }
 
 }  // namespace
 
-BoundedJson parse_command_arguments(std::string_view text) {
-  if (std::optional<json> members = read_members(text, kMostJsonNesting)) return {std::move(*members), false};
-  return parse_bounded_json(text);
+BoundedJson parse_command_arguments(std::string_view text, std::stop_token stop) {
+  return read_json(text, {1, {}}, kMostJsonNesting, std::move(stop));
 }
 
-BoundedJson parse_script_message(std::string_view message) {
+BoundedJson parse_script_message(std::string_view message, std::stop_token stop) {
   // The arguments sit one level inside the message.
-  constexpr std::size_t kLimit = kMostJsonNesting + 1;
-  if (std::optional<json> members = read_members(message, kLimit, "payload")) return {std::move(*members), false};
-  return parse_bounded_json(message, kLimit);
+  return read_json(message, {2, "payload"}, kMostJsonNesting + 1, std::move(stop));
 }
 
 void restore_byte_arrays(json& arguments) {

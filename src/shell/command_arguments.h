@@ -4,8 +4,14 @@
 // sent it. The page's byte arrays travel as arrays of numbers, and a print
 // job can hold millions of them: a member of the arguments object whose value
 // is such an array is read straight into a JSON binary value, with no JSON
-// value per byte. Everything else is read as parse_bounded_json reads it.
+// value per byte.
+//
+// One parser reads every text: the JSON library's own, fed the text with each
+// such array cut down to "[]". Only the inside of those arrays (digits, commas
+// and blanks) is read by hand, so the text is accepted or refused, and every
+// other value read, exactly as parse_bounded_json reads it.
 
+#include <stop_token>
 #include <string_view>
 
 #include "shell/json_nesting.h"
@@ -15,15 +21,16 @@ namespace zumeli::shell {
 // Like parse_bounded_json(text), except that a member of the top-level object
 // whose value is an array of whole numbers 0 to 255 (written without sign,
 // fraction or exponent) comes out as a binary value holding those bytes. An
-// array with any other element stays an array.
-BoundedJson parse_command_arguments(std::string_view text);
+// array with any other element stays an array. Once `stop` is asked, the
+// reading gives up and its value is discarded.
+BoundedJson parse_command_arguments(std::string_view text, std::stop_token stop = {});
 
 // The script message that carries a request ({"cmd", "callback", "error",
 // "key", "payload"[, "bytes"]}), read as parse_bounded_json(message,
 // kMostJsonNesting + 1) reads it, except that the byte arrays among its
 // members (a byte body as "payload") and among the members of a "payload"
 // object come out as binary values.
-BoundedJson parse_script_message(std::string_view message);
+BoundedJson parse_script_message(std::string_view message, std::stop_token stop = {});
 
 // Turns the binary values of `arguments`, and of its members, back into the
 // arrays of numbers the page sent, for a reader that takes no bytes.
