@@ -5,7 +5,7 @@
 // printing each say what was not kept and claim nothing, and once there is
 // room again a restart shows everything stored before. A start on a full or
 // read-only data folder says so in a window of its own and ends with a
-// failure status.
+// failure status. The journey also prints what asking the disk costs.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
@@ -257,5 +257,27 @@ describe('a start on a data folder that takes nothing', () => {
         disk.remove();
       }
     });
+  }
+});
+
+// What asking the disk adds to every kept change, through the real window with
+// the data folder on the machine's own disk: a figure, not a limit.
+test('asking the disk before a change is kept takes', async () => {
+  const app = await startApp();
+  try {
+    const [small, large] = await app.value(`
+      const median = (characters) => {
+        const times = [];
+        for (let i = 0; i < 21; i += 1) {
+          const start = performance.now();
+          window.__ZUMELI__.storageRoom(characters);
+          times.push(performance.now() - start);
+        }
+        return times.sort((a, b) => a - b)[10];
+      };
+      return [median(400), median(1_000_000)];`);
+    console.log(`asking the disk: ${small} ms for 400 characters, ${large} ms for 1,000,000 (medians of 21)`);
+  } finally {
+    await app.stop();
   }
 });
