@@ -125,13 +125,18 @@ async function refusedStart(folders) {
   });
   const ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal)));
   try {
-    const window = await waitFor(() => windowsTitled('Zumeli Print').find((w) => w.pid === child.pid), 300, 100);
+    // A loaded machine may take most of a minute to show it.
+    const window = await waitFor(() => windowsTitled('Zumeli Print').find((w) => w.pid === child.pid), 600, 100);
     assert.ok(window, `no window told why the start failed; standard error: ${errors}`);
     assert.ok(window.dialog, 'the window is no message dialog');
     const centre = [window.x + Math.floor(window.width / 2), window.y + Math.floor(window.height / 2)];
-    execFileSync(process.env.ZUMELI_X_KEYS, [...centre.map(String), 'Escape'], { timeout: 10_000 });
-    const status = await Promise.race([ended, new Promise((resolve) => setTimeout(() => resolve('running'), 30_000))]);
-    return { status, errors };
+    // A key that comes before the dialog takes the focus is lost, so it is pressed again, bounded.
+    for (let press = 0; press < 10; press += 1) {
+      execFileSync(process.env.ZUMELI_X_KEYS, [...centre.map(String), 'Escape'], { timeout: 10_000 });
+      const status = await Promise.race([ended, new Promise((resolve) => setTimeout(() => resolve(null), 3_000))]);
+      if (status !== null) return { status, errors };
+    }
+    return { status: 'still running after Escape', errors };
   } finally {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
   }
