@@ -65,8 +65,8 @@ async function typeInto(app, css, text) {
 
 const settingsOf = (app) =>
   app.value(
-    `const { updateSettings, resetDefaults, exportSettingsJson, importSettingsJson, ...values } = h.settingsStore.getState();
-     return values;`,
+    // the settings' values, without the store's actions
+    `return Object.fromEntries(Object.entries(h.settingsStore.getState()).filter(([, v]) => typeof v !== 'function'));`,
   );
 
 describe('history, library and settings journey', () => {
