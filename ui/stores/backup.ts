@@ -3,12 +3,13 @@ import type { SavedLabel } from '../model/labelTypes';
 import { readSavedLabel } from '../model/readLabel';
 import { anyLeftOut, leftOutNote, noneLeftOut, type LeftOutCounts } from '../model/leftOutNote';
 import { isPlainObject } from '../model/recordMembers';
-import { BAUD_RATE_KEY, usePrinterStore, type PrinterStore } from './printerStore';
+import { usePrinterStore, type PrinterStore } from './printerStore';
 import { readSettingsPatch } from './readSettings';
 import { mergeLibrary, SAVED_LABELS_KEY, useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
 import type { AppSettings } from './appSettings';
-import { overlaySettings, settingsOf, SETTINGS_KEY, useSettingsStore, type SettingsStore } from './settingsStore';
-import { keepStored, parseJsonOrUndefined } from './storage';
+import { useSettingsStore, type SettingsStore } from './settingsStore';
+import { parseJsonOrUndefined } from './storage';
+import { keepTogether, type StoreChange } from './storeChange';
 import { useStorageNoticesStore } from './storageNotices';
 
 export const BACKUP_VERSION = '1.0.0';
@@ -113,6 +114,14 @@ function readBackupParts(backup: Record<string, unknown>): BackupParts | string 
   return parts;
 }
 
+/** The library's part of a restore: the merged library, written and shown. */
+function libraryChange(savedLabelsStore: StoreApi<SavedLabelsStore>, savedLabels: SavedLabel[]): StoreChange {
+  return {
+    entries: [{ key: SAVED_LABELS_KEY, value: savedLabels }],
+    apply: () => savedLabelsStore.setState({ savedLabels }),
+  };
+}
+
 /**
  * Applies a backup whole or not at all: the file is read through before
  * anything is written; the settings, the merged library and a restored baud
@@ -139,19 +148,14 @@ export function importBackupJson(
     return { kind: 'not-kept' };
   }
   if (!parts.settings && !parts.labels) return { kind: 'no-backup', leftOut: parts.leftOut };
-  const settings = parts.settings && overlaySettings(settingsOf(settingsStore.getState()), parts.settings);
-  const savedLabels = parts.labels && mergeLibrary(parts.labels, savedLabelsStore.getState().savedLabels);
-  const baudRate = parts.settings?.baudRate;
-  const entries = [
-    ...(settings ? [{ key: SETTINGS_KEY, value: settings }] : []),
-    ...(savedLabels ? [{ key: SAVED_LABELS_KEY, value: savedLabels }] : []),
-    // A whole number's JSON text is its decimal text, the printer store's form.
-    ...(baudRate === undefined ? [] : [{ key: BAUD_RATE_KEY, value: baudRate }]),
+  const { settings, labels } = parts;
+  const baudRate = settings?.baudRate;
+  const changes: StoreChange[] = [
+    ...(settings ? [settingsStore.getState().settingsChange(settings)] : []),
+    ...(labels ? [libraryChange(savedLabelsStore, mergeLibrary(labels, savedLabelsStore.getState().savedLabels))] : []),
+    // Serial printers take the printer store's own rate, so a restored one is kept there too.
+    ...(baudRate === undefined ? [] : [printerStore.getState().baudRateChange(baudRate)]),
   ];
-  const kept = keepStored(NOTHING_RESTORED, entries, () => {
-    if (settings) settingsStore.setState(settings);
-    if (savedLabels) savedLabelsStore.setState({ savedLabels });
-    if (baudRate !== undefined) printerStore.setState({ baudRate });
-  });
+  const kept = keepTogether(NOTHING_RESTORED, changes);
   return kept ? { kind: 'restored', leftOut: parts.leftOut } : { kind: 'not-kept' };
 }
