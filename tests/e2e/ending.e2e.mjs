@@ -1,23 +1,43 @@
 // The program ends on every road as closing its window does: a signal to end
 // while a CUPS tool runs, and a close while a print of megabytes goes to a
 // printer that takes nothing. Each time the program and everything it started
-// are gone, and a new launch on the same data folder starts.
+// are gone, no process holds its data folder's lock, and a new launch on the
+// same data folder opens its page.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
-import { childrenNamed, groupEnded, launch, queueTwoPrints, stubCupsTools } from './processes.mjs';
-import { openApplication, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { childrenNamed, dataFolderLockFree, groupEnded, queueTwoPrints, stubCupsTools } from './processes.mjs';
+import { newSession, openApplication, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
 
 // The bounds leave a loaded machine room; a passing wait ends at once.
 const gone = (pid) => waitFor(() => !fs.existsSync(`/proc/${pid}`), 150, 100);
 
-// A launch on `home` that still runs when the test ends it found the data folder free.
-async function assertNewLaunchStarts(environment) {
-  const launched = await launch(environment, 4_000);
-  assert.equal(launched.status, null, `the new launch ended by itself: ${launched.errors}`);
-  assert.doesNotMatch(launched.errors, /already running/);
+// The data folder in `home` is free: no process holds its lock, and a new
+// launch with `environment` gets past the lock to its page. A launch that
+// finds the folder held says so and ends before it loads any.
+async function assertDataFolderFree(home, environment = {}) {
+  assert.ok(dataFolderLockFree(home), "a process still holds the data folder's lock");
+  const driver = await startDriver({ XDG_DATA_HOME: home, ...environment });
+  let settled = false;
+  try {
+    const refused = waitFor(() => settled || /already running/.test(driver.errors()), 6_000, 100);
+    const session = await Promise.race([newSession(driver), refused.then(() => null)]);
+    assert.ok(session, `the new launch found the data folder held: ${driver.errors()}`);
+    try {
+      const ready = await waitFor(
+        () => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'),
+        300,
+      );
+      assert.ok(ready, 'the new launch never opened its page');
+    } finally {
+      await session.close().catch(() => {});
+    }
+  } finally {
+    settled = true;
+    driver.stop();
+  }
 }
 
 const pressCtrlQ = () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 });
@@ -44,7 +64,7 @@ describe('a signal to end while lp prints', () => {
         assert.ok(await gone(app), 'the program ended');
         t.diagnostic(`lp and the program were gone ${Date.now() - sent} ms after ${signal}`);
         assert.equal(tools.runs().length, 1, 'the queued print never ran');
-        await assertNewLaunchStarts({ XDG_DATA_HOME: home, ...tools.environment });
+        await assertDataFolderFree(home, tools.environment);
       } finally {
         if (app && fs.existsSync(`/proc/${app}`)) process.kill(app, 'SIGKILL');
         await application.close();
@@ -72,9 +92,37 @@ async function printerThatNeverReads() {
   };
 }
 
+// Asks the page for the print and answers as soon as the bridge has sent its
+// request, or the call was answered first: when the request left the page,
+// how large its body was, and the answer so far.
+const PRINT_8_MIB = `
+  const done = arguments[arguments.length - 1];
+  const print = { posted: null, bodySize: 0, answer: null };
+  window.e2ePrint = print;
+  const post = window.fetch;
+  window.fetch = function (address, options) {
+    const request = post.apply(this, arguments);
+    if (String(address).endsWith('/print_raw')) {
+      const body = options?.body;
+      print.bodySize = typeof body === 'string' ? body.length : (body?.byteLength ?? body?.size ?? 0);
+      print.posted = Date.now();
+      done({ ...print });
+    }
+    return request;
+  };
+  const data = new Uint8Array(8 * 1024 * 1024);
+  for (let i = 0; i < data.length; i++) data[i] = i % 256;
+  const answered = (answer) => {
+    print.answer = answer;
+    done({ ...print });
+  };
+  window.__ZUMELI__.invoke('print_raw', { target: { type: 'tcp', ip: '127.0.0.1', port: arguments[0] }, data }).then(
+    () => answered('done'),
+    (error) => answered(String(error)));`;
+
 describe('a close during a print of 8 MiB to a printer that takes nothing', () => {
   const moments = [
-    { name: 'as the request is read', waitForConnection: false },
+    { name: 'as the page sends the request', waitForConnection: false },
     { name: 'while the bytes wait on the printer', waitForConnection: true },
   ];
   for (const moment of moments) {
@@ -85,23 +133,26 @@ describe('a close during a print of 8 MiB to a printer that takes nothing', () =
       const [app] = childrenNamed(application.driver.pid, 'zumeli-print-desktop');
       try {
         assert.ok(app, 'the application runs under the driver');
-        await application.session.execute(
-          `
-          const data = new Uint8Array(8 * 1024 * 1024);
-          for (let i = 0; i < data.length; i++) data[i] = i % 256;
-          window.__ZUMELI__.invoke('print_raw', { target: { type: 'tcp', ip: '127.0.0.1', port: arguments[0] }, data });
-          return 1;`,
-          [printer.port],
-        );
+        // The key follows the script's answer at once, so it may come while
+        // the host still reads the request.
+        const print = await application.session.executeAsync(PRINT_8_MIB, [printer.port]);
+        assert.ok(print.posted, `the page never sent the print: ${JSON.stringify(print)}`);
+        assert.ok(print.bodySize >= 8 * 1024 * 1024, `the print went with a body of ${print.bodySize} only`);
         if (moment.waitForConnection) {
           assert.ok(await waitFor(() => printer.connections() === 1, 300, 100), 'the print reached the printer');
+          print.answer = (await application.session.execute('return window.e2ePrint;')).answer;
         }
+        assert.equal(print.answer, null, 'the print was answered before Ctrl+Q');
 
         const pressed = Date.now();
+        const connections = printer.connections();
         pressCtrlQ();
         assert.ok(await gone(app), 'the program ended');
-        t.diagnostic(`the program was gone ${Date.now() - pressed} ms after Ctrl+Q`);
-        await assertNewLaunchStarts({ XDG_DATA_HOME: home });
+        t.diagnostic(
+          `the program was gone ${Date.now() - pressed} ms after Ctrl+Q, pressed ${pressed - print.posted} ms ` +
+            `after the page sent the print, with ${connections} connection(s) at the printer`,
+        );
+        await assertDataFolderFree(home);
       } finally {
         if (app && fs.existsSync(`/proc/${app}`)) process.kill(app, 'SIGKILL');
         await application.close();

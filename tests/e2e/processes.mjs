@@ -1,9 +1,11 @@
 // The application's process and the processes it starts, as a journey sees
-// them through /proc: children by name, a launch of its own, stand-ins for the
-// CUPS tools that note each run, and prints that hold them.
+// them through /proc: children by name, a launch of its own, whether its data
+// folder's lock is free, stand-ins for the CUPS tools that note each run, and
+// prints that hold them.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
+import path from 'node:path';
 import { waitFor } from './webdriver.mjs';
 
 // The fields of /proc/<pid>/stat a journey reads, or null once the process is gone.
@@ -61,6 +63,14 @@ export function launch(environment, waitMs) {
       resolve({ status: endedByTest ? null : (code ?? signal), errors });
     });
   });
+}
+
+// Whether the application's data folder under `dataHome` is free: its lock
+// file is there (a launch made it) and no process holds the lock on it.
+export function dataFolderLockFree(dataHome) {
+  const lockFile = path.join(dataHome, 'com.zumeli.print.desktop', 'instance.lock');
+  if (!fs.existsSync(lockFile)) return false;
+  return spawnSync('flock', ['--nonblock', '--exclusive', lockFile, 'true']).status === 0;
 }
 
 // Stand-ins for CUPS tools, first on the application's search path: each
