@@ -35,12 +35,22 @@ const PAGE_STORES: BackupStores = {
   printerStore: usePrinterStore,
 };
 
-export function exportBackupJson({ settingsStore, savedLabelsStore }: BackupStores = PAGE_STORES): string {
+/**
+ * The exported settings with the baud rate serial printers use: the connect
+ * dialog sets the printer store's rate alone, and a restore hands the backup's
+ * rate to the printer store, so a stale setting would undo that choice.
+ */
+function exportedSettingsJson({ settingsStore, printerStore }: BackupStores): string {
+  const exported: unknown = JSON.parse(settingsStore.getState().exportSettingsJson());
+  return JSON.stringify({ ...(exported as object), baudRate: printerStore.getState().baudRate }, null, 2);
+}
+
+export function exportBackupJson(stores: BackupStores = PAGE_STORES): string {
   const backup: BackupFile = {
     version: BACKUP_VERSION,
     exportedAt: new Date().toISOString(),
-    settings: settingsStore.getState().exportSettingsJson(),
-    customLabels: savedLabelsStore.getState().exportLibraryJson(),
+    settings: exportedSettingsJson(stores),
+    customLabels: stores.savedLabelsStore.getState().exportLibraryJson(),
   };
   return JSON.stringify(backup, null, 2);
 }

@@ -367,14 +367,14 @@ describe('SettingsPage: backup, restore and reset', () => {
     expect(toast()).toBe('Backup file downloaded successfully!');
   });
 
-  it('restores exactly what it exported after the settings were reset and the labels changed', async () => {
+  it('restores exactly what it exported after the settings were reset and the rate and labels changed', async () => {
     const { user } = await start({ labels: [saved('a', 'Alpha'), saved('b', 'Beta')] });
+    await user.selectOptions(baudSelect(), '19200');
     settings().updateSettings({
       defaultPrinterId: 'Desk',
       networkPrinterIp: '10.1.2.3',
       networkPrinterPort: 6101,
       autoConnect: false,
-      baudRate: 19200,
       paperWidth: '80mm',
       autoCut: true,
       density: 3,
@@ -394,6 +394,7 @@ describe('SettingsPage: backup, restore and reset', () => {
     vi.spyOn(window, 'confirm').mockReturnValue(true);
     await user.click(button('Reset Defaults'));
     expect(settingsOf(settings())).toEqual(DEFAULT_SETTINGS);
+    await user.selectOptions(baudSelect(), '9600');
     act(() => {
       current.stores.labels.getState().deleteLabel('a');
       current.stores.labels.getState().saveLabel(saved('c', 'Gamma'));

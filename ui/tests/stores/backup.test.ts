@@ -77,6 +77,20 @@ describe('backup file', () => {
     ]);
   });
 
+  it("writes the printer's own baud rate, so a restore on the same machine keeps the one the connect dialog chose", () => {
+    const { settings, printer, backupStores } = launch();
+    settings.getState().updateSettings({ baudRate: 19200 });
+    printer.getState().setBaudRate(57600);
+    const backup = JSON.parse(exportBackupJson(backupStores));
+    const exported = JSON.parse(backup.settings);
+    expect(exported).toEqual({ ...JSON.parse(settings.getState().exportSettingsJson()), baudRate: 57600 });
+    expect(Object.keys(exported)).toEqual(Object.keys(JSON.parse(settings.getState().exportSettingsJson())));
+    expect(backup.settings).toBe(JSON.stringify(exported, null, 2));
+
+    expect(importBackupJson(JSON.stringify(backup), backupStores)).toEqual(RESTORED);
+    expect([printer.getState().baudRate, settings.getState().baudRate]).toEqual([57600, 57600]);
+  });
+
   it('takes nested objects in place of the inner texts', async () => {
     const { settings, labels, backupStores } = launch();
     const handMade = { settings: { speed: 2 }, customLabels: [label('n', 'Nested')] };
