@@ -28,8 +28,14 @@ std::string_view media_type(std::string_view content_type) {
   return type;
 }
 
-std::string too_large_text() {
-  return "the request body is larger than the " + std::to_string(kMostRequestBody / (1024 * 1024)) + " MiB limit";
+constexpr std::size_t kMebibyte = 1024 * 1024;
+
+HttpResponse too_large() {
+  return plain_text_response(413,
+                             "the request is too large (over " + std::to_string(kMostRequestBody / kMebibyte) +
+                                 " MiB): a print may carry at most " + std::to_string(kMostPrintBytes / kMebibyte) +
+                                 " MiB",
+                             cors_headers());
 }
 
 // A declared length beyond the limit is refused without reading anything; an
@@ -57,18 +63,8 @@ bool is_callback_id(std::string_view id) {
 
 }  // namespace
 
-BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials) {
-  return read_bridge_request(
-      request,
-      [&](std::size_t limit) -> std::optional<std::vector<std::uint8_t>> {
-        if (request.body.size() > limit) return std::nullopt;
-        return request.body;
-      },
-      credentials);
-}
-
-BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader& read_body,
-                                   const BridgeCredentials& credentials) {
+Admission admit_bridge_request(const HttpRequest& request, const BodyReader& read_body,
+                               const BridgeCredentials& credentials) {
   if (find_header(request.headers, "Origin") != credentials.origin) return Dropped{};
   if (request.method == "OPTIONS") {
     HttpResponse response;
@@ -84,7 +80,8 @@ BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader&
   }
   if (find_header(request.headers, kInvokeKeyHeader) != credentials.invoke_key) return Dropped{};
 
-  Invocation invocation;
+  AdmittedRequest admitted;
+  Invocation& invocation = admitted.invocation;
   std::string_view path = request.path;
   if (path.starts_with('/')) path.remove_prefix(1);
   invocation.command = percent_decode(path);
@@ -101,26 +98,47 @@ BridgeDecision read_bridge_request(const HttpRequest& request, const BodyReader&
 
   const std::string content_type = find_header(request.headers, "Content-Type").value_or("");
   const std::string_view type = media_type(content_type);
-  const bool is_bytes = equal_ignoring_case(type, "application/octet-stream");
-  if (!is_bytes && !equal_ignoring_case(type, "application/json")) {
+  admitted.is_bytes = equal_ignoring_case(type, "application/octet-stream");
+  if (!admitted.is_bytes && !equal_ignoring_case(type, "application/json")) {
     return unreadable("unsupported Content-Type: " + content_type);
   }
-  if (declares_too_long_body(request.headers)) return plain_text_response(413, too_large_text(), cors_headers());
+  if (declares_too_long_body(request.headers)) return too_large();
   std::optional<std::vector<std::uint8_t>> body = read_body(kMostRequestBody);
-  if (!body) return plain_text_response(413, too_large_text(), cors_headers());
-  if (is_bytes) {
-    invocation.payload = std::move(*body);
-    return invocation;
+  if (!body) return too_large();
+  admitted.body = std::move(*body);
+  return admitted;
+}
+
+ArgumentsReading read_bridge_arguments(AdmittedRequest request, std::stop_token stop) {
+  Invocation& invocation = request.invocation;
+  if (request.is_bytes) {
+    invocation.payload = std::move(request.body);
+    return std::move(invocation);
   }
-  const std::string_view text(reinterpret_cast<const char*>(body->data()), body->size());
-  // Plug-ins read their arguments as the page wrote them; the application's
-  // commands take the page's byte arrays as bytes.
-  BoundedJson arguments = parse_plugin_command(invocation.command) ? parse_bounded_json(text)
-                                                                   : parse_command_arguments(text);
+  const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
+  BoundedJson arguments = parse_command_arguments(text, std::move(stop));
   if (arguments.too_deep) return unreadable(too_deep_text());
   if (arguments.value.is_discarded()) return unreadable("the request body is not valid JSON");
+  // Plug-ins read their arguments as the page wrote them; the application's
+  // commands take the page's byte arrays as bytes.
+  if (parse_plugin_command(invocation.command)) restore_byte_arrays(arguments.value);
   invocation.payload = std::move(arguments.value);
-  return invocation;
+  return std::move(invocation);
+}
+
+BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials) {
+  Admission admission = admit_bridge_request(
+      request,
+      [&](std::size_t limit) -> std::optional<std::vector<std::uint8_t>> {
+        if (request.body.size() > limit) return std::nullopt;
+        return request.body;
+      },
+      credentials);
+  if (auto* response = std::get_if<HttpResponse>(&admission)) return std::move(*response);
+  if (std::holds_alternative<Dropped>(admission)) return Dropped{};
+  ArgumentsReading reading = read_bridge_arguments(std::get<AdmittedRequest>(std::move(admission)));
+  if (auto* response = std::get_if<HttpResponse>(&reading)) return std::move(*response);
+  return std::get<Invocation>(std::move(reading));
 }
 
 std::string json_text(const nlohmann::json& value) {
@@ -137,8 +155,8 @@ HttpResponse bridge_answer(const Answer& answer) {
   return response;
 }
 
-MessageDecision read_script_message(std::string_view message, std::string_view invoke_key) {
-  BoundedJson parsed = parse_script_message(message);
+MessageDecision read_script_message(std::string_view message, std::string_view invoke_key, std::stop_token stop) {
+  BoundedJson parsed = parse_script_message(message, std::move(stop));
   nlohmann::json& value = parsed.value;
   if (value.is_discarded() || !value.is_object()) return UnreadableMessage{"the message is not a JSON object"};
   const auto text_member = [&](const char* key) -> const std::string* {

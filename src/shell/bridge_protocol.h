@@ -11,9 +11,11 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "base/request.h"
 #include "shell/http_message.h"
@@ -41,8 +43,12 @@ struct Dropped {};
 
 using BridgeDecision = std::variant<HttpResponse, Dropped, Invocation>;
 
-// Larger than any label job; a body beyond it is refused before it is read whole.
-inline constexpr std::size_t kMostRequestBody = std::size_t{64} * 1024 * 1024;
+// The most bytes a print may carry. The page writes a byte as up to three
+// digits and a comma, so a body four times as long, with room for the other
+// arguments, holds any print of that size.
+inline constexpr std::size_t kMostPrintBytes = std::size_t{16} * 1024 * 1024;
+// A body beyond it is refused before it is read whole.
+inline constexpr std::size_t kMostRequestBody = 4 * kMostPrintBytes + std::size_t{1024} * 1024;
 
 // The body of the request, or nothing when it is longer than `limit` bytes.
 using BodyReader = std::function<std::optional<std::vector<std::uint8_t>>(std::size_t limit)>;
@@ -54,12 +60,28 @@ struct BridgeCredentials {
   std::string_view origin;
 };
 
+// A request let in by its head, with its body; its arguments are still to be read.
+struct AdmittedRequest {
+  Invocation invocation;  // no payload yet
+  bool is_bytes = false;  // the body is the payload as it stands
+  std::vector<std::uint8_t> body;
+};
+using Admission = std::variant<HttpResponse, Dropped, AdmittedRequest>;
+
 // Answers what can be answered at once (OPTIONS, other methods, unreadable or
-// oversized requests) and hands on the rest. `head` carries no body; `read_body`
-// is called at most once, after the caller has been admitted.
-BridgeDecision read_bridge_request(const HttpRequest& head, const BodyReader& read_body,
-                                   const BridgeCredentials& credentials);
-// The same with the body already in `request`.
+// oversized requests), drops what comes without credentials and lets the rest
+// in. `head` carries no body; `read_body` is called at most once, after the
+// caller has been admitted. Quick at any size: nothing of the body is parsed.
+Admission admit_bridge_request(const HttpRequest& head, const BodyReader& read_body,
+                               const BridgeCredentials& credentials);
+
+// The arguments of an admitted request, read from its body: the invocation, or
+// the answer that refuses the body. Any thread may read; once `stop` is asked
+// the reading gives up, and its outcome is of no use.
+using ArgumentsReading = std::variant<HttpResponse, Invocation>;
+ArgumentsReading read_bridge_arguments(AdmittedRequest request, std::stop_token stop = {});
+
+// Both steps at once, with the body already in `request`.
 BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials);
 
 // JSON text of `value`; invalid UTF-8 inside it is replaced rather than refused.
@@ -80,7 +102,8 @@ struct RefusedMessage {
   std::string reason;
 };
 using MessageDecision = std::variant<Invocation, Dropped, UnreadableMessage, RefusedMessage>;
-MessageDecision read_script_message(std::string_view message, std::string_view invoke_key);
+// Any thread may read a message; `stop` as for read_bridge_arguments.
+MessageDecision read_script_message(std::string_view message, std::string_view invoke_key, std::stop_token stop = {});
 std::string settle_script(const Invocation& invocation, const Answer& answer);
 
 }  // namespace zumeli::shell

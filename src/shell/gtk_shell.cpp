@@ -76,10 +76,13 @@ class SchemeReply {
  public:
   explicit SchemeReply(WebKitURISchemeRequest* request) : request_(share(request)) {}
 
-  void answer(const Answer& answer) {
+  void answer(const Answer& answer) { refuse(bridge_answer(answer)); }
+
+  // A request that reaches no command is answered with `response` itself.
+  void refuse(const HttpResponse& response) {
     if (answered_) return;
     answered_ = true;
-    finish(request_.get(), bridge_answer(answer));
+    finish(request_.get(), response);
   }
 
  private:
@@ -129,6 +132,7 @@ GtkShell::GtkShell(Context context, std::string invoke_key, std::string bridge_s
       bridge_script_(std::move(bridge_script)),
       plugins_(std::move(plugins)),
       worker_(std::move(handler), post_to_main_loop),
+      reader_(post_to_main_loop),
       router_(context_.grants,
               [this](Request request) {
                 worker_.submit(std::move(request));
@@ -147,7 +151,10 @@ GtkShell::GtkShell(Context context, std::string invoke_key, std::string bridge_s
   }
 }
 
-GtkShell::~GtkShell() { worker_.stop(); }
+GtkShell::~GtkShell() {
+  reader_.stop();
+  worker_.stop();
+}
 
 Result<std::filesystem::path> GtkShell::resource_path(std::string_view relative) const {
   auto directory = platform::resource_directory();
@@ -320,6 +327,7 @@ int GtkShell::run() {
   // for is worth waiting for. The queued commands never run; the running one
   // stops its tool, socket or port.
   let_go_of_data_folder();
+  reader_.stop();
   worker_.stop();
   return 0;
 }
@@ -379,22 +387,37 @@ void GtkShell::on_bridge_request(WebKitURISchemeRequest* request, gpointer self)
   auto* shell = static_cast<GtkShell*>(self);
   // The top frame must show one of our pages too: an origin header alone would
   // let a foreign page through should it ever carry ours.
-  BridgeDecision decision = shell->shows_own_page() ? read_bridge_request(read_head(request),
-                                                                          [request](std::size_t limit) {
-                                                                            return read_body(request, limit);
-                                                                          },
-                                                                          {shell->invoke_key_, kAppOrigin})
-                                                    : BridgeDecision(Dropped{});
-  if (const auto* response = std::get_if<HttpResponse>(&decision)) return finish(request, *response);
-  if (std::holds_alternative<Dropped>(decision)) {
+  Admission admission = shell->shows_own_page()
+                            ? admit_bridge_request(read_head(request),
+                                                   [request](std::size_t limit) { return read_body(request, limit); },
+                                                   {shell->invoke_key_, kAppOrigin})
+                            : Admission(Dropped{});
+  if (const auto* response = std::get_if<HttpResponse>(&admission)) return finish(request, *response);
+  if (std::holds_alternative<Dropped>(admission)) {
     std::fprintf(stderr, "bridge request dropped: wrong origin or invoke key\n");
     shell->hold_unanswered(request);
     return;
   }
-  Invocation invocation = std::get<Invocation>(std::move(decision));
+  AdmittedRequest admitted = std::get<AdmittedRequest>(std::move(admission));
   auto reply = std::make_shared<SchemeReply>(request);
-  Responder respond = shell->delivered_.deliver(invocation, [reply](const Answer& answer) { reply->answer(answer); });
-  shell->route(Request{std::move(invocation.command), std::move(invocation.payload), std::move(respond), nullptr});
+  // Known from now on, so a message that names it while its body is read waits for its answer.
+  Responder respond = shell->delivered_.deliver(admitted.invocation,
+                                                [reply](const Answer& answer) { reply->answer(answer); });
+  // Parsing a large body takes seconds; the main loop never waits for it.
+  shell->reader_.submit<ArgumentsReading>(
+      [admitted = std::move(admitted)](std::stop_token stop) mutable {
+        return read_bridge_arguments(std::move(admitted), std::move(stop));
+      },
+      [shell, reply, respond = std::move(respond)](ArgumentsReading reading) mutable {
+        if (const auto* refusal = std::get_if<HttpResponse>(&reading)) {
+          reply->refuse(*refusal);
+          respond(Answer::failure(std::string(refusal->body.begin(), refusal->body.end())));
+          return;
+        }
+        Invocation invocation = std::get<Invocation>(std::move(reading));
+        shell->route(
+            Request{std::move(invocation.command), std::move(invocation.payload), std::move(respond), nullptr});
+      });
 }
 
 void GtkShell::on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer self) {
@@ -408,14 +431,20 @@ void GtkShell::on_script_message(WebKitUserContentManager*, WebKitJavascriptResu
     std::fprintf(stderr, "bridge message ignored: not a text\n");
     return;
   }
-  const OwnedText text(jsc_value_to_string(value));
-  const std::string_view message(text.get());
+  const std::shared_ptr<gchar> text(jsc_value_to_string(value), g_free);
   // Byte arrays travel as numbers here, up to four characters a byte.
-  if (message.size() > 4 * kMostRequestBody) {
+  if (std::string_view(text.get()).size() > 4 * kMostRequestBody) {
     std::fprintf(stderr, "bridge message ignored: larger than the limit\n");
     return;
   }
-  MessageDecision decision = read_script_message(message, shell->invoke_key_);
+  shell->reader_.submit<MessageDecision>(
+      [text, key = shell->invoke_key_](std::stop_token stop) {
+        return read_script_message(text.get(), key, std::move(stop));
+      },
+      [shell](MessageDecision decision) { shell->take_script_message(std::move(decision)); });
+}
+
+void GtkShell::take_script_message(MessageDecision decision) {
   if (std::holds_alternative<Dropped>(decision)) {
     std::fprintf(stderr, "bridge message dropped: missing or wrong invoke key\n");
     return;
@@ -425,21 +454,21 @@ void GtkShell::on_script_message(WebKitUserContentManager*, WebKitJavascriptResu
     return;
   }
   if (const auto* refused = std::get_if<RefusedMessage>(&decision)) {
-    shell->run_script(settle_script(refused->invocation, Answer::failure(refused->reason)));
+    run_script(settle_script(refused->invocation, Answer::failure(refused->reason)));
     return;
   }
   auto invocation = std::make_shared<Invocation>(std::move(std::get<Invocation>(decision)));
   auto answered = std::make_shared<bool>(false);
-  Responder settle = [shell, invocation, answered](const Answer& answer) {
+  Responder settle = [this, invocation, answered](const Answer& answer) {
     if (*answered) return;
     *answered = true;
-    shell->run_script(settle_script(*invocation, answer));
+    run_script(settle_script(*invocation, answer));
   };
-  if (shell->delivered_.answer_again(*invocation, settle)) {
+  if (delivered_.answer_again(*invocation, settle)) {
     std::fprintf(stderr, "bridge message not run: its request already came through the request scheme\n");
     return;
   }
-  shell->route(Request{invocation->command, std::move(invocation->payload), std::move(settle), nullptr});
+  route(Request{invocation->command, std::move(invocation->payload), std::move(settle), nullptr});
 }
 
 gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

@@ -11,6 +11,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/bridge_protocol.h"
 #include "shell/command_router.h"
 #include "shell/command_worker.h"
 #include "shell/delivered_requests.h"
@@ -59,6 +60,7 @@ class GtkShell final : public Application, public AppHandle {
   void make_window();
   void load_start_page() const;
   void route(Request request) const;
+  void take_script_message(MessageDecision decision);
   void hold_unanswered(WebKitURISchemeRequest* request);
   void hand_to_opener(const std::string& address) const;
   bool shows_own_page() const;
@@ -68,6 +70,7 @@ class GtkShell final : public Application, public AppHandle {
   std::string bridge_script_;
   std::vector<std::unique_ptr<Plugin>> plugins_;  // registered ones, then the built-in groups
   CommandWorker worker_;                          // the application's commands, off the main thread
+  WorkQueue reader_;                              // the requests' bodies, read off the main thread
   CommandRouter router_;
   DeliveredRequests delivered_;  // main thread only, as are the answers
   LaunchOptions options_;

@@ -2,7 +2,9 @@
 
 #include "shell/app_origin.h"
 #include "shell/bridge_protocol.h"
+#include "shell/command_arguments.h"
 #include "shell/json_nesting.h"
+#include "support/strict_json.h"
 
 namespace zumeli {
 namespace {
@@ -76,14 +78,14 @@ TEST(BridgeRequest, DropsRequestsFromAnyOtherOriginWithoutReadingTheirBody) {
       std::erase_if(request.headers, [](const auto& header) { return header.first == "Origin"; });
       if (origin) request.headers.emplace_back("Origin", *origin);
       bool body_read = false;
-      const BridgeDecision decision = shell::read_bridge_request(
+      const shell::Admission admission = shell::admit_bridge_request(
           request,
           [&](std::size_t) {
             body_read = true;
             return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{'{', '}'});
           },
           kCredentials);
-      EXPECT_TRUE(std::holds_alternative<shell::Dropped>(decision)) << origin.value_or("(none)") << method;
+      EXPECT_TRUE(std::holds_alternative<shell::Dropped>(admission)) << origin.value_or("(none)") << method;
       EXPECT_FALSE(body_read);
     }
   }
@@ -101,8 +103,8 @@ TEST(BridgeRequest, MediaTypesCompareWithoutRegardToCase) {
             (std::vector<std::uint8_t>{'a', 'b'}));
 }
 
-TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
-  const std::string too_large = "the request body is larger than the 64 MiB limit";
+TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWholeAndSaysHowLargeAPrintMayBe) {
+  const std::string too_large = "the request is too large (over 65 MiB): a print may carry at most 16 MiB";
   const std::string just_over = std::to_string(shell::kMostRequestBody + 1);
   struct Case {
     std::string declared_length;  // empty: no Content-Length header
@@ -120,7 +122,7 @@ TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
     if (!c.declared_length.empty()) request.headers.emplace_back("Content-Length", c.declared_length);
     bool reader_called = false;
     std::size_t limit_given = 0;
-    const BridgeDecision decision = shell::read_bridge_request(
+    const shell::Admission admission = shell::admit_bridge_request(
         request,
         [&](std::size_t limit) {
           reader_called = true;
@@ -129,7 +131,7 @@ TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
                                     : std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>{});
         },
         kCredentials);
-    const auto* response = std::get_if<HttpResponse>(&decision);
+    const auto* response = std::get_if<HttpResponse>(&admission);
     ASSERT_NE(response, nullptr) << c.declared_length;
     EXPECT_EQ(response->status, 413);
     EXPECT_EQ(body_text(*response), too_large);
@@ -138,6 +140,20 @@ TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWhole) {
       EXPECT_EQ(limit_given, shell::kMostRequestBody);
     }
   }
+
+  // The largest print it names fits, whatever its bytes: every one written as 255.
+  std::string longest = R"({"target":{"type":"tcp","ip":"255.255.255.255","port":65535},"data":[255)";
+  longest.reserve(4 * shell::kMostPrintBytes + 100);
+  for (std::size_t i = 1; i < shell::kMostPrintBytes; ++i) longest += ",255";
+  longest += "]}";
+  const shell::Admission admission = shell::admit_bridge_request(
+      post("/print_raw", ""),
+      [&](std::size_t limit) -> std::optional<std::vector<std::uint8_t>> {
+        if (longest.size() > limit) return std::nullopt;
+        return std::vector<std::uint8_t>(longest.begin(), longest.end());
+      },
+      kCredentials);
+  EXPECT_TRUE(std::holds_alternative<shell::AdmittedRequest>(admission));
 }
 
 TEST(BridgeRequest, RefusesArgumentsNestedBeyondTheBound) {
@@ -204,6 +220,101 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
             std::string::npos);
 }
 
+// A body of the page's, as the bridge reads it, beside the whole parser's
+// reading: both refuse it, or the bridge gives the parser's very value, type
+// for type, once its byte arrays are numbers again. Each body is read as a
+// request body and inside a script message, where it follows "payload":.
+TEST(BridgeRequest, ReadsEveryBodyAsTheWholeParserDoes) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string target = R"("target":{"type":"tcp","ip":"127.0.0.1","port":9100})";
+  struct Case {
+    std::string name;
+    std::string body;
+    bool body_valid;
+    bool message_valid;
+  };
+  const std::vector<Case> cases = {
+      {"bytes and a target", "{" + target + R"(,"data":[0,1,27,255]})", true, true},
+      {"a byte order mark before a member value", "{\"data\":" + bom + "[1,2]}", false, false},
+      {"a byte order mark before the target's object", "{\"target\":" + bom + R"({"type":"tcp"},"data":[1]})", false,
+       false},
+      {"a byte order mark before a text member", "{\"s\":" + bom + "\"x\",\"data\":[1]}", false, false},
+      {"a byte order mark inside a byte array", "{\"data\":[1," + bom + "2]}", false, false},
+      {"a byte order mark after the object", R"({"data":[1]})" + bom, false, false},
+      // The parser takes one at the very start of its text, so only the body holds it there.
+      {"a byte order mark before the text", bom + R"({"data":[1,2]})", true, false},
+      {"a byte order mark inside a text", "{\"s\":\"" + bom + "\",\"data\":[1]}", true, true},
+      {"numbers of every type",
+       R"({"data":[1],"u":1,"i":-1,"f":1.0,"e":1e2,"z":-0,"zf":-0.0,"big":18446744073709551616})", true, true},
+      {"arrays that hold no bytes",
+       R"({"neg":[1,-1],"over":[1,256],"frac":[1.0],"exp":[1e0],"zero":[-0],"text":["1"]})", true, true},
+      {"a leading zero", R"({"data":[01]})", false, false},
+      {"a trailing comma", R"({"data":[1,]})", false, false},
+      {"a missing element", R"({"data":[1,,2]})", false, false},
+      {"an unclosed array", R"({"data":[1,2})", false, false},
+      {"blanks everywhere", " {\n\"data\" :\t[ 0 ,\r\n1 ] , \"e\" : [ ] } ", true, true},
+      {"a repeated member keeps its last value", R"({"data":[1],"data":[2,3],"t":[4],"t":[-4]})", true, true},
+      {"an escaped member name", R"({"d\u0061ta":[7],"p\u0061yload":{"a":[8]}})", true, true},
+      {"brackets and quotes inside texts", R"({"s":"[1,2]","t":"\"],[","u":"\\","data":[3]})", true, true},
+      {"byte arrays deeper down", R"({"a":{"b":[1,2],"c":{"d":[3]}},"e":[[4]],"f":[{"g":[5]}]})", true, true},
+      {"a NUL byte after the object, where the parser's text ends",
+       std::string(R"({"data":[1]})") + '\0' + R"({"x":[2]})", true, false},
+      {"a NUL byte inside a byte array", std::string(R"({"data":[1)") + '\0' + "]}", false, false},
+      {"arguments that are no object", "[1,2,3]", true, true},
+      {"a colon outside any object", R"(:[1])", false, false},
+      {"nothing", "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const shell::BoundedJson whole = shell::parse_bounded_json(c.body);
+    ASSERT_EQ(!whole.value.is_discarded(), c.body_valid);
+    BridgeDecision decision = shell::read_bridge_request(post("/print_raw", c.body), kCredentials);
+    if (c.body_valid) {
+      auto* invocation = std::get_if<Invocation>(&decision);
+      ASSERT_NE(invocation, nullptr);
+      nlohmann::json read = std::get<nlohmann::json>(std::move(invocation->payload));
+      shell::restore_byte_arrays(read);
+      EXPECT_TRUE(test::strictly_equal(read, whole.value)) << read.dump() << " read as " << whole.value.dump();
+    } else {
+      const auto* response = std::get_if<HttpResponse>(&decision);
+      ASSERT_NE(response, nullptr);
+      EXPECT_EQ(body_text(*response), "the request body is not valid JSON");
+    }
+
+    const std::string message = R"({"cmd":"print_raw","callback":"5","error":"6","key":")" + std::string(kKey) +
+                                R"(","payload":)" + c.body + "}";
+    const shell::BoundedJson whole_message = shell::parse_bounded_json(message, shell::kMostJsonNesting + 1);
+    ASSERT_EQ(!whole_message.value.is_discarded(), c.message_valid);
+    auto message_decision = shell::read_script_message(message, kKey);
+    if (c.message_valid) {
+      auto* invocation = std::get_if<Invocation>(&message_decision);
+      ASSERT_NE(invocation, nullptr);
+      nlohmann::json read = std::get<nlohmann::json>(std::move(invocation->payload));
+      shell::restore_byte_arrays(read);
+      EXPECT_TRUE(test::strictly_equal(read, whole_message.value["payload"]))
+          << read.dump() << " read as " << whole_message.value["payload"].dump();
+    } else {
+      EXPECT_TRUE(std::holds_alternative<shell::UnreadableMessage>(message_decision));
+    }
+  }
+}
+
+// At the program's end a reading still under way gives up, whatever it reads.
+TEST(BridgeRequest, AReadingAskedToStopGivesUp) {
+  std::stop_source stop;
+  stop.request_stop();
+  for (const std::string body : {R"({"data":[1,2,3]})", R"({"data":[1,2,-1]})", R"({"a":"b"})"}) {
+    SCOPED_TRACE(body);
+    shell::AdmittedRequest admitted{Invocation{"print_raw", {}, "5", "6"}, false, {body.begin(), body.end()}};
+    EXPECT_TRUE(std::holds_alternative<HttpResponse>(shell::read_bridge_arguments(admitted, stop.get_token())));
+    EXPECT_TRUE(std::holds_alternative<Invocation>(shell::read_bridge_arguments(admitted)));
+    const std::string message = R"({"cmd":"print_raw","callback":"5","error":"6","key":")" + std::string(kKey) +
+                                R"(","payload":)" + body + "}";
+    EXPECT_TRUE(
+        std::holds_alternative<shell::UnreadableMessage>(shell::read_script_message(message, kKey, stop.get_token())));
+  }
+}
+
 TEST(BridgeAnswer, NamesTheOutcomeInAnExposedHeader) {
   const HttpResponse ok = shell::bridge_answer(Answer::success(R"({"reachable":true})"));
   EXPECT_EQ(ok.status, 200);
@@ -226,9 +337,10 @@ TEST(ScriptMessage, ReadsTheSameRequestAndSettlesItByScript) {
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "print_raw");
-  const BridgeDecision through_scheme = shell::read_bridge_request(post("/print_raw", R"({"data":[1]})"), kCredentials);
-  EXPECT_EQ(std::get<nlohmann::json>(invocation->payload),
-            std::get<nlohmann::json>(std::get<Invocation>(through_scheme).payload));
+  const nlohmann::json& arguments = std::get<nlohmann::json>(invocation->payload);
+  ASSERT_TRUE(arguments["data"].is_binary());
+  EXPECT_EQ(static_cast<const std::vector<std::uint8_t>&>(arguments["data"].get_binary()),
+            std::vector<std::uint8_t>{1});
   EXPECT_EQ(shell::settle_script(*invocation, Answer::success("null")),
             "window.__ZUMELI__ && window.__ZUMELI__.settle(5, null);");
   EXPECT_EQ(shell::settle_script(*invocation, Answer::failure("bad \"x\"")),
