@@ -8,20 +8,68 @@
 namespace zumeli::shell {
 namespace {
 
-// Typed arrays and buffers go as a raw byte body; inside an object they become
-// arrays of numbers, since JSON.stringify would turn them into keyed objects.
-constexpr std::string_view kEncodeArguments = R"js(function (args) {
-  if (args instanceof ArrayBuffer) return { body: new Uint8Array(args), bytes: true };
-  if (ArrayBuffer.isView(args)) {
-    return { body: new Uint8Array(args.buffer, args.byteOffset, args.byteLength), bytes: true };
-  }
-  const toPlain = (key, value) => {
-    if (value instanceof ArrayBuffer) return Array.from(new Uint8Array(value));
-    if (ArrayBuffer.isView(value)) return Array.from(new Uint8Array(value.buffer, value.byteOffset, value.byteLength));
-    return value;
+// Typed arrays and buffers go as a raw byte body; inside the arguments they
+// become arrays of numbers, since JSON.stringify would turn them into keyed
+// objects. Those arrays are written straight as ASCII bytes: a replacer that
+// gave JSON.stringify an array of numbers would be called once per byte. A
+// marker text stands in for each of them and the body is spliced together as
+// bytes; a marker that an argument's own text matched is drawn again.
+// It uses the language alone (no TextEncoder), so the tests run it in the bare engine.
+constexpr std::string_view kEncodeArguments = R"js((function () {
+  const bytesOf = (value) => {
+    if (value instanceof ArrayBuffer) return new Uint8Array(value);
+    if (ArrayBuffer.isView(value)) return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
+    return null;
   };
-  return { body: JSON.stringify(args === undefined ? {} : args, toPlain), bytes: false };
-})js";
+  // The JSON text of `bytes`, such as [0,12,255], written into `out` from `at`; gives where it ends.
+  function writeByteArray(bytes, out, at) {
+    out[at++] = 0x5b;
+    for (let i = 0; i < bytes.length; i++) {
+      if (i > 0) out[at++] = 0x2c;
+      const byte = bytes[i];
+      // Whole-number division by "| 0": Math.floor is a call the engine's first tiers make slowly.
+      if (byte >= 100) out[at++] = 0x30 + ((byte / 100) | 0);
+      if (byte >= 10) out[at++] = 0x30 + (((byte / 10) | 0) % 10);
+      out[at++] = 0x30 + (byte % 10);
+    }
+    out[at++] = 0x5d;
+    return at;
+  }
+  // The texts' UTF-8 with byte array i written between texts i and i + 1.
+  function splice(texts, byteArrays) {
+    // Each text's UTF-8, one character a byte.
+    const utf8 = texts.map((text) => unescape(encodeURIComponent(text)));
+    let size = 0;
+    for (const text of utf8) size += text.length;
+    for (const bytes of byteArrays) size += 4 * bytes.length + 2;
+    const body = new Uint8Array(size);
+    let at = 0;
+    utf8.forEach((text, i) => {
+      for (let k = 0; k < text.length; k++) body[at++] = text.charCodeAt(k);
+      if (i < byteArrays.length) at = writeByteArray(byteArrays[i], body, at);
+    });
+    return body.subarray(0, at);
+  }
+  return function encodeArguments(args) {
+    const raw = bytesOf(args);
+    if (raw) return { body: raw, bytes: true };
+    for (;;) {
+      const marker = 'zumeli-bytes-' + Math.random().toString(36).slice(2) + Math.random().toString(36).slice(2);
+      const byteArrays = [];
+      // Copied as met: a later member's getter or toJSON may change them.
+      const markBytes = (key, value) => {
+        const bytes = bytesOf(value);
+        if (!bytes) return value;
+        byteArrays.push(bytes.slice());
+        return marker;
+      };
+      const text = JSON.stringify(args === undefined ? {} : args, markBytes);
+      if (byteArrays.length === 0) return { body: text, bytes: false };
+      const texts = text.split('"' + marker + '"');
+      if (texts.length === byteArrays.length + 1) return { body: splice(texts, byteArrays), bytes: false };
+    }
+  };
+})())js";
 
 constexpr std::string_view kBridgeTemplate = R"js((function () {
   if (window.__ZUMELI__) return;
@@ -48,7 +96,10 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
     entry.handler(value);
   }
   function postScriptMessage(cmd, ids, encoded) {
-    const payload = encoded.bytes ? Array.from(encoded.body) : JSON.parse(encoded.body);
+    let payload;
+    if (encoded.bytes) payload = Array.from(encoded.body);
+    else if (encoded.body instanceof Uint8Array) payload = JSON.parse(new TextDecoder().decode(encoded.body));
+    else payload = JSON.parse(encoded.body);
     window.webkit.messageHandlers.@HANDLER@.postMessage(JSON.stringify({
       cmd, callback: String(ids.ok), error: String(ids.fail), key: invokeKey, payload, bytes: encoded.bytes,
     }));
@@ -150,6 +201,8 @@ std::string bridge_script(std::string_view os_name, std::string_view invoke_key)
   replace_all(script, "@KEY@", nlohmann::json(std::string(invoke_key)).dump());
   return script;
 }
+
+std::string_view argument_encoder_script() { return kEncodeArguments; }
 
 std::string_view opener_click_hook_script() { return kOpenerClickHook; }
 

@@ -15,6 +15,30 @@ before(async () => {
 
 after(() => application?.close());
 
+// Prints a typed array given among print_raw's arguments, beside a text with
+// characters beyond ASCII, to a listener; gives the page's answer and the bytes received.
+async function printTypedArray() {
+  const received = [];
+  const server = net.createServer((socket) => socket.on('data', (chunk) => received.push(chunk)));
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  try {
+    const answer = await session.executeAsync(
+      `const done = arguments[arguments.length - 1];
+       const data = new Uint16Array([0x4953, 0x0a0d, 0xff00]);
+       window.__ZUMELI__.invoke('print_raw', { label: 'Größe “€” 😀', target: { type: 'tcp', ip: '127.0.0.1', port: arguments[0] }, data })
+         .then((value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error) }));`,
+      [server.address().port],
+    );
+    const bytes = await waitFor(() => Buffer.concat(received).length >= 6 && [...Buffer.concat(received)]);
+    return { answer, bytes };
+  } finally {
+    server.close();
+  }
+}
+
+// The bytes of the Uint16Array above, as a little-endian machine holds them.
+const TYPED_ARRAY_BYTES = [0x53, 0x49, 0x0d, 0x0a, 0x00, 0xff];
+
 describe('main window', () => {
   test('is titled and sized as configured', async () => {
     assert.equal(await session.title(), 'Zumeli Print');
@@ -63,6 +87,10 @@ describe('script bridge', () => {
     } finally {
       server.close();
     }
+  });
+
+  test('a typed array among the arguments arrives as its bytes', async () => {
+    assert.deepEqual(await printTypedArray(), { answer: { ok: true, value: null }, bytes: TYPED_ARRAY_BYTES });
   });
 
   test('rejects with the exact texts of the handler and of the shell', async () => {
@@ -141,6 +169,10 @@ describe('script bridge', () => {
       second: '1.0.0',
       posts: 1,
     });
+  });
+
+  test('a typed array among the arguments arrives as its bytes through script messages too', async () => {
+    assert.deepEqual(await printTypedArray(), { answer: { ok: true, value: null }, bytes: TYPED_ARRAY_BYTES });
   });
 });
 
