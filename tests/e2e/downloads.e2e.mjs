@@ -55,6 +55,21 @@ const RECORD_OFFERS = `
   }
   return 1;`;
 
+// Notes each download outcome the host tells the page from now on.
+const RECORD_OUTCOMES = `
+  window.e2eOutcomes = [];
+  if (!window.e2eOutcomesNoted) {
+    window.e2eOutcomesNoted = true;
+    window.addEventListener('zumeli-download', (event) => window.e2eOutcomes.push(event.detail));
+  }
+  return 1;`;
+
+// Answers once the page has drawn two frames: what it did on an event before
+// now has been rendered by then.
+const TWO_FRAMES = `
+  const done = arguments[arguments.length - 1];
+  requestAnimationFrame(() => requestAnimationFrame(() => done(1)));`;
+
 async function openScreen(app, entry, heading) {
   await app.clickElement(await app.waitForText(entry, { tag: 'aside//span' }));
   if (heading) await app.waitForText(heading, { tag: 'h1' });
@@ -121,14 +136,27 @@ describe('downloads', () => {
   test('into a full folder, each export names its file, the folder and the cause, and never says it was saved', async (t) => {
     if (folder.skip) return t.skip(folder.skip);
     const before = fs.readdirSync(downloads).sort();
+    // One recorder for the whole run, from before the first click: a success
+    // shown after its refusal, even once the next export has begun, is noted.
+    const messages = await app.recordMessages();
     for (const entry of EXPORTS) {
-      const messages = await app.recordMessages();
+      await app.session.execute(RECORD_OUTCOMES);
       await entry.start(app);
+      const outcome = await app.waitUntil(
+        'return window.e2eOutcomes.find((outcome) => outcome.fileName === arguments[0]);',
+        [entry.fileName()],
+        { attempts: 600, what: `the outcome of ${entry.what}` },
+      );
+      assert.equal(outcome.saved, false, `${entry.what}: the host said the file was saved`);
       await messages.waitFor(`The file "${entry.fileName()}" was not saved in ${downloads}: ${folder.cause}`);
+      await app.session.executeAsync(TWO_FRAMES);
       assert.ok(!(await messages.shown()).includes(entry.success), `${entry.what}: ${entry.success} was shown`);
       const shots = process.env.ZUMELI_SHOTS_DIR;
       if (shots) await app.screenshots(shots, `not-saved-${EXPORTS.indexOf(entry) + 1}`);
     }
+    const shown = await messages.shown();
+    const saidSaved = EXPORTS.filter(({ success }) => shown.includes(success)).map(({ what }) => what);
+    assert.deepEqual(saidSaved, [], 'a refused export was said to be saved');
     assert.deepEqual(fs.readdirSync(downloads).sort(), before, 'a failed download left a file behind');
   });
 
