@@ -21,6 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The only limit: it guards against a hang, far above any loaded time.
+constexpr auto kHangGuard = std::chrono::minutes(10);
+
 // Queues a source and runs the main loop until it has run; gives the wait in milliseconds.
 double main_loop_wait() {
   bool ran = false;
@@ -45,12 +48,16 @@ void BM_MainLoopWaitDuringProbe(benchmark::State& state) {
     const nlohmann::json target = {{"type", "tcp"}, {"ip", "127.0.0.1"}, {"port", silent.port()}};
     worker.submit(Request{"probe_printer_connection", nlohmann::json{{"target", target}},
                           [&](const Answer&) { answered = true; }, nullptr});
-    const auto give_up = Clock::now() + std::chrono::seconds(10);
+    const auto give_up = Clock::now() + kHangGuard;
     while (!answered && Clock::now() < give_up) {
       waits.push_back(main_loop_wait());
       g_usleep(16'000);
     }
     worker.stop();
+    if (!answered) {
+      state.SkipWithError("the probe had not answered after 10 min");
+      return;
+    }
   }
   if (waits.empty()) return;
   std::sort(waits.begin(), waits.end());

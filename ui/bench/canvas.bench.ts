@@ -8,6 +8,7 @@ import { afterAll, beforeAll, it } from 'vitest';
 import type { LabelElement } from '../model/labelTypes';
 import { buildTestPage, openTestPage } from '../tests/support/chromiumPage';
 import { CANVAS_PAGE_DIR, canvasReady, loadLabel, nodeBox } from '../tests/designer/canvasPageSteps';
+import { HANG_GUARD_MS } from './hangGuard';
 
 const DRAG_MOVES = 120;
 
@@ -26,7 +27,7 @@ const mean = (list: number[]) => list.reduce((a, b) => a + b, 0) / Math.max(1, l
 const figures = (list: number[]) => `mean ${ms(mean(list))}, worst ${ms(Math.max(...list))}`;
 
 async function openCanvas(viewport: { width: number; height: number }) {
-  const session = await openTestPage(outDir, viewport);
+  const session = await openTestPage(outDir, viewport, { timeoutMs: HANG_GUARD_MS });
   await canvasReady(session.page);
   return session;
 }
@@ -37,7 +38,7 @@ async function openCanvas(viewport: { width: number; height: number }) {
  */
 function timeUntilSymbolsDrawn(page: Page, action: 'loadTemplate' | 'setZoom' | 'none', arg: unknown = null) {
   return page.evaluate(
-    ({ action, arg }) =>
+    ({ action, arg, guard }) =>
       new Promise<number>((resolve, reject) => {
         const { designerStore, Konva, templates } = window.canvasHarness!;
         const stage = Konva.stages[0];
@@ -60,12 +61,13 @@ function timeUntilSymbolsDrawn(page: Page, action: 'loadTemplate' | 'setZoom' | 
             );
           });
           if (done) resolve(performance.now() - start);
-          else if (performance.now() - start > 10_000) reject(new Error('symbols not drawn in time'));
+          else if (performance.now() - start > guard)
+            reject(new Error(`symbols still not drawn after ${guard / 60_000} min`));
           else requestAnimationFrame(check);
         };
         check();
       }),
-    { action, arg },
+    { action, arg, guard: HANG_GUARD_MS },
   );
 }
 

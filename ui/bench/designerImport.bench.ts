@@ -9,6 +9,7 @@ import { it } from 'vitest';
 import { labelExportJson, MAX_LABEL_FILE_BYTES } from '../designer/labelExport';
 import type { LabelElement } from '../model/labelTypes';
 import type { designerPage } from '../tests/designer/page/main';
+import { HANG_GUARD_MS } from './hangGuard';
 import { mixedElement } from './mixedElements';
 import { productionTestPage } from './productionPage';
 
@@ -65,7 +66,7 @@ async function timeImports(text: string, count: number): Promise<{ shown: number
       await page.evaluate(() => (window as unknown as PageWindow).designerPage.designerStore.getState().clearAll());
       await page.locator('input[type="file"]').setInputFiles(file);
       const [toNotice, toSymbols] = await page.evaluate(
-        (count) =>
+        ({ count, guard }) =>
           new Promise<[number, number]>((resolve, reject) => {
             const w = window as unknown as PageWindow;
             const start = w.chosenAt;
@@ -85,22 +86,22 @@ async function timeImports(text: string, count: number): Promise<{ shown: number
               }
               if (noticeAt && withImage === count)
                 requestAnimationFrame(() => resolve([noticeAt, performance.now() - start]));
-              else if (performance.now() - start > 60_000)
+              else if (performance.now() - start > guard)
                 reject(
                   new Error(
-                    `the import never finished (notice "${notice}", ${ids.size} elements, ${withImage} symbols drawn)`,
+                    `the import still not finished after ${guard / 60_000} min (notice "${notice}", ${ids.size} elements, ${withImage} symbols drawn)`,
                   ),
                 );
               else setTimeout(check, noticeAt ? 20 : 0);
             };
             check();
           }),
-        count,
+        { count, guard: HANG_GUARD_MS },
       );
       shown.push(toNotice);
       symbolsDrawn.push(toSymbols);
       // The notice of this round must be gone before the next one is looked for.
-      await page.waitForSelector('[role="status"]', { state: 'detached', timeout: 10_000 });
+      await page.waitForSelector('[role="status"]', { state: 'detached' });
     }
     return { shown, symbolsDrawn };
   } finally {

@@ -6,6 +6,7 @@ import { fileURLToPath } from 'node:url';
 import { it } from 'vitest';
 import type { LabelElement } from '../model/labelTypes';
 import type { designerPage } from '../tests/designer/page/main';
+import { HANG_GUARD_MS } from './hangGuard';
 import { mixedElement } from './mixedElements';
 import { productionTestPage } from './productionPage';
 
@@ -68,7 +69,7 @@ it('typing into a barcode value on a label of 50 elements', async () => {
       await page.keyboard.press(String(i % 10));
       times.push(
         await page.evaluate(
-          () =>
+          (guard) =>
             new Promise<number>((resolve, reject) => {
               const w = window as unknown as PageWindow;
               const start = w.keyTimes.at(-1)!;
@@ -78,11 +79,13 @@ it('typing into a barcode value on a label of 50 elements', async () => {
                   { image(): unknown } | undefined;
                 if (node && node.image() !== w.imageBefore)
                   requestAnimationFrame(() => resolve(performance.now() - start));
-                else if (performance.now() - start > 5_000) reject(new Error('the new symbol never showed'));
+                else if (performance.now() - start > guard)
+                  reject(new Error(`the new symbol still not shown after ${guard / 60_000} min`));
                 else setTimeout(check, 0);
               };
               check();
             }),
+          HANG_GUARD_MS,
         ),
       );
     }

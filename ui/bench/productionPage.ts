@@ -2,6 +2,7 @@
 import { rm } from 'node:fs/promises';
 import { afterAll, beforeAll } from 'vitest';
 import { buildTestPage, openTestPage, type OpenedPage } from '../tests/support/chromiumPage';
+import { HANG_GUARD_MS } from './hangGuard';
 
 /**
  * Builds a test page with React's production bundle: Vitest runs with
@@ -19,7 +20,8 @@ async function buildProductionTestPage(pageDir: string): Promise<string> {
 
 /**
  * Builds the page in `pageDir` for production once before the file's
- * benchmarks and removes the build after them; returns what opens it.
+ * benchmarks and removes the build after them; returns what opens it. The
+ * page's waits (Playwright's own included) hold until the hang guard.
  */
 export function productionTestPage(
   pageDir: string,
@@ -31,5 +33,5 @@ export function productionTestPage(
   afterAll(async () => {
     if (outDir) await rm(outDir, { recursive: true, force: true });
   });
-  return (viewport) => openTestPage(outDir!, viewport);
+  return (viewport) => openTestPage(outDir!, viewport, { timeoutMs: HANG_GUARD_MS });
 }

@@ -14,6 +14,7 @@ import { build } from 'vite';
 import { afterAll, beforeAll, it } from 'vitest';
 import { openTestPage } from '../tests/support/chromiumPage';
 import type { SavedLabel } from '../model/labelTypes';
+import { HANG_GUARD_MS } from './hangGuard';
 import { historyEntries, longTextLabel, savedLabels } from './screensData';
 
 const PAGE_DIR = fileURLToPath(new URL('../tests/e2e-app/', import.meta.url));
@@ -68,7 +69,7 @@ function summary(times: number[]): string {
 }
 
 it('screen switches and history search with 100 entries and 200 saved labels', async () => {
-  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 }, { timeoutMs: HANG_GUARD_MS });
   try {
     await page.waitForFunction(() => 'zumeliHarness' in window);
     const now = Date.now();
@@ -85,7 +86,7 @@ it('screen switches and history search with 100 entries and 200 saved labels', a
     for (let round = 0; round < ROUNDS; round += 1) {
       for (const [path, marker] of SWITCHES) {
         const time = await page.evaluate(
-          ([to, text]) =>
+          ([to, text, guard]) =>
             new Promise<number>((resolve, reject) => {
               const { zumeliHarness } = window as unknown as HarnessWindow;
               const start = performance.now();
@@ -93,12 +94,13 @@ it('screen switches and history search with 100 entries and 200 saved labels', a
               const check = () => {
                 if (document.querySelector('main')?.textContent?.includes(text)) {
                   requestAnimationFrame(() => resolve(performance.now() - start));
-                } else if (performance.now() - start > 5_000) reject(new Error(`${to} never showed "${text}"`));
+                } else if (performance.now() - start > guard)
+                  reject(new Error(`${to} still not showing "${text}" after ${guard / 60_000} min`));
                 else setTimeout(check, 0);
               };
               check();
             }),
-          [path, marker] as const,
+          [path, marker, HANG_GUARD_MS] as const,
         );
         switchTimes.get(path)!.push(time);
       }
@@ -150,7 +152,7 @@ const LIBRARIES: readonly [what: string, labels: (now: number) => SavedLabel[], 
 const LIBRARY_ROUNDS = 3;
 
 it('the library screen with 1,000 labels and with labels of long texts', async () => {
-  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 });
+  const { page, close } = await openTestPage(outDir, { width: 1200, height: 800 }, { timeoutMs: HANG_GUARD_MS });
   try {
     await page.waitForFunction(() => 'zumeliHarness' in window);
     for (const [what, labels, target] of LIBRARIES) {
@@ -164,7 +166,7 @@ it('the library screen with 1,000 labels and with labels of long texts', async (
         // From the router's move until the frame that lays out and paints the first card has been drawn.
         times.push(
           await page.evaluate(
-            () =>
+            (guard) =>
               new Promise<number>((resolve, reject) => {
                 const { zumeliHarness } = window as unknown as HarnessWindow;
                 const start = performance.now();
@@ -172,12 +174,13 @@ it('the library screen with 1,000 labels and with labels of long texts', async (
                 const check = () => {
                   if (document.querySelector('[data-testid="saved-grid"] article svg')) {
                     requestAnimationFrame(() => setTimeout(() => resolve(performance.now() - start), 0));
-                  } else if (performance.now() - start > 600_000)
-                    reject(new Error('the library never showed its labels'));
+                  } else if (performance.now() - start > guard)
+                    reject(new Error(`the library still not showing its labels after ${guard / 60_000} min`));
                   else setTimeout(check, 0);
                 };
                 check();
               }),
+            HANG_GUARD_MS,
           ),
         );
       }

@@ -48,8 +48,16 @@ export interface OpenedPage {
   close: () => Promise<void>;
 }
 
-/** Opens the built page in a fresh profile at the given window size. */
-export async function openTestPage(outDir: string, viewport = { width: 1200, height: 800 }): Promise<OpenedPage> {
+/**
+ * Opens the built page in a fresh profile at the given window size. A
+ * `timeoutMs` given holds for the launch and, in place of Playwright's own
+ * limits, for every wait on the page.
+ */
+export async function openTestPage(
+  outDir: string,
+  viewport = { width: 1200, height: 800 },
+  { timeoutMs }: { timeoutMs?: number } = {},
+): Promise<OpenedPage> {
   const profile = await mkdtemp(join(tmpdir(), 'test-profile-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: '/usr/bin/chromium',
@@ -57,7 +65,9 @@ export async function openTestPage(outDir: string, viewport = { width: 1200, hei
     args: CHROMIUM_ARGS,
     viewport,
     deviceScaleFactor: 1,
+    timeout: timeoutMs,
   });
+  if (timeoutMs !== undefined) context.setDefaultTimeout(timeoutMs);
   const refused: string[] = [];
   await context.route('**/*', (route) => {
     const url = new URL(route.request().url());
