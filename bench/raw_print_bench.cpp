@@ -2,6 +2,8 @@
 // at a loopback printer: the bridge reads the body, the command worker runs
 // the command, the TCP transport sends. The figures are the whole way and the
 // reading of the body alone, beside the reading with a JSON value per byte.
+// The page's side of the same print, from its invoke in the real window, is
+// measured by scripts/measure-raw-print.mjs.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +24,8 @@ namespace {
 
 constexpr std::size_t kBytes = std::size_t{8} << 20;
 constexpr std::string_view kKey = "0123456789abcdefghij";
+// The only limit: it guards against a hang, far above any loaded time.
+constexpr auto kHangGuard = std::chrono::minutes(10);
 
 std::string print_raw_body(std::uint16_t port) {
   std::string body = R"({"target":{"type":"tcp","ip":"127.0.0.1","port":)" + std::to_string(port) + R"(},"data":[)";
@@ -56,9 +60,13 @@ void BM_PrintRawOfEightMebibytesToALoopbackPrinter(benchmark::State& state) {
       break;
     }
     worker.submit(Request{invocation->command, std::move(invocation->payload), [](const Answer&) {}, nullptr});
-    const auto received = printer.next_connection(std::chrono::seconds(60));
-    if (!received || received->size() != kBytes) {
-      state.SkipWithError("the printer did not receive the 8 MiB");
+    const auto received = printer.next_connection(kHangGuard);
+    if (!received) {
+      state.SkipWithError("the printer's connection had not ended after 10 min");
+      break;
+    }
+    if (received->size() != kBytes) {
+      state.SkipWithError(("the printer received " + std::to_string(received->size()) + " bytes, not 8 MiB").c_str());
       break;
     }
   }

@@ -5,51 +5,23 @@
 // every process the program started (the web view's helpers included).
 // Prints both, the ratios and the targets beside them.
 import fs from 'node:fs';
+import { descendants, memoryKiB } from './process-tree.mjs';
 import { newSession, startDriver, temporaryDataHome } from '../tests/e2e/webdriver.mjs';
 
 const [appBinary, bareBinary, runs = '3'] = process.argv.slice(2);
-
-function descendants(pid) {
-  const children = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const parent = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push(Number(entry));
-    } catch {
-      // the process ended meanwhile
-    }
-  }
-  const found = [];
-  const queue = [...(children.get(pid) ?? [])];
-  while (queue.length) {
-    const next = queue.shift();
-    found.push(next);
-    queue.push(...(children.get(next) ?? []));
-  }
-  return found;
-}
-
-function residentKiB(pid) {
-  try {
-    const line = fs.readFileSync(`/proc/${pid}/status`, 'utf8').split('\n').find((l) => l.startsWith('VmRSS:'));
-    return line ? Number(line.split(/\s+/)[1]) : 0;
-  } catch {
-    return 0;
-  }
-}
+// The only limit on a launch: it guards against a hang, far above any loaded time.
+const HANG_GUARD_MS = 10 * 60_000;
 
 // Resolves once `ready()` holds, two frames later (so the frame with it is painted).
 const PAINTED = `
   const done = arguments[arguments.length - 1];
   const ready = new Function(arguments[0]);
+  const guard = arguments[1];
   const frame = () => requestAnimationFrame(() => requestAnimationFrame(() => done(Date.now())));
   const started = Date.now();
   const check = () => {
     if (document.readyState === 'complete' && ready()) frame();
-    else if (Date.now() - started > 30000) done(null);
+    else if (Date.now() - started > guard) done(null);
     else setTimeout(check, 5);
   };
   check();`;
@@ -63,10 +35,12 @@ async function measure(binary, readyScript, environment) {
   try {
     const started = Date.now();
     const session = await newSession(driver, binary);
-    const painted = await session.executeAsync(PAINTED, [readyScript]);
-    if (painted === null) throw new Error(`${binary} did not draw its first screen within 30 s`);
-    await new Promise((resolve) => setTimeout(resolve, 1000));  // let the helpers settle
-    const kib = descendants(driver.pid).reduce((sum, pid) => sum + residentKiB(pid), 0);
+    await session.request('POST', '/timeouts', { script: HANG_GUARD_MS });
+    const painted = await session.executeAsync(PAINTED, [readyScript, HANG_GUARD_MS]);
+    if (painted === null)
+      throw new Error(`${binary} did not draw its first screen within ${HANG_GUARD_MS / 60_000} min`);
+    await new Promise((resolve) => setTimeout(resolve, 1000)); // let the helpers settle
+    const kib = descendants(driver.pid).reduce((sum, { pid }) => sum + memoryKiB(pid), 0);
     await session.close();
     return { paintMs: painted - started, rssMiB: kib / 1024 };
   } finally {
@@ -88,11 +62,16 @@ const bare = await median(bareBinary, PAGE_LOADED);
 const bareText = await median(bareBinary, PAGE_LOADED, {
   BARE_WINDOW_HTML: '<!doctype html><title>text</title><p style="font-family: sans-serif">Good morning ⚡ • ⚠️</p>',
 });
-const row = (name, r) => `${name.padEnd(22)} ${String(r.paintMs).padStart(6)} ms  ${r.rssMiB.toFixed(1).padStart(7)} MiB`;
+const row = (name, r) =>
+  `${name.padEnd(22)} ${String(r.paintMs).padStart(6)} ms  ${r.rssMiB.toFixed(1).padStart(7)} MiB`;
 console.log(`median of ${runs} launches      first paint   resident memory`);
 console.log(row('Zumeli Print', app));
 console.log(row('bare WebKitGTK window', bare));
 console.log(row('  with one line of text', bareText));
-console.log(`ratio (app / bare)     ${(app.paintMs / bare.paintMs).toFixed(2).padStart(6)} x   ${(app.rssMiB / bare.rssMiB).toFixed(2).padStart(7)} x`);
-console.log(`ratio (app / text)     ${(app.paintMs / bareText.paintMs).toFixed(2).padStart(6)} x   ${(app.rssMiB / bareText.rssMiB).toFixed(2).padStart(7)} x`);
+console.log(
+  `ratio (app / bare)     ${(app.paintMs / bare.paintMs).toFixed(2).padStart(6)} x   ${(app.rssMiB / bare.rssMiB).toFixed(2).padStart(7)} x`,
+);
+console.log(
+  `ratio (app / text)     ${(app.paintMs / bareText.paintMs).toFixed(2).padStart(6)} x   ${(app.rssMiB / bareText.rssMiB).toFixed(2).padStart(7)} x`,
+);
 console.log('targets                  1.30 x      1.20 x');
