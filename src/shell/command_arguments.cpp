@@ -125,6 +125,21 @@ CutText cut_byte_arrays(std::string_view text, const BytePlaces& places, const s
   return cut;
 }
 
+// Frees `value` from the leaves up. The library frees a container by moving
+// each of its elements once more: for the millions of a large body given up
+// half read, at the program's end, that would take about a second.
+void free_quickly(json& value) {
+  if (value.is_array()) {
+    json::array_t& elements = value.get_ref<json::array_t&>();
+    for (json& element : elements) free_quickly(element);
+    elements.clear();
+  } else if (value.is_object()) {
+    json::object_t& members = value.get_ref<json::object_t&>();
+    for (auto& member : members) free_quickly(member.second);
+    members.clear();
+  }
+}
+
 // Builds the value from the parser's events as the library's own tree builder
 // does, with parse_bounded_json's bound on nesting; the arrays cut out of the
 // text come back in their places, as bytes or as numbers.
@@ -152,7 +167,10 @@ class TreeBuilder {
 
   BoundedJson result(bool parsed) {
     // Every cut array has its place, or the cut and the parser saw different texts.
-    if (!parsed || next_array_ != arrays_.size()) return {json(json::value_t::discarded), too_deep_};
+    if (!parsed || next_array_ != arrays_.size()) {
+      free_quickly(root_);
+      return {json(json::value_t::discarded), too_deep_};
+    }
     return {std::move(root_), too_deep_};
   }
 

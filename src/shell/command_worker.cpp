@@ -6,7 +6,7 @@
 namespace zumeli::shell {
 
 CommandWorker::CommandWorker(CommandHandler handler, MainThreadPost to_main)
-    : handler_(std::move(handler)), queue_(std::move(to_main)) {}
+    : handler_(std::move(handler)), queue_("run-commands", std::move(to_main)) {}
 
 void CommandWorker::submit(Request request) {
   // The page's responder holds toolkit objects: it travels to the main thread

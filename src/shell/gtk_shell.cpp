@@ -132,7 +132,7 @@ GtkShell::GtkShell(Context context, std::string invoke_key, std::string bridge_s
       bridge_script_(std::move(bridge_script)),
       plugins_(std::move(plugins)),
       worker_(std::move(handler), post_to_main_loop),
-      reader_(post_to_main_loop),
+      reader_("read-requests", post_to_main_loop),
       router_(context_.grants,
               [this](Request request) {
                 worker_.submit(std::move(request));

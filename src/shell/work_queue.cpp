@@ -1,5 +1,7 @@
 #include "shell/work_queue.h"
 
+#include <pthread.h>
+
 #include <glib.h>
 
 namespace zumeli::shell {
@@ -17,7 +19,8 @@ void post_to_main_loop(std::function<void()> work) {
       [](gpointer data) { delete static_cast<std::function<void()>*>(data); });
 }
 
-WorkQueue::WorkQueue(MainThreadPost to_main) : to_main_(std::move(to_main)), thread_([this] { serve(); }) {}
+WorkQueue::WorkQueue(const char* name, MainThreadPost to_main)
+    : name_(name), to_main_(std::move(to_main)), thread_([this] { serve(); }) {}
 
 WorkQueue::~WorkQueue() { stop(); }
 
@@ -43,6 +46,7 @@ void WorkQueue::stop() {
 }
 
 void WorkQueue::serve() {
+  pthread_setname_np(pthread_self(), name_);
   for (;;) {
     std::unique_lock lock(mutex_);
     wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

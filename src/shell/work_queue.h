@@ -22,7 +22,8 @@ void post_to_main_loop(std::function<void()> work);
 
 class WorkQueue {
  public:
-  explicit WorkQueue(MainThreadPost to_main);
+  // `name` names the thread (at most 15 characters), as the system shows it.
+  WorkQueue(const char* name, MainThreadPost to_main);
   WorkQueue(const WorkQueue&) = delete;
   WorkQueue& operator=(const WorkQueue&) = delete;
   ~WorkQueue();
@@ -48,6 +49,7 @@ class WorkQueue {
   void enqueue(Job job);
   void serve();
 
+  const char* name_;
   MainThreadPost to_main_;
   std::mutex mutex_;
   std::condition_variable wake_;
