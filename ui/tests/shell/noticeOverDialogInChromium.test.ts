@@ -77,7 +77,7 @@ describe.each([
   [1200, 800],
   [960, 640],
 ])('a storage notice and a dialog at %i × %i', (width, height) => {
-  it('a notice shown before the Connect dialog opens leaves its title and close button uncovered', async () => {
+  it("a notice leaves the screen heading, then the Connect dialog's title and close button, uncovered", async () => {
     const { page, errors, close } = await openTestPage(outDir, { width, height });
     try {
       await appMounted(page);
@@ -85,6 +85,11 @@ describe.each([
       await page.getByRole('link', { name: 'Settings' }).click(WAIT);
       await page.getByRole('button', { name: '80mm' }).click(WAIT);
       await noticeText(page).waitFor(WAIT);
+      await settled(page);
+      // The screen moves below the notice too, so its heading stays in sight.
+      expect(await uncovered(noticeText(page), [page.getByRole('heading', { name: 'Settings' }).first()])).toEqual([
+        true,
+      ]);
 
       await page.getByTitle('Click to configure thermal printer connection').click(WAIT);
       const dialog = page.getByRole('dialog');
@@ -129,7 +134,7 @@ describe.each([
       await page.getByRole('button', { name: 'Close message' }).click(WAIT);
       await noticeText(page).waitFor({ state: 'detached', ...WAIT });
       const reserve = await page.evaluate(() =>
-        document.documentElement.style.getPropertyValue('--dialog-top-reserve'),
+        document.documentElement.style.getPropertyValue('--notice-top-reserve'),
       );
       expect(reserve).toBe('');
       expect(errors).toEqual([]);
