@@ -117,7 +117,7 @@ describe('hostile requests', () => {
         out.shallowEnough = await settle(bridge.invoke('plugin:event|emit', { event: 'e2e', payload: deep(500) }));
         out.deepUrl = await settle(bridge.invoke('plugin:opener|open_url', { deepIn: 'url' }));
         out.deepEvent = await settle(bridge.invoke('plugin:event|emit', { deepIn: 'event' }));
-        out.oversized = await settle(bridge.invoke('print_raw', new Uint8Array(64 * 1024 * 1024 + 1)));
+        out.oversized = await settle(bridge.invoke('print_raw', new Uint8Array(65 * 1024 * 1024 + 1)));
         out.afterRequests = await settle(bridge.invoke('plugin:app|version', {}));
         // From here on the bridge talks through script messages.
         const realFetch = window.fetch;
@@ -133,7 +133,7 @@ describe('hostile requests', () => {
       shallowEnough: { ok: true, value: null },
       deepUrl: { ok: false, error: tooDeep },
       deepEvent: { ok: false, error: tooDeep },
-      oversized: { ok: false, error: 'the request body is larger than the 64 MiB limit' },
+      oversized: { ok: false, error: 'the request is too large (over 65 MiB): a print may carry at most 16 MiB' },
       afterRequests: { ok: true, value: '1.0.0' },
       deepMessage: { ok: false, error: tooDeep },
       afterMessages: { ok: true, value: '1.0.0' },

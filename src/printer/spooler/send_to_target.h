@@ -17,8 +17,8 @@ inline constexpr std::chrono::milliseconds kTcpStallLimit{30000};
 
 // How long one run of `lp` may take before it is stopped. `lp` only hands
 // the job to the scheduler and ends: a label in well under a second, the
-// largest body the bridge admits (64 MiB) in a few seconds locally and in
-// about a minute to a scheduler across a slow network (~1 MB/s).
+// largest print the bridge admits (16 MiB) in a few seconds locally and in
+// well under a minute to a scheduler across a slow network (~1 MB/s).
 inline constexpr std::chrono::milliseconds kLpRunLimit{60000};
 
 struct TransportLimits {
