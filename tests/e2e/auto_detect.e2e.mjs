@@ -46,7 +46,7 @@ describe('auto-detection of a label queue with held jobs', () => {
     queue?.remove();
   });
 
-  /** Runs `press` and waits for `message`; the queue's held jobs are gone afterwards. */
+  /** Runs `press` and waits for `message`; the queue's held jobs are gone afterwards, and so is their count. */
   async function detectAndCancel(press, message) {
     const messages = await app.recordMessages();
     await press();
@@ -54,6 +54,11 @@ describe('auto-detection of a label queue with held jobs', () => {
     assert.equal(waitingCount(queue), 0);
     const connected = await app.value('return h.printerStore.getState().connectedDevice?.printerName;');
     assert.equal(connected, queueName);
+    // The record shown afterwards counts what waits now, not the jobs just cancelled.
+    await app.waitUntil('return window.zumeliHarness.printerStore.getState().connectedDevice?.jobCount === 0;', [], {
+      what: 'the connected record to count no waiting job',
+    });
+    await scansEnded(app);
   }
 
   test('"Run Auto-Detect" on Printers & Hardware', async () => {

@@ -291,8 +291,8 @@ export function createPrinterStore({
         });
       },
 
-      autoDetectPrinter: () =>
-        runBusy({ flag: 'isConnecting', failedAs: 'Auto-detect failed' }, async () => {
+      autoDetectPrinter: async () => {
+        const chosen = await runBusy({ flag: 'isConnecting', failedAs: 'Auto-detect failed' }, async () => {
           const device = await invoke<PrinterDevice>('auto_detect_printer');
           if (!get().connectToDevice(device)) return null;
           set({
@@ -301,7 +301,11 @@ export function createPrinterStore({
               : `Auto-connected to ${device.name}!`,
           });
           return device;
-        }),
+        });
+        // The chosen record still counts the jobs just cancelled; a new scan shows what waits now, as Clear Queue does.
+        if (chosen && jobsCancelledOnChoice(chosen) > 0) await get().scanDevices();
+        return chosen;
+      },
 
       openBluetoothSettings: async () => {
         try {

@@ -273,6 +273,19 @@ describe('autoDetectPrinter', () => {
     );
   });
 
+  it('shows what waits now once it has cancelled jobs, keeping what it told', async () => {
+    const before = chosen({ isLikelyPrinter: true, isRecommended: true });
+    host.answer('auto_detect_printer', before);
+    host.answer('list_printer_devices', [{ ...before, jobCount: 0 }]);
+    const { store } = load();
+    await store.getState().autoDetectPrinter();
+    expect(store.getState()).toMatchObject({
+      connectedDevice: { id: before.id, jobCount: 0 },
+      discoveredDevices: [{ id: before.id, jobCount: 0 }],
+      lastSuccessMessage: expect.stringContaining('2 waiting jobs of the queue "Shelf_Label" were cancelled.'),
+    });
+  });
+
   it('answers null with the host text on failure', async () => {
     host.fail('auto_detect_printer', 'No printer found. Please connect USB cable or turn on Bluetooth.');
     const { store } = load();
