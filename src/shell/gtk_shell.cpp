@@ -1,6 +1,5 @@
 #include "shell/gtk_shell.h"
 
-#include <array>
 #include <cstdio>
 
 #include <libsoup/soup.h>
@@ -9,6 +8,7 @@
 #include "shell/bridge_protocol.h"
 #include "shell/core_modules.h"
 #include "shell/ending_signals.h"
+#include "shell/gtk_scheme_request.h"
 #include "shell/navigation_rules.h"
 
 namespace zumeli::shell {
@@ -19,56 +19,6 @@ constexpr std::size_t kMostUnansweredRequests = 256;
 
 std::string scheme_url(std::string_view path) {
   return std::string(kAssetScheme) + "://localhost/" + std::string(path.starts_with('/') ? path.substr(1) : path);
-}
-
-void finish(WebKitURISchemeRequest* request, const HttpResponse& response) {
-  auto bytes = adopt<GBytes, g_bytes_unref>(g_bytes_new(response.body.data(), response.body.size()));
-  auto stream = adopt(g_memory_input_stream_new_from_bytes(bytes.get()));
-  auto answer = adopt(webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(response.body.size())));
-  webkit_uri_scheme_response_set_status(answer.get(), static_cast<guint>(response.status),
-                                        std::string(reason_phrase(response.status)).c_str());
-  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-  for (const auto& [name, value] : response.headers) {
-    if (name == "Content-Type") {
-      webkit_uri_scheme_response_set_content_type(answer.get(), value.c_str());
-    }
-    soup_message_headers_append(headers, name.c_str(), value.c_str());
-  }
-  webkit_uri_scheme_response_set_http_headers(answer.get(), headers);  // takes the headers
-  webkit_uri_scheme_request_finish_with_response(request, answer.get());
-}
-
-// Method, path and headers; the body is read later, and only when admitted.
-HttpRequest read_head(WebKitURISchemeRequest* request) {
-  HttpRequest read;
-  const char* method = webkit_uri_scheme_request_get_http_method(request);
-  read.method = method != nullptr ? method : "GET";
-  const char* path = webkit_uri_scheme_request_get_path(request);
-  read.path = path != nullptr ? path : "";
-  if (SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request)) {
-    soup_message_headers_foreach(
-        headers,
-        [](const char* name, const char* value, gpointer list) {
-          static_cast<HeaderList*>(list)->emplace_back(name, value);
-        },
-        &read.headers);
-  }
-  return read;
-}
-
-// The body in chunks, given up as soon as it passes `limit`.
-std::optional<std::vector<std::uint8_t>> read_body(WebKitURISchemeRequest* request, std::size_t limit) {
-  std::vector<std::uint8_t> body;
-  auto stream = adopt(webkit_uri_scheme_request_get_http_body(request));
-  if (!stream) return body;
-  std::array<std::uint8_t, 64 * 1024> chunk{};
-  for (;;) {
-    const gssize got = g_input_stream_read(stream.get(), chunk.data(), chunk.size(), nullptr, nullptr);
-    if (got <= 0) break;
-    if (body.size() + static_cast<std::size_t>(got) > limit) return std::nullopt;
-    body.insert(body.end(), chunk.data(), chunk.data() + got);
-  }
-  return body;
 }
 
 // The one answer of a request through the request scheme.
@@ -82,7 +32,7 @@ class SchemeReply {
   void refuse(const HttpResponse& response) {
     if (answered_) return;
     answered_ = true;
-    finish(request_.get(), response);
+    finish_scheme_request(request_.get(), response);
   }
 
  private:
@@ -380,19 +330,20 @@ void GtkShell::hold_unanswered(WebKitURISchemeRequest* request) {
 void GtkShell::on_asset_request(WebKitURISchemeRequest* request, gpointer self) {
   const auto* shell = static_cast<GtkShell*>(self);
   const char* path = webkit_uri_scheme_request_get_path(request);
-  finish(request, serve_asset(shell->context_.assets, path != nullptr ? path : ""));
+  finish_scheme_request(request, serve_asset(shell->context_.assets, path != nullptr ? path : ""));
 }
 
 void GtkShell::on_bridge_request(WebKitURISchemeRequest* request, gpointer self) {
   auto* shell = static_cast<GtkShell*>(self);
   // The top frame must show one of our pages too: an origin header alone would
   // let a foreign page through should it ever carry ours.
-  Admission admission = shell->shows_own_page()
-                            ? admit_bridge_request(read_head(request),
-                                                   [request](std::size_t limit) { return read_body(request, limit); },
-                                                   {shell->invoke_key_, kAppOrigin})
-                            : Admission(Dropped{});
-  if (const auto* response = std::get_if<HttpResponse>(&admission)) return finish(request, *response);
+  Admission admission = shell->shows_own_page() ? admit_bridge_request(read_scheme_head(request),
+                                                                       [request](std::size_t limit) {
+                                                                         return read_scheme_body(request, limit);
+                                                                       },
+                                                                       {shell->invoke_key_, kAppOrigin})
+                                                : Admission(Dropped{});
+  if (const auto* response = std::get_if<HttpResponse>(&admission)) return finish_scheme_request(request, *response);
   if (std::holds_alternative<Dropped>(admission)) {
     std::fprintf(stderr, "bridge request dropped: wrong origin or invoke key\n");
     shell->hold_unanswered(request);

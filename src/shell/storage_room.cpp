@@ -11,8 +11,6 @@
 namespace zumeli::shell {
 namespace {
 
-// A question larger than this is no question about local storage.
-constexpr std::size_t kMostQuestionBody = 1024;
 // More than a JavaScript string can hold.
 constexpr std::uint64_t kMostCharacters = std::uint64_t{1} << 30;
 // The engine's own pages a change may touch besides its text (tree pages, the journal's index).
@@ -52,7 +50,7 @@ HttpResponse answer_storage_room(const HttpRequest& request, const StorageRoomAc
   if (request.method != "POST") {
     return plain_text_response(405, "only POST requests ask about storage", cors_headers(access.origin));
   }
-  if (request.body.size() > kMostQuestionBody) {
+  if (request.body.size() > kMostStorageQuestion) {
     return plain_text_response(413, "the question is too long", cors_headers(access.origin));
   }
   const nlohmann::json question = nlohmann::json::parse(request.body.begin(), request.body.end(), nullptr, false);

@@ -11,6 +11,7 @@
 // {"fits": true}, or {"fits": false, "full": whether the disk is full,
 // "cause": the system's cause, "folder": the folder that refused}.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -22,6 +23,9 @@
 namespace zumeli::shell {
 
 inline constexpr std::string_view kStorageScheme = "zumeli-storage";
+
+// A question larger than this is no question about local storage.
+inline constexpr std::size_t kMostStorageQuestion = 1024;
 
 // The bytes a write of `characters` characters needs on disk: the storage
 // engine keeps text as UTF-16, first in its journal and then in its database,
