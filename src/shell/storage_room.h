@@ -9,7 +9,8 @@
 //
 // A question is a POST to the storage scheme from the application's origin,
 // whose body is the JSON {"key": the invoke key, "characters": how many
-// characters of keys and values the page is about to write}. The answer is
+// characters of keys and values the page is about to write, counting a stored
+// text in place of the one that replaces it where it is longer}. The answer is
 // {"fits": true}, or {"fits": false, "full": whether the disk is full,
 // "cause": the system's cause, "folder": the folder that refused}; when the
 // disk has room but less than the change needs, "needed" and "free" (bytes)
