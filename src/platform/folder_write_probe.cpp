@@ -1,6 +1,7 @@
 #include "platform/folder_write_probe.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,12 @@ Status probe_folder_write(const std::filesystem::path& folder, std::uint64_t byt
   if (status && fsync(file) != 0) status = make_error(os_error_text(errno));
   close(file);
   return status;
+}
+
+Result<std::uint64_t> free_bytes(const std::filesystem::path& folder) {
+  struct statvfs disk {};
+  if (statvfs(folder.c_str(), &disk) != 0) return make_error(os_error_text(errno));
+  return std::uint64_t{disk.f_bavail} * disk.f_frsize;
 }
 
 }  // namespace zumeli::platform

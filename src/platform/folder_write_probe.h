@@ -1,6 +1,7 @@
 #pragma once
 
-// Whether a folder takes a file of a given size now, found by writing one.
+// Whether a folder takes a file of a given size now, found by writing one,
+// and how much its disk has free.
 
 #include <cstdint>
 #include <filesystem>
@@ -13,5 +14,9 @@ namespace zumeli::platform {
 // the system's cause (a full disk, a folder that is missing or read-only) when
 // that cannot be done. Nothing is left in the folder either way.
 Status probe_folder_write(const std::filesystem::path& folder, std::uint64_t byte_count);
+
+// The bytes that the disk holding `folder` has free for an ordinary user's
+// files (blocks kept back for the administrator are not counted).
+Result<std::uint64_t> free_bytes(const std::filesystem::path& folder);
 
 }  // namespace zumeli::platform

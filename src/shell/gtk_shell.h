@@ -70,7 +70,7 @@ class GtkShell final : public Application, public AppHandle {
   std::string bridge_script_;
   std::vector<std::unique_ptr<Plugin>> plugins_;  // registered ones, then the built-in groups
   CommandWorker worker_;                          // the application's commands, off the main thread
-  WorkQueue reader_;                              // the requests' bodies, read off the main thread
+  WorkQueue reader_;                              // the requests' bodies, parsed off the main thread
   CommandRouter router_;
   DeliveredRequests delivered_;  // main thread only, as are the answers
   LaunchOptions options_;

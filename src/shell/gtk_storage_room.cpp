@@ -16,7 +16,9 @@ struct StorageRoomSite {
   std::filesystem::path data_folder;
 };
 
-// Answered at once on the main thread: the page waits for it, and a probe is one small file.
+// Answered at once on the main thread: the page waits for it. The probe writes
+// and syncs as many bytes as the change needs, so a change of megabytes holds
+// the window for as long as that takes.
 void on_storage_question(WebKitURISchemeRequest* request, gpointer data) {
   const auto* site = static_cast<const StorageRoomSite*>(data);
   WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
@@ -28,7 +30,7 @@ void on_storage_question(WebKitURISchemeRequest* request, gpointer data) {
   // An origin header alone would let a foreign page through should it ever carry ours.
   if (page == nullptr || !is_own_page(page)) question.headers.clear();
   finish_scheme_request(request, answer_storage_room(question, {site->invoke_key, kAppOrigin}, site->data_folder,
-                                                     platform::probe_folder_write));
+                                                     {platform::probe_folder_write, platform::free_bytes}));
 }
 
 }  // namespace

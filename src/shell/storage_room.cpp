@@ -11,9 +11,13 @@
 namespace zumeli::shell {
 namespace {
 
-// More than a JavaScript string can hold.
+// Far beyond what local storage keeps (about 5 MB an origin): no question about it.
 constexpr std::uint64_t kMostCharacters = std::uint64_t{1} << 30;
-// The engine's own pages a change may touch besides its text (tree pages, the journal's index).
+// Measured in the window: the engine appends about 2.02 bytes a character to
+// its write-ahead log (UTF-16 text in 4 KiB pages) and 24 to 28 KiB of tree
+// pages for even the smallest change. A twentieth more a character and twice
+// the pages leave room for pages laid out less well than in that measure.
+constexpr std::uint64_t kHundredthBytesPerCharacter = 210;
 constexpr std::uint64_t kEnginePages = 64 * 1024;
 
 HeaderList cors_headers(std::string_view origin) { return {{"Access-Control-Allow-Origin", std::string(origin)}}; }
@@ -27,22 +31,43 @@ HttpResponse json_response(const nlohmann::json& value, std::string_view origin)
   return response;
 }
 
-bool is_full_disk(const std::string& cause) {
-  return cause == platform::os_error_text(ENOSPC) || cause == platform::os_error_text(EDQUOT);
+bool is_no_room(const std::string& cause) { return cause == platform::os_error_text(ENOSPC); }
+
+bool is_over_quota(const std::string& cause) { return cause == platform::os_error_text(EDQUOT); }
+
+nlohmann::json refusal(const std::filesystem::path& folder, const std::string& cause, std::uint64_t need,
+                       const StorageDisk& disk) {
+  nlohmann::json answer = {{"fits", false}, {"full", false}, {"cause", cause}, {"folder", folder.string()}};
+  if (!is_no_room(cause)) {
+    answer["full"] = is_over_quota(cause);
+    return answer;
+  }
+  // A disk out of room for files while its blocks are free (no inodes left) is as full as one without blocks.
+  const Result<std::uint64_t> free = disk.free_bytes(folder);
+  if (free.ok() && *free > 0 && *free < need) {
+    answer["needed"] = need;
+    answer["free"] = *free;
+  } else {
+    answer["full"] = true;
+  }
+  return answer;
 }
 
 }  // namespace
 
-std::uint64_t storage_write_need(std::uint64_t characters) { return 2 * 2 * characters + kEnginePages; }
+std::uint64_t storage_write_need(std::uint64_t characters) {
+  return characters * kHundredthBytesPerCharacter / 100 + kEnginePages;
+}
 
 std::filesystem::path local_storage_folder(const std::filesystem::path& data_folder) {
   std::filesystem::path folder = data_folder / "localstorage";
+  // A file or a broken link under the name is the web view's folder all the same: it keeps nothing there.
   std::error_code error;
-  return std::filesystem::is_directory(folder, error) ? folder : data_folder;
+  return std::filesystem::exists(std::filesystem::symlink_status(folder, error)) ? folder : data_folder;
 }
 
 HttpResponse answer_storage_room(const HttpRequest& request, const StorageRoomAccess& access,
-                                 const std::filesystem::path& data_folder, const FolderProbe& probe) {
+                                 const std::filesystem::path& data_folder, const StorageDisk& disk) {
   if (find_header(request.headers, "Origin") != access.origin) {
     std::fprintf(stderr, "storage question refused: not from the application's pages\n");
     return plain_text_response(403, "refused", cors_headers(access.origin));
@@ -68,11 +93,10 @@ HttpResponse answer_storage_room(const HttpRequest& request, const StorageRoomAc
   }
 
   const std::filesystem::path folder = local_storage_folder(data_folder);
-  const Status room = probe(folder, storage_write_need(characters.get<std::uint64_t>()));
+  const std::uint64_t need = storage_write_need(characters.get<std::uint64_t>());
+  const Status room = disk.probe(folder, need);
   if (room) return json_response({{"fits", true}}, access.origin);
-  return json_response(
-      {{"fits", false}, {"full", is_full_disk(room.error())}, {"cause", room.error()}, {"folder", folder.string()}},
-      access.origin);
+  return json_response(refusal(folder, room.error(), need, disk), access.origin);
 }
 
 }  // namespace zumeli::shell

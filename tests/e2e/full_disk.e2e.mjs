@@ -265,6 +265,38 @@ describe('a start on a data folder that takes nothing', () => {
   }
 });
 
+describe('a start on a data folder the web view keeps nothing in', () => {
+  const keptThere = '. Labels, settings and print history are kept there: ';
+  for (const [what, arrange, refusal] of [
+    [
+      'a storage folder that is a plain file',
+      (dataFolder) => {
+        fs.mkdirSync(dataFolder, { recursive: true });
+        fs.writeFileSync(path.join(dataFolder, 'localstorage'), '{}');
+      },
+      (dataFolder) =>
+        `the storage folder ${path.join(dataFolder, 'localstorage')} cannot be written: Not a directory (os error 20)` +
+        `${keptThere}free some space on its disk, or make the folder writable, then start again`,
+    ],
+    [
+      'a data folder that is a link to a missing place',
+      (dataFolder) => fs.symlinkSync(`${dataFolder}-gone`, dataFolder),
+      (dataFolder) =>
+        `the data folder ${dataFolder} is a link to ${dataFolder}-gone, which does not exist` +
+        `${keptThere}make the link point to a folder, or remove it, then start again`,
+    ],
+  ]) {
+    test(`${what} is named in a window, and the start fails`, async () => {
+      const folders = makeUserFolders();
+      const dataFolder = path.join(folders.dataHome, DATA_FOLDER);
+      arrange(dataFolder);
+      const { status, errors } = await refusedStart(folders);
+      assert.equal(status, 1);
+      assert.ok(errors.includes(refusal(dataFolder)), errors);
+    });
+  }
+});
+
 // What asking the disk adds to every kept change, through the real window with
 // the data folder on the machine's own disk: a figure, not a limit.
 test('asking the disk before a change is kept takes', async () => {

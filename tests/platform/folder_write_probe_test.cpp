@@ -4,11 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "support/small_file_system.h"
 #include "support/temp_directory.h"
 
 namespace zumeli::platform {
@@ -51,27 +53,10 @@ TEST(FolderWriteProbe, NamesWhyAFolderTakesNoFile) {
   }
 }
 
-// A file system of the test's own, 64 KiB large; mounting needs root.
-class SmallFileSystem : public ::testing::Test {
- protected:
-  void mount_it(unsigned long flags) {
-    if (::mount("tmpfs", folder_.path().c_str(), "tmpfs", flags, "size=64k") != 0) {
-      GTEST_SKIP() << "no tmpfs could be mounted (root is needed)";
-    }
-    mounted_ = true;
-  }
-  void TearDown() override {
-    if (mounted_) ::umount2(folder_.path().c_str(), MNT_DETACH);
-  }
-  const fs::path& folder() const { return folder_.path(); }
-
- private:
-  test::TempDirectory folder_;
-  bool mounted_ = false;
-};
+using test::SmallFileSystem;
 
 TEST_F(SmallFileSystem, TakesWhatFitsAndRefusesMore) {
-  mount_it(0);
+  if (!mount_it("64k")) return;
   EXPECT_TRUE(probe_folder_write(folder(), 16 * 1024).ok());
   const Status too_large = probe_folder_write(folder(), 128 * 1024);
   ASSERT_FALSE(too_large.ok());
@@ -79,8 +64,21 @@ TEST_F(SmallFileSystem, TakesWhatFitsAndRefusesMore) {
   EXPECT_TRUE(names_in(folder()).empty());
 }
 
+TEST_F(SmallFileSystem, TellsWhatIsFree) {
+  if (!mount_it("1m")) return;
+  const Result<std::uint64_t> empty = free_bytes(folder());
+  ASSERT_TRUE(empty.ok()) << empty.error();
+  EXPECT_EQ(*empty, 1024 * 1024);
+  std::ofstream(folder() / "quarter", std::ios::binary) << std::string(256 * 1024, 'x');
+  EXPECT_EQ(*free_bytes(folder()), 768 * 1024);
+
+  const Result<std::uint64_t> missing = free_bytes(folder() / "missing");
+  ASSERT_FALSE(missing.ok());
+  EXPECT_EQ(missing.error(), "No such file or directory (os error 2)");
+}
+
 TEST_F(SmallFileSystem, ReadOnlyIsNamed) {
-  mount_it(MS_RDONLY);
+  if (!mount_it("64k", MS_RDONLY)) return;
   const Status probed = probe_folder_write(folder(), 1);
   ASSERT_FALSE(probed.ok());
   EXPECT_EQ(probed.error(), "Read-only file system (os error 30)");

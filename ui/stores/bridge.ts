@@ -3,8 +3,14 @@
 // talks to the web preview's stand-in instead.
 import { webPreviewHost } from './webPreviewHost';
 
-/** What the disk that holds local storage says of a write: it fits, or why not. */
-export type DiskRoom = { fits: true } | { fits: false; full: boolean; cause: string; folder: string };
+/**
+ * What the disk that holds local storage says of a write: it fits, or why not.
+ * A disk with room, but less than the write needs, tells both in bytes.
+ */
+export type DiskRoom =
+  | { fits: true }
+  | { fits: false; full: boolean; cause: string; folder: string }
+  | { fits: false; full: false; cause: string; folder: string; needed: number; free: number };
 
 export interface HostBridge {
   invoke(command: string, args: object): Promise<unknown>;

@@ -59,7 +59,23 @@ function diskRefusal(characters: number): string | null {
   }
   if (room === null || room.fits) return null;
   if (room.full) return `the disk is full. Free some space on the disk that holds ${room.folder}, then try again.`;
+  if ('needed' in room)
+    return (
+      `the change needs about ${sizeText(room.needed, Math.ceil)} and the disk that holds ${room.folder} ` +
+      `has ${sizeText(room.free, Math.floor)} free. Free some space on it, then try again.`
+    );
   return `the folder ${room.folder} cannot be written: ${room.cause}. Make it writable, then try again.`;
+}
+
+/**
+ * `bytes` as the user reads a size (MB to one decimal, else whole kB, else
+ * bytes), rounded by `round`: up for a need and down for what is free, so the
+ * two never read the same.
+ */
+function sizeText(bytes: number, round: (value: number) => number): string {
+  if (bytes >= 1_000_000) return `${(round(bytes / 100_000) / 10).toFixed(1)} MB`;
+  if (bytes >= 1_000) return `${round(bytes / 1_000)} kB`;
+  return `${bytes} bytes`;
 }
 
 function putEntry(key: string, text: string | null) {
@@ -74,19 +90,27 @@ function putEntry(key: string, text: string | null) {
  * were kept, else the cause.
  */
 function writeAllOrNone(entries: readonly StoredEntry[]): string | null {
-  let texts: { key: string; text: string | null }[];
+  let texts: { key: string; text: string | null; before: string | null }[];
   try {
-    texts = entries.map(({ key, value }) => ({ key, text: value === undefined ? null : JSON.stringify(value) }));
+    texts = entries.map(({ key, value }) => ({
+      key,
+      text: value === undefined ? null : JSON.stringify(value),
+      before: readStoredText(key),
+    }));
   } catch (failure) {
     return refusalCause(failure);
   }
-  const refusedByDisk = diskRefusal(texts.reduce((sum, { key, text }) => sum + key.length + (text?.length ?? 0), 0));
+  // The storage engine overwrites the room it frees, so a text that shrinks
+  // or goes costs the disk as much as the text it replaces.
+  const characters = texts.reduce(
+    (sum, { key, text, before }) => sum + key.length + Math.max(text?.length ?? 0, before?.length ?? 0),
+    0,
+  );
+  const refusedByDisk = diskRefusal(characters);
   if (refusedByDisk !== null) return refusedByDisk;
   const written: { key: string; before: string | null }[] = [];
   try {
-    for (const { key, text } of texts) {
-      // Only a later refusal needs the earlier text, so a single write reads nothing.
-      const before = texts.length > 1 ? window.localStorage.getItem(key) : null;
+    for (const { key, text, before } of texts) {
       putEntry(key, text);
       written.push({ key, before });
     }

@@ -12,6 +12,7 @@ import { freshStores, refuseStorageWrites } from '../support/freshStores';
 const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const STORED_SETTINGS = JSON.stringify({ density: 7, paperWidth: '58mm' });
 const FOLDER = '/home/u/.local/share/com.zumeli.print.desktop/localstorage';
+const NO_ROOM = 'No space left on device (os error 28)';
 
 /** A host whose disk answers `room` (or throws `room` when it is an Error), noting each question. */
 function hostWithDisk(room: DiskRoom | Error) {
@@ -44,8 +45,18 @@ describe('a change the disk cannot take', () => {
   it.each<[string, DiskRoom | Error, string]>([
     [
       'a full disk',
-      { fits: false, full: true, cause: 'No space left on device (os error 28)', folder: FOLDER },
+      { fits: false, full: true, cause: NO_ROOM, folder: FOLDER },
       `the disk is full. Free some space on the disk that holds ${FOLDER}, then try again.`,
+    ],
+    [
+      'a disk with less room than the change needs',
+      { fits: false, full: false, cause: NO_ROOM, folder: FOLDER, needed: 2_210_001, free: 1_199_999 },
+      `the change needs about 2.3 MB and the disk that holds ${FOLDER} has 1.1 MB free. Free some space on it, then try again.`,
+    ],
+    [
+      'a disk with less room than a small change needs',
+      { fits: false, full: false, cause: NO_ROOM, folder: FOLDER, needed: 70_001, free: 999 },
+      `the change needs about 71 kB and the disk that holds ${FOLDER} has 999 bytes free. Free some space on it, then try again.`,
     ],
     [
       'a read-only folder',
@@ -69,17 +80,17 @@ describe('a change the disk cannot take', () => {
     expect(notice()).toBe(`Your settings change was not saved: ${cause}`);
   });
 
-  it('a removal asks as well: the storage engine writes to take a key away', () => {
+  it('a removal asks as well: the storage engine overwrites the text it takes away', () => {
     const asked = hostWithDisk({ fits: false, full: true, cause: '', folder: FOLDER });
     const stores = freshStores();
     expect(stores.settings.getState().resetDefaults()).toBe(false);
     expect(localStorage.getItem(SETTINGS_KEY)).toBe(STORED_SETTINGS);
-    expect(asked).toEqual([SETTINGS_KEY.length]);
+    expect(asked).toEqual([SETTINGS_KEY.length + STORED_SETTINGS.length]);
   });
 });
 
 describe('a change the disk takes', () => {
-  it('asks once for every character of every entry, then writes them all', () => {
+  it('asks once for every character of every entry, or of its stored text where longer, then writes them all', () => {
     const asked = hostWithDisk({ fits: true });
     const applied = vi.fn();
     const entries = [
@@ -87,9 +98,13 @@ describe('a change the disk takes', () => {
       { key: 'zumeli_b', value: [1, 2] },
       { key: 'zumeli_c' },
     ];
+    // What is stored now counts where it is the longer text: freed room is overwritten too.
+    localStorage.setItem('zumeli_b', '[1,2,3,4,5,6]');
+    localStorage.setItem('zumeli_c', 'gone soon');
     expect(keepStored('Not kept', entries, applied)).toBe(true);
-    const written = 'zumeli_a'.length + '{"name":"Tag"}'.length + 'zumeli_b'.length + '[1,2]'.length;
-    expect(asked).toEqual([written + 'zumeli_c'.length]);
+    const written =
+      'zumeli_a'.length + '{"name":"Tag"}'.length + 'zumeli_b'.length + '[1,2,3,4,5,6]'.length + 'zumeli_c'.length;
+    expect(asked).toEqual([written + 'gone soon'.length]);
     expect(applied).toHaveBeenCalledOnce();
     expect([localStorage.getItem('zumeli_a'), localStorage.getItem('zumeli_b')]).toEqual(['{"name":"Tag"}', '[1,2]']);
     expect(notice()).toBeUndefined();
