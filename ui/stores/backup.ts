@@ -1,6 +1,6 @@
 import type { StoreApi } from 'zustand';
 import type { SavedLabel } from '../model/labelTypes';
-import { readSavedLabel } from '../model/readLabel';
+import { readSavedLabels } from '../model/readLabel';
 import { anyLeftOut, leftOutNote, noneLeftOut, type LeftOutCounts } from '../model/leftOutNote';
 import { isPlainObject } from '../model/recordMembers';
 import { usePrinterStore, type PrinterStore } from './printerStore';
@@ -116,9 +116,7 @@ function readBackupParts(backup: Record<string, unknown>): BackupParts | string 
   if (backup.customLabels) {
     const entries = innerValue(backup.customLabels);
     if (!Array.isArray(entries)) return 'its labels cannot be read.';
-    // Entries that are no label at all are left out, as the library's reader does at every load.
-    const labels = entries.flatMap((entry) => readSavedLabel(entry, parts.leftOut) ?? []);
-    parts.leftOut.label += entries.length - labels.length;
+    const labels = readSavedLabels(entries, parts.leftOut);
     if (labels.length > 0) parts.labels = labels;
   }
   return parts;

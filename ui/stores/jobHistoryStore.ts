@@ -1,5 +1,5 @@
 import { create } from 'zustand';
-import { readPrintJob } from './readPrintJob';
+import { readPrintJobs } from './readPrintJob';
 import { keepStored, readStoredListOr } from './storage';
 import type { PrintJobRecord } from './printJobRecord';
 
@@ -55,7 +55,7 @@ export function createJobHistoryStore() {
     const keep = (notKept: string, jobs: PrintJobRecord[]) =>
       keepStored(notKept, [{ key: JOB_HISTORY_KEY, value: jobs }], () => set({ jobs }));
     return {
-      jobs: readStoredListOr(JOB_HISTORY_KEY, readPrintJob, makeSeedJobs(Date.now())),
+      jobs: readStoredListOr(JOB_HISTORY_KEY, readPrintJobs, makeSeedJobs(Date.now())),
       addJob: (job) => {
         const record: PrintJobRecord = {
           ...job,

@@ -19,12 +19,12 @@ export function readStoredJson(key: string): unknown {
 }
 
 /**
- * The entries of the array stored under `key` that `readEntry` can use (the
- * others are left out), else a fresh copy of `fallback`.
+ * The records `readList` reads from the array stored under `key`, else a
+ * fresh copy of `fallback`.
  */
-export function readStoredListOr<T>(key: string, readEntry: (entry: unknown) => T | null, fallback: readonly T[]): T[] {
+export function readStoredListOr<T>(key: string, readList: (entries: unknown[]) => T[], fallback: readonly T[]): T[] {
   const stored = readStoredJson(key);
-  return Array.isArray(stored) ? stored.flatMap((entry) => readEntry(entry) ?? []) : [...fallback];
+  return Array.isArray(stored) ? readList(stored) : [...fallback];
 }
 
 /** One entry to write: `value` as compact JSON, or the entry removed when `value` is undefined. */

@@ -114,6 +114,11 @@ describe('backup file', () => {
         { label: 2 },
       ],
       [
+        'two labels with one id',
+        { customLabels: [label('dup', 'Dup First'), 7, label('dup', 'Dup Second')] },
+        { label: 1, repeatedLabel: 1 },
+      ],
+      [
         'all three, as an export writes them',
         { settings: JSON.stringify(WRONG_SETTINGS), customLabels: JSON.stringify(['x', THREE]) },
         { setting: 3, label: 1, element: 2 },
@@ -124,6 +129,15 @@ describe('backup file', () => {
         kind: 'restored',
         leftOut: leftOut(counts),
       });
+    });
+
+    it("keeps the first of two labels with one id, in place of the library's own, shown as stored", () => {
+      localStorage.setItem(LABELS_KEY, JSON.stringify([label('dup', 'Mine'), label('a')]));
+      const { labels, backupStores } = launch();
+      const backup = { customLabels: JSON.stringify([label('dup', 'Dup First'), label('dup', 'Dup Second')]) };
+      importBackupJson(JSON.stringify(backup), backupStores);
+      expect(labels.getState().savedLabels.map((l) => l.name)).toEqual(['Dup First', 'Label a']);
+      expect(JSON.parse(localStorage.getItem(LABELS_KEY)!)).toEqual(labels.getState().savedLabels);
     });
 
     it('applies the settings and elements it can read and keeps the other settings as they were', () => {
@@ -153,6 +167,18 @@ describe('backup file', () => {
     [
       { setting: 3, label: 1, element: 2 },
       'Backup restored successfully! (3 settings, 1 label and 2 elements could not be read and were left out)',
+    ],
+    [
+      { repeatedLabel: 1 },
+      'Backup restored successfully! (1 label had the same id as an earlier label and was left out)',
+    ],
+    [
+      { repeatedLabel: 2 },
+      'Backup restored successfully! (2 labels had the same id as an earlier label and were left out)',
+    ],
+    [
+      { label: 1, repeatedLabel: 1 },
+      'Backup restored successfully! (1 label could not be read and 1 label had the same id as an earlier label; they were left out)',
     ],
   ])('tells a restore that left out %o as %j', (counts, message) => {
     expect(restoredNotice(leftOut(counts))).toBe(message);

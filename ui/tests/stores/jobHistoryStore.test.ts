@@ -36,6 +36,8 @@ describe('loading the history', () => {
 
   it.each([
     ['a stored array', JSON.stringify([job('a'), job('b')]), ['a', 'b']],
+    // the screen deletes and reprints an entry by its id
+    ['entries with one id', JSON.stringify([job('a'), job('b'), { ...job('a'), title: 'Repeat' }]), ['a', 'b']],
     ['an empty array', '[]', []],
     ['broken JSON', '[{"id":', ['job-init-01', 'job-init-02']],
     ['an object', '{"jobs":[]}', ['job-init-01', 'job-init-02']],
