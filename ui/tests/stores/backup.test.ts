@@ -19,6 +19,7 @@ const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const LABELS_KEY = 'zumeli_saved_custom_labels';
 const BAUD_KEY = 'zumeli_printer_baud_rate';
 const NONE_LEFT_OUT = noneLeftOut();
+const UNCHANGED = 'Your settings and labels are unchanged.';
 const RESTORED = { kind: 'restored', leftOut: NONE_LEFT_OUT };
 const leftOut = (counts: Partial<LeftOutCounts>): LeftOutCounts => ({ ...NONE_LEFT_OUT, ...counts });
 
@@ -308,6 +309,33 @@ describe('backup file', () => {
       expect(useStorageNoticesStore.getState().notice?.text).toMatch(
         /^Nothing from the backup was restored: storage is full\./,
       );
+    });
+
+    // Storage that refuses as the web view's does once full; it holds about 5 MB, whatever else it holds.
+    const withDescription = (id: string, description: string) => ({ ...label(id, id), description });
+    const TOO_LARGE = (megabytes: string) =>
+      `Nothing from the backup was restored: this backup file (${megabytes} MB) is too large to restore here: its settings and labels alone are more than storage can ever hold. ${UNCHANGED}`;
+    const ROOM_ADVICE =
+      'Nothing from the backup was restored: storage is full. Export a backup, then delete labels you no longer need or clear the print history.';
+    it.each([
+      ['labels alone larger than storage', [], 'x'.repeat(5_500_000), TOO_LARGE('5.5')],
+      // two bytes a character in storage, three in the file
+      ['labels beyond Latin-1, counted as storage counts them', [], '•'.repeat(2_700_000), TOO_LARGE('8.1')],
+      [
+        'a small backup the labels already kept leave no room for',
+        [withDescription('kept', 'x'.repeat(4_900_000))],
+        'x'.repeat(400_000),
+        ROOM_ADVICE,
+      ],
+    ])('%s is refused, saying why', (_case, kept, description, notice) => {
+      localStorage.setItem(LABELS_KEY, JSON.stringify(kept));
+      const { labels, backupStores } = launch();
+      refuseStorageWrites();
+      const text = JSON.stringify({ customLabels: JSON.stringify([withDescription('big', description)]) });
+      expect(importBackupJson(text, backupStores)).toEqual({ kind: 'not-kept' });
+      expect(useStorageNoticesStore.getState().notice?.text).toBe(notice);
+      expect(labels.getState().savedLabels.map((l) => l.id)).toEqual(kept.map((l) => l.id));
+      expect(localStorage.getItem(LABELS_KEY)).toBe(JSON.stringify(kept));
     });
 
     // Built as text: the deep value is more than JSON.stringify takes.
