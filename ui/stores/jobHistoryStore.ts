@@ -57,9 +57,11 @@ export function createJobHistoryStore() {
     return {
       jobs: readStoredListOr(JOB_HISTORY_KEY, readPrintJobs, makeSeedJobs(Date.now())),
       addJob: (job) => {
+        // One entry per id, as the history is read at load: the screen deletes and reprints by id.
+        const idTaken = get().jobs.some((kept) => kept.id === job.id);
         const record: PrintJobRecord = {
           ...job,
-          id: job.id || crypto.randomUUID(),
+          id: (!idTaken && job.id) || crypto.randomUUID(),
           timestamp: job.timestamp || new Date().toISOString(),
         };
         return keep(

@@ -70,6 +70,19 @@ describe('history actions', () => {
     expect(store.getState().jobs[0]).toMatchObject({ id: 'mine', timestamp: '2020-01-01T00:00:00.000Z' });
   });
 
+  it('gives a job a new id when the history already holds its id, so a restart shows the same entries', async () => {
+    const store = loadHistory();
+    store.getState().addJob({ ...newJob, id: 'job-init-01' });
+    const ids = store.getState().jobs.map((j) => j.id);
+    expect(ids.slice(1)).toEqual(['job-init-01', 'job-init-02']);
+    expect(ids[0]).toMatch(/^[0-9a-f-]{36}$/);
+    expect(
+      loadHistory()
+        .getState()
+        .jobs.map((j) => j.id),
+    ).toEqual(ids);
+  });
+
   it('drops the oldest record when the 101st job arrives', async () => {
     const stored = Array.from({ length: 100 }, (_, i) => job(`job-${i}`));
     localStorage.setItem(KEY, JSON.stringify(stored));
