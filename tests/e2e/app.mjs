@@ -234,6 +234,24 @@ function makeApp(driver, session, folders) {
       await app.clickElement(await app.waitForText(text, options));
     },
 
+    /** Waits for the page's confirmation question, checks its text and answers it. */
+    async answerConfirmation(question, accept = true) {
+      const text = await waitFor(() => session.request('GET', '/alert/text').catch(() => null), 50, 100);
+      if (text !== question) throw new Error(`the page asked ${JSON.stringify(text)}, not ${JSON.stringify(question)}`);
+      await session.request('POST', accept ? '/alert/accept' : '/alert/dismiss', {});
+      // the page takes pointer input again once the dialog has gone
+      const gone = await waitFor(
+        () =>
+          session.request('GET', '/alert/text').then(
+            () => false,
+            () => true,
+          ),
+        50,
+        100,
+      );
+      if (!gone) throw new Error('the confirmation stayed open');
+    },
+
     elementText: (id) => session.request('GET', `/element/${id}/text`),
     isEnabled: (id) => session.request('GET', `/element/${id}/enabled`),
     pathname: () => session.execute('return location.pathname;'),

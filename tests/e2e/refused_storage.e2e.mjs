@@ -1,6 +1,7 @@
 // Storage that refuses a write, in the real application: a backup larger than
-// the web view keeps is not restored, the window says so and never calls it
-// done, and after a restart settings and library are as before; with every
+// the web view can ever keep is not restored, the window says it is too large
+// and never calls it done, and after a restart settings and library are as
+// before; with every
 // write refused (a full disk), a settings change, a duplicate in the library
 // and a save from the designer each say what was not kept, show what is
 // stored, and never report success.
@@ -111,13 +112,17 @@ describe('storage that refuses a write', () => {
     await app?.stop();
   });
 
-  test('a backup larger than storage keeps is not restored, and a restart shows the library and settings as before', async () => {
+  test('a backup larger than storage can hold is refused as too large, and a restart shows the library and settings as before', async () => {
     await openScreen(app, 'Settings', 'Settings');
     await app.value(RECORD_SHOWN_TEXTS);
     const [fileField] = await app.findAll('input[type="file"]');
     await app.session.request('POST', `/element/${fileField}/value`, { text: largeBackup });
 
-    await waitForNotice(app, `Nothing from the backup was restored: ${FULL}`);
+    const megabytes = (fs.statSync(largeBackup).size / 1_000_000).toFixed(1);
+    await waitForNotice(
+      app,
+      `Nothing from the backup was restored: this backup file (${megabytes} MB) is too large to restore here: its settings and labels alone are more than storage can ever hold. Your settings and labels are unchanged.`,
+    );
     await assertNoSuccessShown(app);
     assert.deepEqual(await libraryNames(app), storedLabels);
     assert.equal(await density(app), 12);

@@ -1,7 +1,9 @@
 // A backup made on another machine, restored through the Settings screen of a
 // fresh data folder in the real application: a file that is no backup, or not
 // JSON, changes nothing and says so; settings and elements no reader can use
-// are counted in the message; and the serial baud rate the backup carries
+// are counted in the message; of two labels with one id the first is restored,
+// and the library shows, deletes and stores the same labels, also after a
+// restart; and the serial baud rate the backup carries
 // becomes the printer's, shown by the screen's select and used by a print to a
 // serial printer (a pseudo-terminal), also after a restart.
 import { after, before, describe, test } from 'node:test';
@@ -99,6 +101,19 @@ async function pickBackup(app, file) {
 const shownBaudRate = (app) =>
   app.value('return document.querySelector(\'select[aria-label="Bluetooth SPP Baud Rate"]\').value;');
 const storedSettings = (app) => app.value('return localStorage.getItem("zumeli_desktop_app_settings");');
+const storedLabelNames = (app) =>
+  app.value('return JSON.parse(localStorage.getItem("zumeli_saved_custom_labels")).map((label) => label.name);');
+const cardNames = (app) =>
+  app.value('return [...document.querySelectorAll("article[aria-label]")].map((card) => card.ariaLabel);');
+
+/** Moves to the library by its sidebar entry and waits for its heading and for a card of `shownName`. */
+async function openLibrary(app, shownName) {
+  await app.clickText('Templates & Library', { tag: 'aside//span' });
+  await app.waitForText('Template & Label Library', { tag: 'h1' });
+  await app.waitUntil('return !!document.querySelector(`article[aria-label="${arguments[0]}"]`);', [shownName], {
+    what: `the card of "${shownName}"`,
+  });
+}
 
 describe('a backup restored on another machine', () => {
   const folders = makeUserFolders();
@@ -180,6 +195,38 @@ describe('a backup restored on another machine', () => {
     );
     const [restored] = await app.value('return h.savedLabelsStore.getState().savedLabels;');
     assert.deepEqual([restored.name, restored.elements], [SHELF_TAG.name, [BOX]]);
+  });
+
+  test('of two labels with one id the first is restored, and the library shows and deletes what is stored', async () => {
+    const first = { ...SHELF_TAG, id: 'dup', name: 'Dup First' };
+    const second = { ...SHELF_TAG, id: 'dup', name: 'Dup Second' };
+    await openSettings(app);
+    const restored = await app.recordMessages();
+    await pickBackup(app, file('repeated-id-backup.json', backupText(SETTINGS, [first, second])));
+    await restored.waitFor(
+      'Backup restored successfully! (1 label had the same id as an earlier label and was left out)',
+    );
+    await openLibrary(app, first.name);
+    const shown = await cardNames(app);
+    assert.deepEqual(shown, await storedLabelNames(app));
+    assert.ok(shown.includes(first.name) && !shown.includes(second.name), `cards: ${shown}`);
+    await app.screenshots(SHOTS, 'restore-repeated-id');
+
+    const deleted = await app.recordMessages();
+    const [remove] = await app.findAll(`article[aria-label="${first.name}"] button[title="Delete"]`);
+    await app.clickElement(remove);
+    await app.answerConfirmation(`Delete saved label "${first.name}"?`);
+    await deleted.waitFor(`Deleted "${first.name}"`);
+    const left = shown.filter((name) => name !== first.name);
+    assert.deepEqual(await cardNames(app), left);
+    assert.deepEqual(await storedLabelNames(app), left);
+
+    await app.stop();
+    app = undefined;
+    app = await startApp({ folders });
+    await openLibrary(app, left[0]);
+    assert.deepEqual(await cardNames(app), left);
+    assert.deepEqual(await storedLabelNames(app), left);
   });
 
   test('a restored baud rate is shown and used for serial printers, also after a restart', async () => {

@@ -8,7 +8,6 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { addRawQueue, makeUserFolders, startApp, startLoopbackPrinter, shotsFolder } from './app.mjs';
-import { waitFor } from './webdriver.mjs';
 
 const SHOTS = shotsFolder('zumeli-screens-shots');
 const LABEL_NAME = 'Basil Crate Tag';
@@ -36,24 +35,6 @@ async function inCard(app, name, css) {
   const [id] = await app.findAll(`article[aria-label=${JSON.stringify(name)}] ${css}`);
   assert.ok(id, `no ${css} in the card ${name}`);
   return id;
-}
-
-/** Waits for the page's confirmation question, checks its text and answers it. */
-async function answerConfirmation(app, question, accept = true) {
-  const text = await waitFor(() => app.session.request('GET', '/alert/text').catch(() => null), 50, 100);
-  assert.equal(text, question);
-  await app.session.request('POST', accept ? '/alert/accept' : '/alert/dismiss', {});
-  // the page takes pointer input again once the dialog has gone
-  const gone = await waitFor(
-    () =>
-      app.session.request('GET', '/alert/text').then(
-        () => false,
-        () => true,
-      ),
-    50,
-    100,
-  );
-  assert.ok(gone, 'the confirmation stayed open');
 }
 
 async function typeInto(app, css, text) {
@@ -195,10 +176,10 @@ describe('history, library and settings journey', () => {
 
     // a cancelled question keeps the copy; an accepted one deletes it
     await app.clickElement(await inCard(app, copyName, 'button[title="Delete"]'));
-    await answerConfirmation(app, `Delete saved label "${copyName}"?`, false);
+    await app.answerConfirmation(`Delete saved label "${copyName}"?`, false);
     const deleted = await app.recordMessages();
     await app.clickElement(await inCard(app, copyName, 'button[title="Delete"]'));
-    await answerConfirmation(app, `Delete saved label "${copyName}"?`);
+    await app.answerConfirmation(`Delete saved label "${copyName}"?`);
     await deleted.waitFor(`Deleted "${copyName}"`);
     const left = await app.value('return h.savedLabelsStore.getState().savedLabels.map((l) => l.name);');
     assert.deepEqual(left, [LABEL_NAME, 'Zumeli Brand Product Tag', 'Pallet Tracking Shipping Label']);
@@ -245,7 +226,7 @@ describe('history, library and settings journey', () => {
 
     const resetDone = await app.recordMessages();
     await clickText(app, 'Reset Defaults', 'button');
-    await answerConfirmation(app, 'Reset all settings to default values?');
+    await app.answerConfirmation('Reset all settings to default values?');
     await resetDone.waitFor('Settings reset to factory defaults.');
     const reset = await settingsOf(app);
     assert.equal(reset.paperWidth, '58mm');

@@ -1,5 +1,7 @@
 // The one reader of each label record that comes from outside the page: its
-// size, the size with its elements, and a label of the user's library.
+// size, the size with its elements, and a label of the user's library and
+// the library's list.
+import { keepFirstOfEachId } from './firstOfEachId';
 import { isLabelSide } from './labelSizeBounds';
 import type { LabelDocument, LabelSize, SavedLabel } from './labelTypes';
 import type { LeftOutCounts } from './leftOutNote';
@@ -48,4 +50,19 @@ export function readSavedLabel(value: unknown, leftOut?: LeftOutCounts): SavedLa
     size: document.size,
     elements: document.elements,
   };
+}
+
+/**
+ * The labels of a library list, read in order: an entry that is no label is
+ * left out, and so is a label whose id an earlier one holds. Both are counted
+ * in `leftOut`.
+ */
+export function readSavedLabels(entries: readonly unknown[], leftOut?: LeftOutCounts): SavedLabel[] {
+  const labels = entries.flatMap((entry) => readSavedLabel(entry, leftOut) ?? []);
+  const firstOfEachId = keepFirstOfEachId(labels);
+  if (leftOut) {
+    leftOut.label += entries.length - labels.length;
+    leftOut.repeatedLabel += labels.length - firstOfEachId.length;
+  }
+  return firstOfEachId;
 }

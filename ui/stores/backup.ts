@@ -1,6 +1,6 @@
 import type { StoreApi } from 'zustand';
 import type { SavedLabel } from '../model/labelTypes';
-import { readSavedLabel } from '../model/readLabel';
+import { readSavedLabels } from '../model/readLabel';
 import { anyLeftOut, leftOutNote, noneLeftOut, type LeftOutCounts } from '../model/leftOutNote';
 import { isPlainObject } from '../model/recordMembers';
 import { usePrinterStore, type PrinterStore } from './printerStore';
@@ -8,7 +8,7 @@ import { readSettingsPatch } from './readSettings';
 import { mergeLibrary, SAVED_LABELS_KEY, useSavedLabelsStore, type SavedLabelsStore } from './savedLabelsStore';
 import type { AppSettings } from './appSettings';
 import { useSettingsStore, type SettingsStore } from './settingsStore';
-import { parseJsonOrUndefined } from './storage';
+import { exceedsStorageCapacity, parseJsonOrUndefined, type StoredEntry } from './storage';
 import { keepTogether, type StoreChange } from './storeChange';
 import { useStorageNoticesStore } from './storageNotices';
 
@@ -92,6 +92,16 @@ export function unreadableFileNotice(fileName: string, failure: unknown): string
   return `Nothing was restored: "${fileName}" could not be read (${cause.replace(/\.$/, '')}). ${UNCHANGED}`;
 }
 
+/**
+ * Why a backup that storage has no room for is not restored, when its own
+ * settings and labels are more than storage holds even with nothing else in
+ * it, so that making room would not help; `fileText` is the file's text.
+ */
+export function tooLargeCause(fileText: string): string {
+  const megabytes = (new Blob([fileText]).size / 1_000_000).toFixed(1);
+  return `this backup file (${megabytes} MB) is too large to restore here: its settings and labels alone are more than storage can ever hold. ${UNCHANGED}`;
+}
+
 /** An inner value as exported (a JSON text) or as a hand-made backup nests it; undefined when the text is not JSON. */
 function innerValue(value: unknown): unknown {
   return typeof value === 'string' ? parseJsonOrUndefined(value) : value;
@@ -116,9 +126,7 @@ function readBackupParts(backup: Record<string, unknown>): BackupParts | string 
   if (backup.customLabels) {
     const entries = innerValue(backup.customLabels);
     if (!Array.isArray(entries)) return 'its labels cannot be read.';
-    // Entries that are no label at all are left out, as the library's reader does at every load.
-    const labels = entries.flatMap((entry) => readSavedLabel(entry, parts.leftOut) ?? []);
-    parts.leftOut.label += entries.length - labels.length;
+    const labels = readSavedLabels(entries, parts.leftOut);
     if (labels.length > 0) parts.labels = labels;
   }
   return parts;
@@ -129,6 +137,29 @@ function libraryChange(savedLabelsStore: StoreApi<SavedLabelsStore>, savedLabels
   return {
     entries: [{ key: SAVED_LABELS_KEY, value: savedLabels }],
     apply: () => savedLabelsStore.setState({ savedLabels }),
+  };
+}
+
+/**
+ * The changes a restore keeps together, in the order they are written, and
+ * the entries the backup alone writes: its labels without the library they
+ * are merged into, whose labels the user could delete to make room.
+ */
+function restoreChanges(
+  { settings, labels }: BackupParts,
+  { settingsStore, savedLabelsStore, printerStore }: BackupStores,
+): { changes: StoreChange[]; ownEntries: StoredEntry[] } {
+  const baudRate = settings?.baudRate;
+  const settingsPart = settings ? [settingsStore.getState().settingsChange(settings)] : [];
+  // Serial printers take the printer store's own rate, so a restored one is kept there too.
+  const baudRatePart = baudRate === undefined ? [] : [printerStore.getState().baudRateChange(baudRate)];
+  const merged = labels && mergeLibrary(labels, savedLabelsStore.getState().savedLabels);
+  return {
+    changes: [...settingsPart, ...(merged ? [libraryChange(savedLabelsStore, merged)] : []), ...baudRatePart],
+    ownEntries: [
+      ...[...settingsPart, ...baudRatePart].flatMap((change) => change.entries),
+      ...(labels ? [{ key: SAVED_LABELS_KEY, value: labels }] : []),
+    ],
   };
 }
 
@@ -158,14 +189,8 @@ export function importBackupJson(
     return { kind: 'not-kept' };
   }
   if (!parts.settings && !parts.labels) return { kind: 'no-backup', leftOut: parts.leftOut };
-  const { settings, labels } = parts;
-  const baudRate = settings?.baudRate;
-  const changes: StoreChange[] = [
-    ...(settings ? [settingsStore.getState().settingsChange(settings)] : []),
-    ...(labels ? [libraryChange(savedLabelsStore, mergeLibrary(labels, savedLabelsStore.getState().savedLabels))] : []),
-    // Serial printers take the printer store's own rate, so a restored one is kept there too.
-    ...(baudRate === undefined ? [] : [printerStore.getState().baudRateChange(baudRate)]),
-  ];
-  const kept = keepTogether(NOTHING_RESTORED, changes);
+  const { changes, ownEntries } = restoreChanges(parts, { settingsStore, savedLabelsStore, printerStore });
+  const whenFull = exceedsStorageCapacity(ownEntries) ? tooLargeCause(text) : undefined;
+  const kept = keepTogether(NOTHING_RESTORED, changes, whenFull);
   return kept ? { kind: 'restored', leftOut: parts.leftOut } : { kind: 'not-kept' };
 }

@@ -1,5 +1,5 @@
 import { create } from 'zustand';
-import { readPrintJob } from './readPrintJob';
+import { readPrintJobs } from './readPrintJob';
 import { keepStored, readStoredListOr } from './storage';
 import type { PrintJobRecord } from './printJobRecord';
 
@@ -55,11 +55,13 @@ export function createJobHistoryStore() {
     const keep = (notKept: string, jobs: PrintJobRecord[]) =>
       keepStored(notKept, [{ key: JOB_HISTORY_KEY, value: jobs }], () => set({ jobs }));
     return {
-      jobs: readStoredListOr(JOB_HISTORY_KEY, readPrintJob, makeSeedJobs(Date.now())),
+      jobs: readStoredListOr(JOB_HISTORY_KEY, readPrintJobs, makeSeedJobs(Date.now())),
       addJob: (job) => {
+        // One entry per id, as the history is read at load: the screen deletes and reprints by id.
+        const idTaken = get().jobs.some((kept) => kept.id === job.id);
         const record: PrintJobRecord = {
           ...job,
-          id: job.id || crypto.randomUUID(),
+          id: (!idTaken && job.id) || crypto.randomUUID(),
           timestamp: job.timestamp || new Date().toISOString(),
         };
         return keep(

@@ -1,4 +1,5 @@
-// The one reader of a print history entry kept in local storage.
+// The one reader of the print history kept in local storage, and of its entries.
+import { keepFirstOfEachId } from '../model/firstOfEachId';
 import { readLabelDocument, readLabelSize } from '../model/readLabel';
 import { isPlainObject, textOr, wholeNumberOr } from '../model/recordMembers';
 import type { PrintJobRecord } from './printJobRecord';
@@ -27,4 +28,9 @@ export function readPrintJob(value: unknown): PrintJobRecord | null {
     ...(errorMessage === undefined ? {} : { errorMessage }),
     ...(document ? { document } : {}),
   };
+}
+
+/** The entries of a stored history the screen can list, in order, without any whose id an earlier entry holds. */
+export function readPrintJobs(entries: readonly unknown[]): PrintJobRecord[] {
+  return keepFirstOfEachId(entries.flatMap((entry) => readPrintJob(entry) ?? []));
 }

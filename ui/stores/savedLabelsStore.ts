@@ -2,7 +2,7 @@ import { create } from 'zustand';
 import { LABEL_SIZE_PRESETS } from '../model/labelSizePresets';
 import type { SavedLabel } from '../model/labelTypes';
 import { productPageAddress } from '../model/product';
-import { readSavedLabel } from '../model/readLabel';
+import { readSavedLabels } from '../model/readLabel';
 import { keepStored, parseJsonOrUndefined, readStoredListOr } from './storage';
 
 export const SAVED_LABELS_KEY = 'zumeli_saved_custom_labels';
@@ -162,7 +162,7 @@ export function createSavedLabelsStore() {
     const keep = (notKept: string, savedLabels: SavedLabel[]) =>
       keepStored(notKept, [{ key: SAVED_LABELS_KEY, value: savedLabels }], () => set({ savedLabels }));
     return {
-      savedLabels: readStoredListOr(SAVED_LABELS_KEY, readSavedLabel, makeSeedLabels(Date.now())),
+      savedLabels: readStoredListOr(SAVED_LABELS_KEY, readSavedLabels, makeSeedLabels(Date.now())),
       saveLabel: (label) => {
         const record: SavedLabel = {
           ...label,
@@ -198,8 +198,10 @@ export function createSavedLabelsStore() {
       importLibraryJson: (text) => {
         const parsed = parseJsonOrUndefined(text);
         if (!Array.isArray(parsed)) return false;
-        const imported = parsed.flatMap((entry) => readSavedLabel(entry) ?? []);
-        return keep('The imported labels were not saved to the library', mergeLibrary(imported, get().savedLabels));
+        return keep(
+          'The imported labels were not saved to the library',
+          mergeLibrary(readSavedLabels(parsed), get().savedLabels),
+        );
       },
     };
   });

@@ -19,12 +19,12 @@ export function readStoredJson(key: string): unknown {
 }
 
 /**
- * The entries of the array stored under `key` that `readEntry` can use (the
- * others are left out), else a fresh copy of `fallback`.
+ * The records `readList` reads from the array stored under `key`, else a
+ * fresh copy of `fallback`.
  */
-export function readStoredListOr<T>(key: string, readEntry: (entry: unknown) => T | null, fallback: readonly T[]): T[] {
+export function readStoredListOr<T>(key: string, readList: (entries: unknown[]) => T[], fallback: readonly T[]): T[] {
   const stored = readStoredJson(key);
-  return Array.isArray(stored) ? stored.flatMap((entry) => readEntry(entry) ?? []) : [...fallback];
+  return Array.isArray(stored) ? readList(stored) : [...fallback];
 }
 
 /** One entry to write: `value` as compact JSON, or the entry removed when `value` is undefined. */
@@ -35,10 +35,13 @@ export interface StoredEntry {
 
 const ROOM_ADVICE = 'Export a backup, then delete labels you no longer need or clear the print history.';
 
-/** Why a write was refused, in the user's words, with what to do about it. */
-function refusalCause(failure: unknown): string {
+/**
+ * Why a write was refused, in the user's words, with what to do about it;
+ * `whenFull`, when given, is told in place of the advice to make room.
+ */
+function refusalCause(failure: unknown, whenFull?: string): string {
   if (failure instanceof DOMException && failure.name === 'QuotaExceededError')
-    return `storage is full. ${ROOM_ADVICE}`;
+    return whenFull ?? `storage is full. ${ROOM_ADVICE}`;
   if (failure instanceof RangeError) return 'it holds data too large or too deeply nested to store.';
   return `storage refused it. ${ROOM_ADVICE}`;
 }
@@ -89,7 +92,7 @@ function putEntry(key: string, text: string | null) {
  * entries already written get their earlier text back. Answers null when all
  * were kept, else the cause.
  */
-function writeAllOrNone(entries: readonly StoredEntry[]): string | null {
+function writeAllOrNone(entries: readonly StoredEntry[], whenFull?: string): string | null {
   let texts: { key: string; text: string | null; before: string | null }[];
   try {
     texts = entries.map(({ key, value }) => ({
@@ -123,7 +126,7 @@ function writeAllOrNone(entries: readonly StoredEntry[]): string | null {
         // The earlier text fitted before; nothing more can be done here.
       }
     }
-    return refusalCause(failure);
+    return refusalCause(failure, whenFull);
   }
 }
 
@@ -131,17 +134,48 @@ function writeAllOrNone(entries: readonly StoredEntry[]): string | null {
  * Keeps a change: writes `entries` all or none, and only once storage and the
  * disk have taken them runs `apply`, which sets the store's state. When either
  * refuses, the state stays what is stored and the user is told
- * "{notKept}: {cause}".
- * Answers whether the change was kept.
+ * "{notKept}: {cause}", the cause being `whenFull` when given and storage is
+ * full. Answers whether the change was kept.
  */
-export function keepStored(notKept: string, entries: readonly StoredEntry[], apply: () => void): boolean {
-  const refusal = writeAllOrNone(entries);
+export function keepStored(
+  notKept: string,
+  entries: readonly StoredEntry[],
+  apply: () => void,
+  whenFull?: string,
+): boolean {
+  const refusal = writeAllOrNone(entries, whenFull);
   if (refusal !== null) {
     useStorageNoticesStore.getState().report(`${notKept}: ${refusal}`);
     return false;
   }
   apply();
   return true;
+}
+
+/**
+ * How much of local storage `entries` take, as the web view counts it: the
+ * characters of each key and value, two bytes each in a text that holds one
+ * beyond Latin-1 and one byte each otherwise. Undefined when a value cannot
+ * be written as JSON.
+ */
+function storedBytes(entries: readonly StoredEntry[]): number | undefined {
+  const bytes = (text: string) => text.length * (/[^\u0000-\u00ff]/.test(text) ? 2 : 1);
+  try {
+    return entries.reduce((sum, { key, value }) => {
+      const text = value === undefined ? '' : JSON.stringify(value);
+      return sum + bytes(key) + bytes(text);
+    }, 0);
+  } catch {
+    return undefined;
+  }
+}
+
+/** What the web view's local storage holds for the page at most, all entries together. */
+export const STORAGE_CAPACITY_BYTES = 5 * 1024 * 1024;
+
+/** Whether `entries` alone are more than local storage can hold, even with nothing else in it. */
+export function exceedsStorageCapacity(entries: readonly StoredEntry[]): boolean {
+  return (storedBytes(entries) ?? 0) > STORAGE_CAPACITY_BYTES;
 }
 
 /** Parses JSON text, answering undefined for text that is not JSON. */

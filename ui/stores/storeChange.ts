@@ -10,16 +10,17 @@ export interface StoreChange {
 }
 
 /**
- * Writes the entries of every part all or none (`keepStored`); only once
- * they are kept does each part change its store's state, in order. Answers
- * whether the change was kept.
+ * Writes the entries of every part all or none (`keepStored`, which tells
+ * `whenFull` when storage is full); only once they are kept does each part
+ * change its store's state, in order. Answers whether the change was kept.
  */
-export function keepTogether(notKept: string, parts: readonly StoreChange[]): boolean {
+export function keepTogether(notKept: string, parts: readonly StoreChange[], whenFull?: string): boolean {
   return keepStored(
     notKept,
     parts.flatMap((part) => part.entries),
     () => {
       for (const part of parts) part.apply();
     },
+    whenFull,
   );
 }

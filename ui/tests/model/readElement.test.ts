@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LabelElement, LabelSize } from '../../model/labelTypes';
+import { noneLeftOut } from '../../model/leftOutNote';
 import { paletteElement } from '../../model/paletteDefaults';
 import { readElement, readElements } from '../../model/readElement';
 import { expectedReading, expectPoisonedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
@@ -132,10 +133,10 @@ describe('readElement: values the host and the canvas cannot take', () => {
   });
 
   it('leaves out what is no element, counts it, and keeps the order of the rest', () => {
-    const leftOut = { setting: 0, label: 0, element: 1 };
+    const leftOut = { ...noneLeftOut(), element: 1 };
     const kept = readElements([null, 'box', [1, 2], GOOD.box, { x: 1, y: 2 }, GOOD.text], SIZE, leftOut);
     expect(kept.map((element) => element.id)).toEqual(['x', 't']);
     // added to what an earlier list of the same file left out
-    expect(leftOut).toEqual({ setting: 0, label: 0, element: 5 });
+    expect(leftOut).toEqual({ ...noneLeftOut(), element: 5 });
   });
 });

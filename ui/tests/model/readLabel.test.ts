@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { SavedLabel } from '../../model/labelTypes';
 import { noneLeftOut } from '../../model/leftOutNote';
-import { readLabelDocument, readLabelSize, readSavedLabel } from '../../model/readLabel';
+import { readLabelDocument, readLabelSize, readSavedLabel, readSavedLabels } from '../../model/readLabel';
 import { expectedReading, expectPoisonedReading, poisonedRows, type MemberKind } from '../support/poisonedMembers';
 
 const SIZE = { name: '58×40mm (Retail / Barcode)', width: 58, height: 40 };
@@ -56,7 +56,39 @@ describe('readSavedLabel: every member × missing, null, number, text, boolean, 
       leftOut,
     );
     expect(read?.elements).toEqual([{ ...LINE, thickness: 3, rotation: 270 }]);
-    expect(leftOut).toEqual({ setting: 0, label: 0, element: 2 });
+    expect(leftOut).toEqual({ ...noneLeftOut(), element: 2 });
+  });
+});
+
+describe('readSavedLabels: one label per id, the first the list holds', () => {
+  const named = (id: string | undefined, name: string) => ({ ...LABEL, id, name });
+  it.each([
+    [
+      'two labels with one id',
+      [named('dup', 'Dup First'), named('dup', 'Dup Second')],
+      ['Dup First'],
+      { repeatedLabel: 1 },
+    ],
+    [
+      'a repeat after an entry that is no label',
+      [named('dup', 'Dup First'), 7, named('dup', 'Dup Second'), named('other', 'Other'), named('dup', 'Dup Third')],
+      ['Dup First', 'Other'],
+      { label: 1, repeatedLabel: 2 },
+    ],
+    [
+      'an id whose first holder is no label',
+      [{ ...named('dup', 'Sizeless'), size: '58x40' }, named('dup', 'Dup Second')],
+      ['Dup Second'],
+      { label: 1 },
+    ],
+    // each gets an id of its own
+    ['labels without an id', [named(undefined, 'One'), named(undefined, 'Two')], ['One', 'Two'], {}],
+  ])('%s', (_case, entries, names, counts) => {
+    const leftOut = noneLeftOut();
+    const read = readSavedLabels(entries, leftOut);
+    expect(read.map((label) => label.name)).toEqual(names);
+    expect(new Set(read.map((label) => label.id)).size).toBe(read.length);
+    expect(leftOut).toEqual({ ...noneLeftOut(), ...counts });
   });
 });
 

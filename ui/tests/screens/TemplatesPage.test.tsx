@@ -7,7 +7,7 @@ import { LIBRARY_MESSAGE_MS, TemplatesPage } from '../../screens/TemplatesPage';
 import { catchDownloads } from '../support/downloads';
 import { installFakeHost, removeFakeHost, settle } from '../support/fakeHost';
 import { renderScreen } from './screenUnderTest';
-import { freshPageStores, type PageStores } from '../support/freshStores';
+import { freshPageStores, refuseStorageWrites, type PageStores } from '../support/freshStores';
 
 const current = await vi.hoisted(async () =>
   (await import('../support/forwardingStore')).routedStores<PageStores>(['labels', 'designer']),
@@ -263,6 +263,34 @@ describe('TemplatesPage: saved-label actions', () => {
     expect(cardNames()).toEqual(['Bin A']);
     expect(JSON.parse(localStorage.getItem(LABELS_KEY)!).map((l: SavedLabel) => l.id)).toEqual(['1']);
     expect(status()).toBe('Deleted "Tag"');
+  });
+
+  it.each([
+    [
+      'two stored labels with one id: one card, for the first',
+      [saved('dup', 'Dup First'), saved('dup', 'Dup Second')],
+      false,
+      ['Dup First'],
+      [],
+    ],
+    ['a delete that is kept', [saved('dup', 'Dup First'), saved('2', 'Tag')], false, ['Dup First', 'Tag'], ['Tag']],
+    [
+      'a delete storage refuses',
+      [saved('dup', 'Dup First'), saved('2', 'Tag')],
+      true,
+      ['Dup First', 'Tag'],
+      ['Dup First', 'Tag'],
+    ],
+  ])('shows the labels in storage after %s', async (_case, stored, refused, shown, left) => {
+    await start(stored);
+    expect(cardNames()).toEqual(shown);
+    if (refused) refuseStorageWrites();
+    vi.spyOn(window, 'confirm').mockReturnValue(true);
+    await userEvent.setup().click(within(card('Dup First')).getByTitle('Delete'));
+    expect(cardNames()).toEqual(left);
+    const storedNames = JSON.parse(localStorage.getItem(LABELS_KEY)!).map((l: SavedLabel) => l.name);
+    expect(storedNames).toEqual(refused ? stored.map((l) => l.name) : left);
+    expect(status()).toBe(refused ? null : 'Deleted "Dup First"');
   });
 
   it('keeps each message 3.5 s from when it was set', async () => {

@@ -119,7 +119,7 @@ describe('poisoned data', () => {
     await startAt('/settings');
     expect(importBackupJson(JSON.stringify(poisonedBackup))).toEqual({
       kind: 'restored',
-      leftOut: { setting: 12, label: 2, element: 4 },
+      leftOut: { setting: 12, label: 2, element: 4, repeatedLabel: 0 },
     });
     cleanup();
     await act(settle);

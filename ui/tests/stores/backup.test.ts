@@ -19,6 +19,7 @@ const SETTINGS_KEY = 'zumeli_desktop_app_settings';
 const LABELS_KEY = 'zumeli_saved_custom_labels';
 const BAUD_KEY = 'zumeli_printer_baud_rate';
 const NONE_LEFT_OUT = noneLeftOut();
+const UNCHANGED = 'Your settings and labels are unchanged.';
 const RESTORED = { kind: 'restored', leftOut: NONE_LEFT_OUT };
 const leftOut = (counts: Partial<LeftOutCounts>): LeftOutCounts => ({ ...NONE_LEFT_OUT, ...counts });
 
@@ -114,6 +115,11 @@ describe('backup file', () => {
         { label: 2 },
       ],
       [
+        'two labels with one id',
+        { customLabels: [label('dup', 'Dup First'), 7, label('dup', 'Dup Second')] },
+        { label: 1, repeatedLabel: 1 },
+      ],
+      [
         'all three, as an export writes them',
         { settings: JSON.stringify(WRONG_SETTINGS), customLabels: JSON.stringify(['x', THREE]) },
         { setting: 3, label: 1, element: 2 },
@@ -124,6 +130,15 @@ describe('backup file', () => {
         kind: 'restored',
         leftOut: leftOut(counts),
       });
+    });
+
+    it("keeps the first of two labels with one id, in place of the library's own, shown as stored", () => {
+      localStorage.setItem(LABELS_KEY, JSON.stringify([label('dup', 'Mine'), label('a')]));
+      const { labels, backupStores } = launch();
+      const backup = { customLabels: JSON.stringify([label('dup', 'Dup First'), label('dup', 'Dup Second')]) };
+      importBackupJson(JSON.stringify(backup), backupStores);
+      expect(labels.getState().savedLabels.map((l) => l.name)).toEqual(['Dup First', 'Label a']);
+      expect(JSON.parse(localStorage.getItem(LABELS_KEY)!)).toEqual(labels.getState().savedLabels);
     });
 
     it('applies the settings and elements it can read and keeps the other settings as they were', () => {
@@ -153,6 +168,18 @@ describe('backup file', () => {
     [
       { setting: 3, label: 1, element: 2 },
       'Backup restored successfully! (3 settings, 1 label and 2 elements could not be read and were left out)',
+    ],
+    [
+      { repeatedLabel: 1 },
+      'Backup restored successfully! (1 label had the same id as an earlier label and was left out)',
+    ],
+    [
+      { repeatedLabel: 2 },
+      'Backup restored successfully! (2 labels had the same id as an earlier label and were left out)',
+    ],
+    [
+      { label: 1, repeatedLabel: 1 },
+      'Backup restored successfully! (1 label could not be read and 1 label had the same id as an earlier label; they were left out)',
     ],
   ])('tells a restore that left out %o as %j', (counts, message) => {
     expect(restoredNotice(leftOut(counts))).toBe(message);
@@ -282,6 +309,33 @@ describe('backup file', () => {
       expect(useStorageNoticesStore.getState().notice?.text).toMatch(
         /^Nothing from the backup was restored: storage is full\./,
       );
+    });
+
+    // Storage that refuses as the web view's does once full; it holds about 5 MB, whatever else it holds.
+    const withDescription = (id: string, description: string) => ({ ...label(id, id), description });
+    const TOO_LARGE = (megabytes: string) =>
+      `Nothing from the backup was restored: this backup file (${megabytes} MB) is too large to restore here: its settings and labels alone are more than storage can ever hold. ${UNCHANGED}`;
+    const ROOM_ADVICE =
+      'Nothing from the backup was restored: storage is full. Export a backup, then delete labels you no longer need or clear the print history.';
+    it.each([
+      ['labels alone larger than storage', [], 'x'.repeat(5_500_000), TOO_LARGE('5.5')],
+      // two bytes a character in storage, three in the file
+      ['labels beyond Latin-1, counted as storage counts them', [], '•'.repeat(2_700_000), TOO_LARGE('8.1')],
+      [
+        'a small backup the labels already kept leave no room for',
+        [withDescription('kept', 'x'.repeat(4_900_000))],
+        'x'.repeat(400_000),
+        ROOM_ADVICE,
+      ],
+    ])('%s is refused, saying why', (_case, kept, description, notice) => {
+      localStorage.setItem(LABELS_KEY, JSON.stringify(kept));
+      const { labels, backupStores } = launch();
+      refuseStorageWrites();
+      const text = JSON.stringify({ customLabels: JSON.stringify([withDescription('big', description)]) });
+      expect(importBackupJson(text, backupStores)).toEqual({ kind: 'not-kept' });
+      expect(useStorageNoticesStore.getState().notice?.text).toBe(notice);
+      expect(labels.getState().savedLabels.map((l) => l.id)).toEqual(kept.map((l) => l.id));
+      expect(localStorage.getItem(LABELS_KEY)).toBe(JSON.stringify(kept));
     });
 
     // Built as text: the deep value is more than JSON.stringify takes.

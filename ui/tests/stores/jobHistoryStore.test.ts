@@ -36,6 +36,8 @@ describe('loading the history', () => {
 
   it.each([
     ['a stored array', JSON.stringify([job('a'), job('b')]), ['a', 'b']],
+    // the screen deletes and reprints an entry by its id
+    ['entries with one id', JSON.stringify([job('a'), job('b'), { ...job('a'), title: 'Repeat' }]), ['a', 'b']],
     ['an empty array', '[]', []],
     ['broken JSON', '[{"id":', ['job-init-01', 'job-init-02']],
     ['an object', '{"jobs":[]}', ['job-init-01', 'job-init-02']],
@@ -66,6 +68,19 @@ describe('history actions', () => {
     const store = loadHistory();
     store.getState().addJob({ ...newJob, id: 'mine', timestamp: '2020-01-01T00:00:00.000Z' });
     expect(store.getState().jobs[0]).toMatchObject({ id: 'mine', timestamp: '2020-01-01T00:00:00.000Z' });
+  });
+
+  it('gives a job a new id when the history already holds its id, so a restart shows the same entries', async () => {
+    const store = loadHistory();
+    store.getState().addJob({ ...newJob, id: 'job-init-01' });
+    const ids = store.getState().jobs.map((j) => j.id);
+    expect(ids.slice(1)).toEqual(['job-init-01', 'job-init-02']);
+    expect(ids[0]).toMatch(/^[0-9a-f-]{36}$/);
+    expect(
+      loadHistory()
+        .getState()
+        .jobs.map((j) => j.id),
+    ).toEqual(ids);
   });
 
   it('drops the oldest record when the 101st job arrives', async () => {

@@ -52,7 +52,7 @@ describe('readSettingsPatch: every setting × missing, null, number, text, boole
       withMember(STORED as unknown as Record<string, unknown>, name, expected === left ? undefined : expected),
     );
     // a missing setting is none the file held, so only an unusable value counts
-    expect(leftOut).toEqual({ setting: expected === left && poison !== 'missing' ? 1 : 0, label: 0, element: 0 });
+    expect(leftOut).toEqual({ ...noneLeftOut(), setting: expected === left && poison !== 'missing' ? 1 : 0 });
   });
 
   it.each<[object, object]>([

@@ -46,6 +46,17 @@ describe('loading the library', () => {
     const store = loadLibrary();
     expect(ids(store.getState().savedLabels)).toEqual(expected);
   });
+
+  it('keeps the first of two stored labels with one id, so a delete removes exactly the label shown', async () => {
+    const store = loadLibrary([label('dup', 'Dup First'), label('b'), label('dup', 'Dup Second')]);
+    expect(store.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
+      ['dup', 'Dup First'],
+      ['b', 'Label b'],
+    ]);
+    expect(store.getState().deleteLabel('dup')).toBe(true);
+    expect(ids(store.getState().savedLabels)).toEqual(['b']);
+    expect(JSON.parse(localStorage.getItem(KEY)!)).toEqual([label('b')]);
+  });
 });
 
 describe('library actions', () => {
@@ -99,6 +110,17 @@ describe('library actions', () => {
       ['a', 'Label a'],
       ['c', 'Label c'],
     ]);
+  });
+
+  it("imports the first of two labels with one id in place of the library's own", async () => {
+    const store = loadLibrary([label('a'), label('dup', 'Mine')]);
+    const imported = [label('dup', 'Imported First'), label('dup', 'Imported Second')];
+    expect(store.getState().importLibraryJson(JSON.stringify(imported))).toBe(true);
+    expect(store.getState().savedLabels.map((l) => [l.id, l.name])).toEqual([
+      ['dup', 'Imported First'],
+      ['a', 'Label a'],
+    ]);
+    expect(JSON.parse(localStorage.getItem(KEY)!)).toEqual(store.getState().savedLabels);
   });
 
   it('skips imported entries that are no usable label, and elements that are no usable element, keeping the rest', async () => {
