@@ -1,11 +1,16 @@
 // Auto-detection in the real application against the run's private CUPS
 // scheduler: from the printers screen, the connect dialog and the dashboard it
 // connects a label queue whose jobs are held, cancels them, and says how many
-// waiting jobs of which queue it cancelled. The settings screen refuses a
-// network printer on a port that is none, and lists nothing.
+// waiting jobs of which queue it cancelled; with a `cancel` that is refused it
+// tells the jobs that still wait as not cancelled. The settings screen refuses
+// a network printer on a port that is none, and lists nothing.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { shotsFolder, startApp } from './app.mjs';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { makeUserFolders, shotsFolder, startApp } from './app.mjs';
+import { stubCupsTools } from './processes.mjs';
 import { addStuckQueue } from './stuckQueue.mjs';
 
 const SHOTS = shotsFolder('zumeli-auto-detect-shots');
@@ -28,10 +33,39 @@ async function openScreen(app, path) {
 
 const waitingCount = (queue) => queue.waitingJobs().trim().split('\n').filter(Boolean).length;
 
+/**
+ * Runs `press` and waits for the message `opening` followed by `told`; then
+ * `waitingAfter` jobs wait in the queue, and the connected record counts them.
+ * No message on the way (the store's or the screen's) told the jobs otherwise.
+ */
+async function detectAndTell(app, queue, press, { opening, told, waitingAfter }) {
+  const messages = await app.recordMessages();
+  await press();
+  await messages.waitFor(`${opening} ${told}`);
+  assert.equal(waitingCount(queue), waitingAfter);
+  const connected = await app.value('return h.printerStore.getState().connectedDevice?.printerName;');
+  assert.equal(connected, queue.name);
+  // The record shown afterwards counts what waits now, not the jobs the choice set out to cancel.
+  await app.waitUntil(
+    'return window.zumeliHarness.printerStore.getState().connectedDevice?.jobCount === arguments[0];',
+    [waitingAfter],
+    { what: `the connected record to count ${waitingAfter} waiting job(s)` },
+  );
+  await scansEnded(app);
+  // a banner's text ends in its close button's "✕"
+  const toldJobs = (await messages.shown())
+    .filter((text) => text.includes('waiting job'))
+    .map((text) => text.replace(/ ?✕$/, ''));
+  assert.deepEqual(
+    toldJobs.filter((text) => !text.endsWith(` ${told}`)),
+    [],
+  );
+}
+
 describe('auto-detection of a label queue with held jobs', () => {
   const queueName = `Zumeli_Label_AutoDetect_${process.pid}`;
   const cancelled = `2 waiting jobs of the queue "${queueName}" were cancelled.`;
-  const storeMessage = `⚡ Auto-connected to ${queueName}! Ready to print. ${cancelled}`;
+  const storeOpening = `⚡ Auto-connected to ${queueName}! Ready to print.`;
   let queue;
   let app;
 
@@ -46,25 +80,14 @@ describe('auto-detection of a label queue with held jobs', () => {
     queue?.remove();
   });
 
-  /** Runs `press` and waits for `message`; the queue's held jobs are gone afterwards, and so is their count. */
-  async function detectAndCancel(press, message) {
-    const messages = await app.recordMessages();
-    await press();
-    await messages.waitFor(message);
-    assert.equal(waitingCount(queue), 0);
-    const connected = await app.value('return h.printerStore.getState().connectedDevice?.printerName;');
-    assert.equal(connected, queueName);
-    // The record shown afterwards counts what waits now, not the jobs just cancelled.
-    await app.waitUntil('return window.zumeliHarness.printerStore.getState().connectedDevice?.jobCount === 0;', [], {
-      what: 'the connected record to count no waiting job',
-    });
-    await scansEnded(app);
-  }
+  /** Runs `press` and waits for `opening` and the jobs cancelled; the held jobs are gone afterwards, and so is their count. */
+  const detectAndCancel = (press, opening) =>
+    detectAndTell(app, queue, press, { opening, told: cancelled, waitingAfter: 0 });
 
   test('"Run Auto-Detect" on Printers & Hardware', async () => {
     await openScreen(app, '/printers');
     assert.equal(waitingCount(queue), 2);
-    await detectAndCancel(() => app.clickText('Run Auto-Detect', { tag: 'button' }), storeMessage);
+    await detectAndCancel(() => app.clickText('Run Auto-Detect', { tag: 'button' }), storeOpening);
     await app.screenshots(SHOTS, 'printers-auto-detected');
   });
 
@@ -77,7 +100,7 @@ describe('auto-detection of a label queue with held jobs', () => {
     const dialogLine = 'return document.querySelector("[role=dialog] [role=status]")?.textContent ?? null;';
     await detectAndCancel(
       () => app.clickText('Auto-Detect & Connect', { tag: 'button' }),
-      `Auto-connected to ${queueName}. ${cancelled}`,
+      `Auto-connected to ${queueName}.`,
     );
     assert.equal(await app.session.execute(dialogLine), `Auto-connected to ${queueName}. ${cancelled}`);
     await app.screenshots(SHOTS, 'connect-dialog-auto-detected');
@@ -92,8 +115,89 @@ describe('auto-detection of a label queue with held jobs', () => {
     // earlier detection's message, the same words, is closed first.
     await app.value('const s = h.printerStore.getState(); s.disconnect(); s.clearSuccessMessage();');
     const button = await app.waitForText('⚡ 1-Click Connect', { tag: 'button' });
-    await detectAndCancel(() => app.clickElement(button), storeMessage);
+    await detectAndCancel(() => app.clickElement(button), storeOpening);
     await app.screenshots(SHOTS, 'dashboard-auto-detected');
+  });
+});
+
+describe('auto-detection of a label queue whose jobs cancel refuses', () => {
+  const queueName = `Zumeli_Label_Refused_${process.pid}`;
+  const storeOpening = `⚡ Auto-connected to ${queueName}! Ready to print.`;
+  const folders = makeUserFolders();
+  // How many of the queue's jobs the next `cancel` may still cancel before it is refused, as for
+  // the jobs of another user on a shared queue.
+  const allowance = path.join(folders.home, 'cancel-allowance');
+  const allowCancelling = (count) => fs.writeFileSync(allowance, String(count));
+  const realCancel = spawnSync('sh', ['-c', 'command -v cancel'], { encoding: 'utf8' }).stdout.trim();
+  const tools = stubCupsTools(folders.home, {
+    cancel: `lpstat -o "$2" | head -n "$(cat '${allowance}')" | while read -r job rest; do '${realCancel}' "$job"; done
+echo 'cancel: cancel-job failed: Not authorized' >&2
+exit 1`,
+  });
+  const jobsOf = (count) => `${count} waiting job${count === 1 ? '' : 's'} of the queue "${queueName}"`;
+  let queue;
+  let app;
+
+  before(async () => {
+    assert.ok(realCancel, 'the CUPS cancel tool is installed');
+    allowCancelling(0);
+    queue = await addStuckQueue(queueName, ['Theirs One', 'Theirs Two', 'Theirs Three']);
+    app = await startApp({ folders, environment: tools.environment });
+  });
+
+  after(async () => {
+    await app?.stop();
+    queue?.remove();
+  });
+
+  test('"Run Auto-Detect" with no job cancelled tells all three as still waiting', async () => {
+    await openScreen(app, '/printers');
+    assert.equal(waitingCount(queue), 3);
+    await detectAndTell(app, queue, () => app.clickText('Run Auto-Detect', { tag: 'button' }), {
+      opening: storeOpening,
+      told: `${jobsOf(3)} could not be cancelled and still wait.`,
+      waitingAfter: 3,
+    });
+    assert.ok(
+      tools.runs().some((run) => run.command === `cancel -a ${queueName}`),
+      'auto-detection ran cancel',
+    );
+    await app.waitUntil('return document.body.innerText.includes(arguments[0]);', ['⚠️ 3 stuck job(s) in queue'], {
+      what: 'the queue listed with its 3 stuck jobs',
+    });
+    await app.screenshots(SHOTS, 'printers-cancel-refused');
+  });
+
+  test('"Auto-Detect & Connect" with two of three cancelled tells both counts', async () => {
+    allowCancelling(2);
+    await app.clickText('Select / Add Printer', { tag: 'button' });
+    await app.waitForText('Zero-Config Quick Connect');
+    await scansEnded(app);
+    const opening = `Auto-connected to ${queueName}.`;
+    const told = `${jobsOf(2)} were cancelled; 1 could not be cancelled and still waits.`;
+    await detectAndTell(app, queue, () => app.clickText('Auto-Detect & Connect', { tag: 'button' }), {
+      opening,
+      told,
+      waitingAfter: 1,
+    });
+    const dialogLine = 'return document.querySelector("[role=dialog] [role=status]")?.textContent ?? null;';
+    assert.equal(await app.session.execute(dialogLine), `${opening} ${told}`);
+    await app.screenshots(SHOTS, 'connect-dialog-cancel-partly-refused');
+    await app.clickText('Done', { tag: 'button' });
+  });
+
+  test('"⚡ 1-Click Connect" with the one job not cancelled tells it as still waiting', async () => {
+    allowCancelling(0);
+    await openScreen(app, '/');
+    await app.value('const s = h.printerStore.getState(); s.disconnect(); s.clearSuccessMessage();');
+    const button = await app.waitForText('⚡ 1-Click Connect', { tag: 'button' });
+    await detectAndTell(app, queue, () => app.clickElement(button), {
+      opening: storeOpening,
+      told: `${jobsOf(1)} could not be cancelled and still waits.`,
+      waitingAfter: 1,
+    });
+    await app.waitForText('⚠️ 1 Stuck Job(s)');
+    await app.screenshots(SHOTS, 'dashboard-cancel-refused');
   });
 });
 

@@ -18,7 +18,8 @@ import {
   Wifi,
   Zap,
 } from 'lucide-react';
-import { queueNameOf, tellCancelledJobs, usePrinterStore } from '../stores/printerStore';
+import { tellJobsOnChoice } from '../stores/jobsOnChoice';
+import { queueNameOf, usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from '../widgets/Button';
 import { closeOnDismiss, Modal } from '../widgets/Modal';
@@ -291,7 +292,7 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
   const autoDetect = async () => {
     setAutoDetected(null);
     const found = await autoDetectPrinter();
-    if (found) setAutoDetected(tellCancelledJobs(`Auto-connected to ${found.name}`, found));
+    if (found) setAutoDetected(tellJobsOnChoice(`Auto-connected to ${found.device.name}`, found.jobs));
   };
 
   // Every mounted dialog checks a newly connected device, open or not.

@@ -1,5 +1,6 @@
 import { Bluetooth, FileCode, Zap, type LucideIcon } from 'lucide-react';
-import { tellCancelledJobs, usePrinterStore } from '../stores/printerStore';
+import { tellJobsOnChoice } from '../stores/jobsOnChoice';
+import { usePrinterStore } from '../stores/printerStore';
 import { Button } from '../widgets/Button';
 import styles from './HardwareUtilities.module.css';
 
@@ -26,7 +27,7 @@ export function HardwareUtilities({ onMessage }: { onMessage: (message: string) 
       busy: isConnecting,
       run: () =>
         void store.autoDetectPrinter().then((found) => {
-          if (found) onMessage(tellCancelledJobs(`Auto-detected ${found.name}`, found));
+          if (found) onMessage(tellJobsOnChoice(`Auto-detected ${found.device.name}`, found.jobs));
         }),
     },
     {

@@ -1,5 +1,6 @@
 import { ArrowDown, Play, Printer, Zap } from 'lucide-react';
-import { tellCancelledJobs, usePrinterStore } from '../stores/printerStore';
+import { tellJobsOnChoice } from '../stores/jobsOnChoice';
+import { usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from '../widgets/Button';
 import { PrinterDeviceIcon } from './printerDeviceIcon';
@@ -25,7 +26,7 @@ export function PrinterHeroCard({ onMessage }: PrinterHeroCardProps) {
 
   const autoDetect = async () => {
     const found = await store.autoDetectPrinter();
-    if (found) onMessage(tellCancelledJobs(`Auto-connected to ${found.name}`, found));
+    if (found) onMessage(tellJobsOnChoice(`Auto-connected to ${found.device.name}`, found.jobs));
   };
   const disconnect = () => {
     if (store.disconnect()) onMessage('Disconnected printer.');

@@ -3,6 +3,7 @@ import { errorText, invoke, isDesktopHost } from './bridge';
 import { playSuccessChime } from './chime';
 import { useJobHistoryStore, type JobHistoryStore, type NewPrintJob } from './jobHistoryStore';
 import { useSettingsStore, type SettingsStore } from './settingsStore';
+import { jobsToCancelOnChoice, tellJobsOnChoice, type JobsOnChoice } from './jobsOnChoice';
 import { readPrinterDevice } from './readPrinterDevice';
 import { readStoredJson, readStoredText } from './storage';
 import { keepTogether, type StoreChange } from './storeChange';
@@ -25,31 +26,6 @@ export type SerialPortFallback = 'first-word' | 'whole-name';
 /** The CUPS queue of a record: its queue name, else its name. */
 export function queueNameOf(device: PrinterDevice): string {
   return device.printerName || device.name;
-}
-
-/**
- * How many waiting jobs the host cancelled when it chose `device` by
- * auto-detection: it cancels the jobs of a chosen queue that it takes for a
- * label printer (a likely one, recommended or of the thermal category) and
- * answers the record as discovery made it, with the count from before.
- */
-function jobsCancelledOnChoice(device: PrinterDevice): number {
-  const takenForLabelPrinter = device.isLikelyPrinter && (device.isRecommended || device.category === 'thermal');
-  if (device.deviceType !== 'spooler' || !takenForLabelPrinter) return 0;
-  return typeof device.jobCount === 'number' && device.jobCount > 0 ? device.jobCount : 0;
-}
-
-/**
- * `message`, about an auto-detection that chose `device`, followed by what it
- * cancelled when it cancelled any jobs. Those jobs may have come from another
- * program or another user, so cancelling them is never silent.
- */
-export function tellCancelledJobs(message: string, device: PrinterDevice): string {
-  const count = jobsCancelledOnChoice(device);
-  if (count === 0) return message;
-  const stop = /[.!?]$/.test(message) ? '' : '.';
-  const jobs = count === 1 ? '1 waiting job of the queue' : `${count} waiting jobs of the queue`;
-  return `${message}${stop} ${jobs} "${queueNameOf(device)}" ${count === 1 ? 'was' : 'were'} cancelled.`;
 }
 
 export function toPrintTarget(device: PrinterDevice, baudRate: number, fallback: SerialPortFallback): PrintTarget {
@@ -104,9 +80,17 @@ interface PrinterState {
   lastSuccessMessage: string | null;
 }
 
+/** The record auto-detection connected, and what became of the waiting jobs of its queue. */
+export interface AutoDetection {
+  device: PrinterDevice;
+  /** null when the host set out to cancel no job */
+  jobs: JobsOnChoice | null;
+}
+
 interface PrinterActions {
-  scanDevices: () => Promise<void>;
-  autoDetectPrinter: () => Promise<PrinterDevice | null>;
+  /** Gives the host's list, or null when the scan failed or ran in the web preview. */
+  scanDevices: () => Promise<PrinterDevice[] | null>;
+  autoDetectPrinter: () => Promise<AutoDetection | null>;
   openBluetoothSettings: () => Promise<void>;
   /** true when the choice was kept and the device connected; otherwise the connection stays as it was */
   connectToDevice: (device: PrinterDevice) => boolean;
@@ -245,6 +229,18 @@ export function createPrinterStore({
       },
     });
 
+    /**
+     * The host answers a chosen queue with its count from before and keeps quiet about the
+     * cancellation, so a new scan tells which of those jobs are gone; it also shows what waits now.
+     */
+    const jobsAfterChoice = async (device: PrinterDevice): Promise<JobsOnChoice | null> => {
+      const waitingBefore = jobsToCancelOnChoice(device);
+      if (waitingBefore === 0) return null;
+      const fresh = (await get().scanDevices())?.find((listed) => listed.id === device.id);
+      const waitingAfter = typeof fresh?.jobCount === 'number' ? fresh.jobCount : null;
+      return { queue: queueNameOf(device), waitingBefore, waitingAfter };
+    };
+
     /** The web preview shows its simulated printers after a short while and connects none of them. */
     const scanInPreview = () => {
       set({ isScanning: true, lastError: null });
@@ -265,10 +261,13 @@ export function createPrinterStore({
       lastSuccessMessage: null,
 
       scanDevices: async () => {
-        if (!isDesktopHost()) return scanInPreview();
+        if (!isDesktopHost()) {
+          scanInPreview();
+          return null;
+        }
         // A printer the user disconnects while the scan runs stays disconnected.
         const connectedAtStart = get().connectedDevice !== null;
-        await runBusy({ flag: 'isScanning', failedAs: 'Failed to scan devices' }, async () => {
+        return runBusy({ flag: 'isScanning', failedAs: 'Failed to scan devices' }, async () => {
           const devices = await invoke<PrinterDevice[]>('list_printer_devices');
           // The host knows only queues and ports: network printers the user
           // entered stay listed, in front, as they were added.
@@ -288,24 +287,22 @@ export function createPrinterStore({
             const fresh = devices.find((d) => d.id === connected.id);
             if (fresh) set({ connectedDevice: fresh });
           }
+          return devices;
         });
       },
 
-      autoDetectPrinter: async () => {
-        const chosen = await runBusy({ flag: 'isConnecting', failedAs: 'Auto-detect failed' }, async () => {
+      autoDetectPrinter: async () =>
+        runBusy({ flag: 'isConnecting', failedAs: 'Auto-detect failed' }, async () => {
           const device = await invoke<PrinterDevice>('auto_detect_printer');
           if (!get().connectToDevice(device)) return null;
-          set({
-            lastSuccessMessage: isDesktopHost()
-              ? tellCancelledJobs(`⚡ Auto-connected to ${device.name}! Ready to print.`, device)
-              : `Auto-connected to ${device.name}!`,
-          });
-          return device;
-        });
-        // The chosen record still counts the jobs just cancelled; a new scan shows what waits now, as Clear Queue does.
-        if (chosen && jobsCancelledOnChoice(chosen) > 0) await get().scanDevices();
-        return chosen;
-      },
+          if (!isDesktopHost()) {
+            set({ lastSuccessMessage: `Auto-connected to ${device.name}!` });
+            return { device, jobs: null };
+          }
+          const jobs = await jobsAfterChoice(device);
+          set({ lastSuccessMessage: tellJobsOnChoice(`⚡ Auto-connected to ${device.name}! Ready to print.`, jobs) });
+          return { device, jobs };
+        }),
 
       openBluetoothSettings: async () => {
         try {

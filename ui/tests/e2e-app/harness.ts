@@ -20,7 +20,7 @@ usePrinterStore.setState({
   scanDevices: async () => {
     scans.started += 1;
     try {
-      await scanDevices();
+      return await scanDevices();
     } finally {
       scans.ended += 1;
     }

@@ -134,15 +134,27 @@ describe('ConnectPrinterModal: opening and the footer', () => {
   });
 
   const autoDetected = () => screen.queryByRole('status')?.textContent ?? null;
-  it.each([
-    ['a printer with nothing waiting', USB, 'Auto-connected to Desk'],
+  // A label queue the host chose with two waiting jobs; a new scan shows how many still wait.
+  const shelf = (jobCount: number) => device('Shelf', { printerName: 'Shelf_Q', isRecommended: true, jobCount });
+  it.each<[string, PrinterDevice, PrinterDevice[], string]>([
+    ['a printer with nothing waiting', USB, [], 'Auto-connected to Desk'],
     [
       'a label queue whose jobs it cancelled',
-      device('Shelf', { printerName: 'Shelf_Q', isRecommended: true, jobCount: 2 }),
+      shelf(2),
+      [shelf(0)],
       'Auto-connected to Shelf. 2 waiting jobs of the queue "Shelf_Q" were cancelled.',
     ],
-  ])('auto-detect tells in the dialog what it chose: %s', async (_case, chosen, told) => {
-    host.answer('auto_detect_printer', chosen);
+    [
+      'a label queue whose jobs it could not cancel',
+      shelf(2),
+      [shelf(2)],
+      'Auto-connected to Shelf. 2 waiting jobs of the queue "Shelf_Q" could not be cancelled and still wait.',
+    ],
+  ])('auto-detect tells in the dialog what it chose: %s', async (_case, chosen, rescanned, told) => {
+    host.answer('auto_detect_printer', () => {
+      host.answer('list_printer_devices', rescanned);
+      return chosen;
+    });
     const { rerender } = await renderDialog();
     expect(autoDetected()).toBeNull();
     await userEvent.setup().click(button(/Auto-Detect & Connect/));

@@ -178,26 +178,34 @@ describe('DashboardPage: status card', () => {
     );
   });
 
+  // A label queue the host chose with `before` waiting jobs; a new scan shows `after`.
+  const shelf = (jobCount: number) =>
+    device('spooler-Shelf_Label', {
+      name: 'Shelf Label',
+      printerName: 'Shelf_Label',
+      isLikelyPrinter: true,
+      isRecommended: true,
+      jobCount,
+    });
+  const opening = '⚡ Auto-connected to Shelf Label! Ready to print.';
   it.each([
-    [0, '⚡ Auto-connected to Shelf Label! Ready to print.'],
-    [3, '⚡ Auto-connected to Shelf Label! Ready to print. 3 waiting jobs of the queue "Shelf_Label" were cancelled.'],
-  ])('1-Click Connect with %i jobs cancelled connects and tells what it cancelled', async (jobCount, message) => {
-    host.answer(
-      'auto_detect_printer',
-      device('spooler-Shelf_Label', {
-        name: 'Shelf Label',
-        printerName: 'Shelf_Label',
-        isLikelyPrinter: true,
-        isRecommended: true,
-        jobCount,
-      }),
-    );
-    await openDashboard();
-    await userEvent.setup().click(statusCard().getByRole('button', { name: '⚡ 1-Click Connect' }));
-    await act(settle);
-    expect(screen.getByRole('status').textContent).toBe(`${message}✕`);
-    expect(statusCard().getByText('Shelf Label')).toBeTruthy();
-  });
+    [0, 0, opening],
+    [3, 0, `${opening} 3 waiting jobs of the queue "Shelf_Label" were cancelled.`],
+    [3, 3, `${opening} 3 waiting jobs of the queue "Shelf_Label" could not be cancelled and still wait.`],
+  ])(
+    '1-Click Connect with %i jobs waiting and %i after connects and tells what it cancelled',
+    async (before, after, message) => {
+      host.answer('auto_detect_printer', () => {
+        host.answer('list_printer_devices', [shelf(after)]);
+        return shelf(before);
+      });
+      await openDashboard();
+      await userEvent.setup().click(statusCard().getByRole('button', { name: '⚡ 1-Click Connect' }));
+      await act(settle);
+      expect(screen.getByRole('status').textContent).toBe(`${message}✕`);
+      expect(statusCard().getByText('Shelf Label')).toBeTruthy();
+    },
+  );
 
   it('a failed auto-detection shows the error and the card stays without a device', async () => {
     host.fail('auto_detect_printer', 'No printer devices found');

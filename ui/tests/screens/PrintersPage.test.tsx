@@ -180,29 +180,59 @@ describe('PrintersPage: hardware actions', () => {
     expect(banner()).toContain('Disconnected printer.');
   });
 
-  // The host cancelled the jobs of a stuck label queue it chose and answers the count from before.
-  const STUCK_DESK = { ...DESK, isLikelyPrinter: true, jobCount: 2 };
+  // The host set out to cancel the jobs of a stuck label queue it chose and answers the count
+  // from before; a new scan shows how many still wait.
+  const stuckDesk = (jobCount: number) => ({ ...DESK, isLikelyPrinter: true, jobCount });
   const CANCELLED = ' 2 waiting jobs of the queue "Desk" were cancelled.';
+  const SOME_CANCELLED = ' 1 waiting job of the queue "Desk" was cancelled; 1 could not be cancelled and still waits.';
   const hero1Click = () => heroButton('⚡ 1-Click Auto-Detect');
   const utility = () => screen.getByRole('button', { name: 'Run Auto-Detect' });
   it.each([
-    ['the hero', DESK, hero1Click, 'Auto-connected to Desk Label Printer', ''],
-    ['the utility card', DESK, utility, 'Auto-detected Desk Label Printer', ''],
-    ['the hero, cancelling jobs', STUCK_DESK, hero1Click, 'Auto-connected to Desk Label Printer.', CANCELLED],
-    ['the utility card, cancelling jobs', STUCK_DESK, utility, 'Auto-detected Desk Label Printer.', CANCELLED],
-  ])('auto-detection from %s connects and words its own message', async (_, chosen, button, local, cancelled) => {
-    host.answer('list_printer_devices', []);
-    host.answer('auto_detect_printer', chosen);
-    await openPrinters();
-    const user = userEvent.setup();
-    await user.click(button());
-    await act(settle);
-    expect(hero().getByText('Desk Label Printer')).toBeTruthy();
-    // The store's own message shows while it is set; the screen's comes out once it is closed.
-    expect(banner()).toBe(`⚡ Auto-connected to Desk Label Printer! Ready to print.${cancelled}✕`);
-    await user.click(within(screen.getByRole('status')).getByRole('button'));
-    expect(banner()).toBe(`${local}${cancelled}✕`);
-  });
+    ['the hero', DESK, DESK, hero1Click, 'Auto-connected to Desk Label Printer', ''],
+    ['the utility card', DESK, DESK, utility, 'Auto-detected Desk Label Printer', ''],
+    [
+      'the hero, cancelling jobs',
+      stuckDesk(2),
+      stuckDesk(0),
+      hero1Click,
+      'Auto-connected to Desk Label Printer.',
+      CANCELLED,
+    ],
+    [
+      'the utility card, cancelling jobs',
+      stuckDesk(2),
+      stuckDesk(0),
+      utility,
+      'Auto-detected Desk Label Printer.',
+      CANCELLED,
+    ],
+    [
+      'the utility card, cancelling some jobs',
+      stuckDesk(2),
+      stuckDesk(1),
+      utility,
+      'Auto-detected Desk Label Printer.',
+      SOME_CANCELLED,
+    ],
+  ])(
+    'auto-detection from %s connects and words its own message',
+    async (_, chosen, rescanned, button, local, cancelled) => {
+      host.answer('list_printer_devices', []);
+      host.answer('auto_detect_printer', () => {
+        host.answer('list_printer_devices', [rescanned]);
+        return chosen;
+      });
+      await openPrinters();
+      const user = userEvent.setup();
+      await user.click(button());
+      await act(settle);
+      expect(hero().getByText('Desk Label Printer')).toBeTruthy();
+      // The store's own message shows while it is set; the screen's comes out once it is closed.
+      expect(banner()).toBe(`⚡ Auto-connected to Desk Label Printer! Ready to print.${cancelled}✕`);
+      await user.click(within(screen.getByRole('status')).getByRole('button'));
+      expect(banner()).toBe(`${local}${cancelled}✕`);
+    },
+  );
 
   it("a failed auto-detection sets no local message; the store's error shows", async () => {
     host.answer('list_printer_devices', []);

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { LabelDocument } from '../../model/labelTypes';
 import { useJobHistoryStore } from '../../stores/jobHistoryStore';
-import { tellCancelledJobs, usePrinterStore } from '../../stores/printerStore';
+import { usePrinterStore } from '../../stores/printerStore';
 import { useSettingsStore } from '../../stores/settingsStore';
 import type { PrinterDevice } from '../../stores/types';
 import { installFakeHost, removeFakeHost, settle, type FakeHost } from '../support/fakeHost';
@@ -231,7 +231,7 @@ describe('autoDetectPrinter', () => {
       return QUEUE;
     });
     const { store } = load();
-    expect(await store.getState().autoDetectPrinter()).toEqual(QUEUE);
+    expect(await store.getState().autoDetectPrinter()).toEqual({ device: QUEUE, jobs: null });
     expect(store.getState()).toMatchObject({
       connectedDevice: QUEUE,
       isConnecting: false,
@@ -239,50 +239,98 @@ describe('autoDetectPrinter', () => {
     });
   });
 
-  // The host cancels the jobs of a queue it takes for a label printer and answers the count from before.
+  // The host cancels the jobs of a queue it takes for a label printer, answers the count from
+  // before and keeps quiet about whether the cancel worked.
   const chosen = (members: Partial<PrinterDevice>) =>
-    device('spooler-Shelf_Label', { name: 'Shelf Label', printerName: 'Shelf_Label', jobCount: 2, ...members });
-  it.each<[string, PrinterDevice, string]>([
+    device('spooler-Shelf_Label', {
+      name: 'Shelf Label',
+      printerName: 'Shelf_Label',
+      isLikelyPrinter: true,
+      isRecommended: true,
+      jobCount: 3,
+      ...members,
+    });
+  const opening = '⚡ Auto-connected to Shelf Label! Ready to print.';
+  it.each<[string, PrinterDevice, PrinterDevice[] | string, number | null, string]>([
     [
-      'two jobs of a recommended label queue',
-      chosen({ isLikelyPrinter: true, isRecommended: true }),
-      ' 2 waiting jobs of the queue "Shelf_Label" were cancelled.',
+      'all cancelled',
+      chosen({}),
+      [chosen({ jobCount: 0 })],
+      0,
+      '3 waiting jobs of the queue "Shelf_Label" were cancelled.',
     ],
     [
-      'one job of a thermal label queue',
-      chosen({ isLikelyPrinter: true, category: 'thermal', jobCount: 1 }),
-      ' 1 waiting job of the queue "Shelf_Label" was cancelled.',
+      'none cancelled',
+      chosen({}),
+      [chosen({ jobCount: 3 })],
+      3,
+      '3 waiting jobs of the queue "Shelf_Label" could not be cancelled and still wait.',
+    ],
+    [
+      'some cancelled',
+      chosen({}),
+      [chosen({ jobCount: 1 })],
+      1,
+      '2 waiting jobs of the queue "Shelf_Label" were cancelled; 1 could not be cancelled and still waits.',
     ],
     [
       'a queue without a queue name, by its name',
-      chosen({ isLikelyPrinter: true, isRecommended: true, printerName: null }),
-      ' 2 waiting jobs of the queue "Shelf Label" were cancelled.',
+      chosen({ printerName: null, jobCount: 1 }),
+      [chosen({ printerName: null, jobCount: 1 })],
+      1,
+      '1 waiting job of the queue "Shelf Label" could not be cancelled and still waits.',
     ],
-    ['no waiting jobs', chosen({ isLikelyPrinter: true, isRecommended: true, jobCount: 0 }), ''],
-    ['a job count the host did not give', chosen({ isLikelyPrinter: true, isRecommended: true, jobCount: null }), ''],
-    // the first of the list, taken when nothing looked like a label printer: nothing was cancelled
-    ['a queue that is no label printer', chosen({ category: 'system', isRecommended: true }), ''],
-    ['a serial port', chosen({ deviceType: 'serial', isLikelyPrinter: true, isRecommended: true }), ''],
-  ])('tells what the choice cancelled: %s', async (_case, record, note) => {
+    [
+      'the queue gone from the new scan',
+      chosen({}),
+      [],
+      null,
+      'A new scan did not list the queue "Shelf_Label", so whether its 3 waiting jobs were cancelled is not known.',
+    ],
+    [
+      'a new scan that fails',
+      chosen({}),
+      'lpstat exploded',
+      null,
+      'A new scan did not list the queue "Shelf_Label", so whether its 3 waiting jobs were cancelled is not known.',
+    ],
+  ])('tells what a new scan shows of the jobs: %s', async (_case, record, rescan, waitingAfter, sentence) => {
     host.answer('auto_detect_printer', record);
+    host.answer('list_printer_devices', () => {
+      // the message waits for the scan, and detection shows as under way until then
+      expect(store.getState()).toMatchObject({ lastSuccessMessage: null, isConnecting: true });
+      if (typeof rescan === 'string') throw rescan;
+      return rescan;
+    });
     const { store } = load();
-    await store.getState().autoDetectPrinter();
-    expect(store.getState().lastSuccessMessage).toBe(`⚡ Auto-connected to ${record.name}! Ready to print.${note}`);
-    expect(tellCancelledJobs(`Auto-detected ${record.name}`, record)).toBe(
-      `Auto-detected ${record.name}${note && '.'}${note}`,
-    );
+    const detection = await store.getState().autoDetectPrinter();
+    const jobs = { queue: record.printerName ?? record.name, waitingBefore: record.jobCount, waitingAfter };
+    expect(detection).toEqual({ device: record, jobs });
+    expect(store.getState()).toMatchObject({ isConnecting: false, lastSuccessMessage: `${opening} ${sentence}` });
+    if (typeof rescan === 'string') expect(store.getState().lastError).toBe(`Failed to scan devices: ${rescan}`);
   });
 
-  it('shows what waits now once it has cancelled jobs, keeping what it told', async () => {
-    const before = chosen({ isLikelyPrinter: true, isRecommended: true });
+  it.each<[string, PrinterDevice]>([
+    ['no waiting jobs', chosen({ jobCount: 0 })],
+    ['a queue that is no label printer', chosen({ category: 'system', isLikelyPrinter: false })],
+    ['a serial port', chosen({ deviceType: 'serial' })],
+  ])('tells no jobs and scans no more when the host cancelled none: %s', async (_case, record) => {
+    host.answer('auto_detect_printer', record);
+    const { store } = load();
+    expect(await store.getState().autoDetectPrinter()).toEqual({ device: record, jobs: null });
+    expect(store.getState().lastSuccessMessage).toBe(opening);
+    expect(host.commands()).not.toContain('list_printer_devices');
+  });
+
+  it('shows what waits now once it has cancelled jobs', async () => {
+    const before = chosen({ jobCount: 2 });
     host.answer('auto_detect_printer', before);
-    host.answer('list_printer_devices', [{ ...before, jobCount: 0 }]);
+    host.answer('list_printer_devices', [{ ...before, jobCount: 1 }]);
     const { store } = load();
     await store.getState().autoDetectPrinter();
     expect(store.getState()).toMatchObject({
-      connectedDevice: { id: before.id, jobCount: 0 },
-      discoveredDevices: [{ id: before.id, jobCount: 0 }],
-      lastSuccessMessage: expect.stringContaining('2 waiting jobs of the queue "Shelf_Label" were cancelled.'),
+      connectedDevice: { id: before.id, jobCount: 1 },
+      discoveredDevices: [{ id: before.id, jobCount: 1 }],
     });
   });
 

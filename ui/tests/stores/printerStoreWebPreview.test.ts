@@ -37,7 +37,7 @@ describe('web preview', () => {
 
   it('auto-detects the USB printer and probes it as reachable', async () => {
     const store = load();
-    const chosen = await store.getState().autoDetectPrinter();
+    const chosen = (await store.getState().autoDetectPrinter())?.device;
     expect(chosen?.id).toBe('spooler-thermal-usb');
     await Promise.resolve();
     expect(store.getState()).toMatchObject({
