@@ -52,7 +52,7 @@ constexpr std::string_view kEncodeArguments = R"js((function () {
     });
     return body.subarray(0, at);
   }
-  return function encodeArguments(args) {
+  function encodeArguments(args) {
     const raw = bytesOf(args);
     if (raw) return { body: raw, bytes: true };
     for (let round = 0; ; round++) {
@@ -71,7 +71,11 @@ constexpr std::string_view kEncodeArguments = R"js((function () {
       const texts = text.split('"' + marker + '"');
       if (texts.length === byteArrays.length + 1) return { body: splice(texts, byteArrays), bytes: false };
     }
-  };
+  }
+  // The UTF-8 of the JSON array of numbers that holds a byte body, for a road
+  // that carries text only; far quicker than JSON.stringify(Array.from(bytes)).
+  encodeArguments.byteArrayText = (bytes) => splice(['', ''], [bytes]);
+  return encodeArguments;
 })())js";
 
 constexpr std::string_view kBridgeTemplate = R"js((function () {
@@ -103,10 +107,15 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
   // them come first, for a host that reads no further.
   function postScriptMessage(cmd, ids, encoded) {
     const message = { cmd, callback: String(ids.ok), error: String(ids.fail), key: invokeKey };
-    if (encoded.bytes) message.bytes = Array.from(encoded.body);
-    else if (encoded.body instanceof Uint8Array) message.body = new TextDecoder().decode(encoded.body);
-    else message.body = encoded.body;
-    window.webkit.messageHandlers.@HANDLER@.postMessage(JSON.stringify(message));
+    const decode = (utf8) => new TextDecoder().decode(utf8);
+    let text;
+    if (encoded.bytes) {
+      text = JSON.stringify(message).slice(0, -1) + ',"bytes":' + decode(encodeArguments.byteArrayText(encoded.body)) + '}';
+    } else {
+      message.body = encoded.body instanceof Uint8Array ? decode(encoded.body) : encoded.body;
+      text = JSON.stringify(message);
+    }
+    window.webkit.messageHandlers.@HANDLER@.postMessage(text);
   }
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {

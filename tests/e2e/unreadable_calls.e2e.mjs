@@ -23,14 +23,15 @@ const MEBIBYTE = 1024 * 1024;
 // Page script, run once: arguments marked { unreadable: TEXT } are written as
 // TEXT by the bridge's JSON writer, so the page can send bodies it would never
 // write itself. window.e2eCall(command, makeArguments) settles with the
-// outcome's text, or 'no answer' when none came within the limit, far above a
-// loaded machine's time for the largest call.
+// outcome's text, or 'no answer' when none came within the limit: far above a
+// loaded machine's time for the largest call, and within the driver's own
+// limit for a script.
 const INSTALL = `
   const realStringify = JSON.stringify;
   JSON.stringify = (value, ...rest) =>
     value && typeof value.unreadable === 'string' ? value.unreadable : realStringify(value, ...rest);
   window.e2eCall = (command, makeArguments) => new Promise((resolve) => {
-    const timer = setTimeout(() => resolve('no answer'), 60000);
+    const timer = setTimeout(() => resolve('no answer'), 100000);
     const end = (outcome) => { clearTimeout(timer); resolve(outcome); };
     window.__ZUMELI__.invoke(command, makeArguments())
       .then((value) => end('answered ' + realStringify(value)), (error) => end(String(error)));

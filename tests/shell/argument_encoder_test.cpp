@@ -155,5 +155,16 @@ TEST(ArgumentEncoder, WritesByteArraysAsArraysOfNumbers) {
             "json {\"data\":[0,9,10,99,100,255],\"é\":[]}");
 }
 
+// A byte body as a script message carries it: the text of its numbers.
+TEST(ArgumentEncoder, WritesAByteBodyAsTheTextOfItsNumbers) {
+  for (const auto& [bytes, text] : {std::pair{"[0, 9, 10, 99, 100, 255]", "[0,9,10,99,100,255]"}, {"[]", "[]"}}) {
+    const auto context = adopt(jsc_context_new());
+    const std::string script = "(" + std::string(shell::argument_encoder_script()) + ").byteArrayText(new Uint8Array(" +
+                               bytes + "))";
+    const auto result = adopt(jsc_context_evaluate(context.get(), script.c_str(), -1));
+    EXPECT_EQ(body_bytes(result.get()), text);
+  }
+}
+
 }  // namespace
 }  // namespace zumeli
