@@ -1,6 +1,7 @@
-// Arbitrary bytes as a request body and as a script message: the bridge's
-// reading must refuse what the whole parser refuses and, with its bytes turned
-// back into arrays, give the very value that parser gives, type for type.
+// Arbitrary bytes as a request body (a script message carries the same text
+// and is read by the same reader): the bridge's reading must refuse what the
+// whole parser refuses and, with its bytes turned back into arrays, give the
+// very value that parser gives, type for type.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -16,7 +17,7 @@ using nlohmann::json;
 using zumeli::shell::BoundedJson;
 
 // A text nested too deeply is refused either way; of its value only the
-// top-level texts are read (a message's key, command and callbacks).
+// top-level texts are read.
 bool same_top_level_texts(const json& a, const json& b) {
   if (a.is_object() != b.is_object()) return false;
   if (!a.is_object()) return true;
@@ -31,7 +32,7 @@ bool same_top_level_texts(const json& a, const json& b) {
   return texts_of_a_in_b(a, b) && texts_of_a_in_b(b, a);
 }
 
-void expect_same(BoundedJson read, const BoundedJson& whole, bool in_message) {
+void expect_same(BoundedJson read, const BoundedJson& whole) {
   if (read.value.is_discarded() != whole.value.is_discarded() || read.too_deep != whole.too_deep) std::abort();
   if (whole.value.is_discarded()) return;
   if (whole.too_deep) {
@@ -39,11 +40,6 @@ void expect_same(BoundedJson read, const BoundedJson& whole, bool in_message) {
     return;
   }
   zumeli::shell::restore_byte_arrays(read.value);
-  if (in_message && read.value.is_object()) {
-    if (auto payload = read.value.find("payload"); payload != read.value.end()) {
-      zumeli::shell::restore_byte_arrays(*payload);
-    }
-  }
   if (!zumeli::test::strictly_equal(read.value, whole.value)) std::abort();
 }
 
@@ -51,9 +47,6 @@ void expect_same(BoundedJson read, const BoundedJson& whole, bool in_message) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  expect_same(zumeli::shell::parse_command_arguments(text), zumeli::shell::parse_bounded_json(text), false);
-  const std::string message = R"({"cmd":"print_raw","payload":)" + std::string(text) + "}";
-  expect_same(zumeli::shell::parse_script_message(message),
-              zumeli::shell::parse_bounded_json(message, zumeli::shell::kMostJsonNesting + 1), true);
+  expect_same(zumeli::shell::parse_command_arguments(text), zumeli::shell::parse_bounded_json(text));
   return 0;
 }

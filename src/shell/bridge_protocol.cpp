@@ -1,12 +1,15 @@
 #include "shell/bridge_protocol.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/app_origin.h"
 #include "shell/command_arguments.h"
 #include "shell/command_router.h"
 #include "shell/json_nesting.h"
+#include "shell/message_head.h"
 
 namespace zumeli::shell {
 namespace {
@@ -30,13 +33,12 @@ std::string_view media_type(std::string_view content_type) {
 
 constexpr std::size_t kMebibyte = 1024 * 1024;
 
-HttpResponse too_large() {
-  return plain_text_response(413,
-                             "the request is too large (over " + std::to_string(kMostRequestBody / kMebibyte) +
-                                 " MiB): a print may carry at most " + std::to_string(kMostPrintBytes / kMebibyte) +
-                                 " MiB",
-                             cors_headers());
+std::string too_large_text() {
+  return "the request is too large (over " + std::to_string(kMostRequestBody / kMebibyte) +
+         " MiB): a print may carry at most " + std::to_string(kMostPrintBytes / kMebibyte) + " MiB";
 }
+
+HttpResponse too_large() { return plain_text_response(413, too_large_text(), cors_headers()); }
 
 // A declared length beyond the limit is refused without reading anything; an
 // unreadable one is left to the bounded read.
@@ -59,6 +61,41 @@ bool is_callback_id(std::string_view id) {
     if (c < '0' || c > '9') return false;
   }
   return true;
+}
+
+// Reads the JSON text of `invocation`'s arguments into its payload; gives the
+// text that refuses them, if any.
+std::optional<std::string> read_arguments(Invocation& invocation, std::string_view text, std::stop_token stop) {
+  BoundedJson arguments = parse_command_arguments(text, std::move(stop));
+  if (arguments.too_deep) return too_deep_text();
+  if (arguments.value.is_discarded()) return "the request body is not valid JSON";
+  // Plug-ins read their arguments as the page wrote them; the application's
+  // commands take the page's byte arrays as bytes.
+  if (parse_plugin_command(invocation.command)) restore_byte_arrays(arguments.value);
+  invocation.payload = std::move(arguments.value);
+  return std::nullopt;
+}
+
+// The arguments of a message whose head let it in: a byte body, or the text a
+// request would carry.
+MessageDecision read_message_arguments(Invocation invocation, std::string_view message, std::stop_token stop) {
+  const auto refuse = [&](std::string reason) { return RefusedMessage{std::move(invocation), std::move(reason)}; };
+  if (message.size() > kMostScriptMessage) return refuse(too_large_text());
+  BoundedJson parsed = parse_command_arguments(message, stop);
+  nlohmann::json& envelope = parsed.value;
+  if (envelope.is_discarded()) return refuse("the message is not valid JSON");
+  if (const auto bytes = envelope.find("bytes"); bytes != envelope.end()) {
+    if (!bytes->is_binary()) return refuse("a byte body must be an array of numbers 0 to 255");
+    if (bytes->get_binary().size() > kMostRequestBody) return refuse(too_large_text());
+    invocation.payload = std::vector<std::uint8_t>(std::move(bytes->get_binary()));
+    return invocation;
+  }
+  const auto body = envelope.find("body");
+  if (body == envelope.end() || !body->is_string()) return refuse("the message carries no arguments");
+  const auto& text = body->get_ref<const std::string&>();
+  if (text.size() > kMostRequestBody) return refuse(too_large_text());
+  if (auto refusal = read_arguments(invocation, text, std::move(stop))) return refuse(std::move(*refusal));
+  return invocation;
 }
 
 }  // namespace
@@ -116,13 +153,7 @@ ArgumentsReading read_bridge_arguments(AdmittedRequest request, std::stop_token 
     return std::move(invocation);
   }
   const std::string_view text(reinterpret_cast<const char*>(request.body.data()), request.body.size());
-  BoundedJson arguments = parse_command_arguments(text, std::move(stop));
-  if (arguments.too_deep) return unreadable(too_deep_text());
-  if (arguments.value.is_discarded()) return unreadable("the request body is not valid JSON");
-  // Plug-ins read their arguments as the page wrote them; the application's
-  // commands take the page's byte arrays as bytes.
-  if (parse_plugin_command(invocation.command)) restore_byte_arrays(arguments.value);
-  invocation.payload = std::move(arguments.value);
+  if (auto refusal = read_arguments(invocation, text, std::move(stop))) return unreadable(*refusal);
   return std::move(invocation);
 }
 
@@ -156,48 +187,17 @@ HttpResponse bridge_answer(const Answer& answer) {
 }
 
 MessageDecision read_script_message(std::string_view message, std::string_view invoke_key, std::stop_token stop) {
-  BoundedJson parsed = parse_script_message(message, std::move(stop));
-  nlohmann::json& value = parsed.value;
-  if (value.is_discarded() || !value.is_object()) return UnreadableMessage{"the message is not a JSON object"};
-  const auto text_member = [&](const char* key) -> const std::string* {
-    auto found = value.find(key);
-    return (found != value.end() && found->is_string()) ? found->get_ptr<const std::string*>() : nullptr;
-  };
-  const std::string* key = text_member("key");
-  if (key == nullptr || *key != invoke_key) return Dropped{};
-
-  const std::string* command = text_member("cmd");
-  const std::string* callback = text_member("callback");
-  const std::string* error_callback = text_member("error");
-  if (command == nullptr || command->empty()) return UnreadableMessage{"the message names no command"};
-  if (callback == nullptr || !is_callback_id(*callback) || error_callback == nullptr ||
-      !is_callback_id(*error_callback)) {
+  MessageHead head = read_message_head(message);
+  if (!head.is_object) return UnreadableMessage{"the message is not a JSON object"};
+  if (head.key != invoke_key) return Dropped{};
+  if (!head.callback || !is_callback_id(*head.callback) || !head.error_callback ||
+      !is_callback_id(*head.error_callback)) {
     return UnreadableMessage{"the message has no callback ids"};
   }
-  Invocation invocation{*command, nlohmann::json(), *callback, *error_callback};
-  if (parsed.too_deep) return RefusedMessage{std::move(invocation), too_deep_text()};
-  const auto payload = value.find("payload");
-  nlohmann::json arguments = payload == value.end() ? nlohmann::json::object() : std::move(*payload);
-  const auto bytes_flag = value.find("bytes");
-  if (bytes_flag != value.end() && bytes_flag->is_boolean() && bytes_flag->get<bool>()) {
-    if (arguments.is_binary()) {
-      invocation.payload = std::vector<std::uint8_t>(std::move(arguments.get_binary()));
-      return invocation;
-    }
-    std::vector<std::uint8_t> bytes;
-    if (!arguments.is_array()) return UnreadableMessage{"a byte payload must be an array of numbers"};
-    for (const nlohmann::json& element : arguments) {
-      if (!element.is_number_unsigned() || element.get<std::uint64_t>() > 255) {
-        return UnreadableMessage{"a byte payload must be an array of numbers 0 to 255"};
-      }
-      bytes.push_back(static_cast<std::uint8_t>(element.get<std::uint64_t>()));
-    }
-    invocation.payload = std::move(bytes);
-  } else {
-    if (parse_plugin_command(invocation.command)) restore_byte_arrays(arguments);
-    invocation.payload = std::move(arguments);
-  }
-  return invocation;
+  Invocation invocation{std::move(head.command).value_or(""), nlohmann::json(), std::move(*head.callback),
+                        std::move(*head.error_callback)};
+  if (invocation.command.empty()) return RefusedMessage{std::move(invocation), "the request names no command"};
+  return read_message_arguments(std::move(invocation), message, std::move(stop));
 }
 
 std::string settle_script(const Invocation& invocation, const Answer& answer) {

@@ -91,8 +91,17 @@ std::string json_text(const nlohmann::json& value);
 HttpResponse bridge_answer(const Answer& answer);
 
 // The same exchange through the script-message handler: the page posts the
-// JSON text {"cmd","callback","error","key","payload"[,"bytes":true]} and is
-// answered by a script that settles the callback.
+// JSON text {"cmd","callback","error","key","body"}, where "body" is the very
+// text a request would carry, or {"cmd","callback","error","key","bytes"}
+// with a byte body as an array of numbers; it is answered by a script that
+// settles a callback. A message's arguments are refused with the text a
+// request with the same body gets.
+//
+// Longer than this, a message is refused as too large from its first members
+// alone: the page writes a byte body of the most a request may carry in up to
+// four characters a byte.
+inline constexpr std::size_t kMostScriptMessage = 4 * kMostRequestBody + std::size_t{1024} * 1024;
+// A message without the callbacks to answer it.
 struct UnreadableMessage {
   std::string reason;
 };

@@ -14,15 +14,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kNoEnd = std::string_view::npos;
 
-// Where byte arrays are read as bytes: the arrays that are member values of
-// objects fewer than `depth` levels deep are cut out of the text; those of the
-// top-level object, and of its member named `nested` (when there is a name),
-// stay bytes, and the others become arrays of numbers again.
-struct BytePlaces {
-  std::size_t depth;
-  std::string_view nested;
-};
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::size_t skip_blanks(std::string_view text, std::size_t at) {
@@ -85,11 +76,12 @@ struct CutText {
   std::vector<Bytes> arrays;  // in the order of the text
 };
 
-// Cuts out every byte array in `places`. Only strings and brackets are
-// followed: over any stretch that the parser reads without a fault this is
-// the parser's own view of the text, so each cut is an array the parser would
-// have read there, and a fault before a cut stays the same fault.
-CutText cut_byte_arrays(std::string_view text, const BytePlaces& places, const std::stop_token& stop) {
+// Cuts out every byte array that is a member value of the top-level object.
+// Only strings and brackets are followed: over any stretch that the parser
+// reads without a fault this is the parser's own view of the text, so each cut
+// is an array the parser would have read there, and a fault before a cut
+// stays the same fault.
+CutText cut_byte_arrays(std::string_view text, const std::stop_token& stop) {
   CutText cut;
   std::vector<char> open;  // the brackets still open
   char last = 0;           // the last character outside strings and blanks
@@ -103,7 +95,7 @@ CutText cut_byte_arrays(std::string_view text, const BytePlaces& places, const s
       const std::size_t end = end_of_string(text, i);
       if (end == kNoEnd) break;
       i = end - 1;
-    } else if (c == '[' && last == ':' && !open.empty() && open.back() == '{' && open.size() <= places.depth) {
+    } else if (c == '[' && last == ':' && !open.empty() && open.back() == '{' && open.size() == 1) {
       std::size_t after = i;
       if (std::optional<Bytes> bytes = read_byte_array(text, after, stop)) {
         cut.skeleton.append(text.substr(copied, i - copied)).append("[]");
@@ -142,11 +134,10 @@ void free_quickly(json& value) {
 
 // Builds the value from the parser's events as the library's own tree builder
 // does, with parse_bounded_json's bound on nesting; the arrays cut out of the
-// text come back in their places, as bytes or as numbers.
+// text come back in their places as bytes.
 class TreeBuilder {
  public:
-  TreeBuilder(const BytePlaces& places, std::size_t limit, std::vector<Bytes> arrays, std::stop_token stop)
-      : places_(places), limit_(limit), arrays_(std::move(arrays)), stop_(std::move(stop)) {}
+  TreeBuilder(std::vector<Bytes> arrays, std::stop_token stop) : arrays_(std::move(arrays)), stop_(std::move(stop)) {}
 
   bool null() { return add(nullptr); }
   bool boolean(bool value) { return add(value); }
@@ -177,8 +168,7 @@ class TreeBuilder {
  private:
   struct Container {
     json* value;
-    bool cut_here;    // an array where byte arrays were cut out: empty, it is the next one cut
-    bool bytes_stay;  // that array stays bytes; for an object, its member arrays do
+    bool cut_here;  // a member array of the top-level object: empty, it is the next one cut
   };
 
   bool carry_on() const { return !stop_.stop_requested(); }
@@ -206,24 +196,14 @@ class TreeBuilder {
   }
 
   bool open(json::value_t type) {
-    if (skipped_ > 0 || open_.size() >= limit_) {
+    if (skipped_ > 0 || open_.size() >= kMostJsonNesting) {
       too_deep_ = true;
       ++skipped_;  // so deep a container is left out, and all inside it
       return carry_on();
     }
-    const std::size_t depth = open_.size();
-    const Container* parent = open_.empty() ? nullptr : &open_.back();
-    const bool in_object = parent != nullptr && parent->value->is_object();
-    Container container{nullptr, false, false};
-    if (type == json::value_t::array) {
-      container.cut_here = in_object && depth <= places_.depth;
-      container.bytes_stay = container.cut_here && parent->bytes_stay;
-    } else {
-      container.bytes_stay = depth == 0 || (depth == 1 && in_object && parent->bytes_stay && !places_.nested.empty() &&
-                                            key_ == places_.nested);
-    }
-    container.value = &place(json(type));
-    open_.push_back(container);
+    const bool in_top_object = open_.size() == 1 && open_.back().value->is_object();
+    const bool cut_here = type == json::value_t::array && in_top_object;
+    open_.push_back({&place(json(type)), cut_here});
     return carry_on();
   }
 
@@ -236,21 +216,11 @@ class TreeBuilder {
     open_.pop_back();
     if (closing.cut_here && closing.value->empty()) {
       if (next_array_ == arrays_.size()) return false;
-      Bytes& bytes = arrays_[next_array_++];
-      if (closing.bytes_stay) {
-        *closing.value = json::binary(std::move(bytes));
-      } else {
-        json::array_t& numbers = closing.value->get_ref<json::array_t&>();
-        numbers.reserve(bytes.size());
-        for (const std::uint8_t byte : bytes) numbers.emplace_back(json::number_unsigned_t{byte});
-        Bytes().swap(bytes);
-      }
+      *closing.value = json::binary(std::move(arrays_[next_array_++]));
     }
     return carry_on();
   }
 
-  BytePlaces places_;
-  std::size_t limit_;
   std::vector<Bytes> arrays_;
   std::size_t next_array_ = 0;
   std::stop_token stop_;
@@ -261,23 +231,14 @@ class TreeBuilder {
   bool too_deep_ = false;
 };
 
-BoundedJson read_json(std::string_view text, const BytePlaces& places, std::size_t limit, std::stop_token stop) {
-  CutText cut = cut_byte_arrays(text, places, stop);
-  const std::string_view parsed_text = cut.arrays.empty() ? text : std::string_view(cut.skeleton);
-  TreeBuilder builder(places, limit, std::move(cut.arrays), std::move(stop));
-  const bool parsed = json::sax_parse(parsed_text, &builder);
-  return builder.result(parsed);
-}
-
 }  // namespace
 
 BoundedJson parse_command_arguments(std::string_view text, std::stop_token stop) {
-  return read_json(text, {1, {}}, kMostJsonNesting, std::move(stop));
-}
-
-BoundedJson parse_script_message(std::string_view message, std::stop_token stop) {
-  // The arguments sit one level inside the message.
-  return read_json(message, {2, "payload"}, kMostJsonNesting + 1, std::move(stop));
+  CutText cut = cut_byte_arrays(text, stop);
+  const std::string_view parsed_text = cut.arrays.empty() ? text : std::string_view(cut.skeleton);
+  TreeBuilder builder(std::move(cut.arrays), std::move(stop));
+  const bool parsed = json::sax_parse(parsed_text, &builder);
+  return builder.result(parsed);
 }
 
 void restore_byte_arrays(json& arguments) {

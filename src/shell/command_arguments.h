@@ -25,13 +25,6 @@ namespace zumeli::shell {
 // reading gives up and its value is discarded.
 BoundedJson parse_command_arguments(std::string_view text, std::stop_token stop = {});
 
-// The script message that carries a request ({"cmd", "callback", "error",
-// "key", "payload"[, "bytes"]}), read as parse_bounded_json(message,
-// kMostJsonNesting + 1) reads it, except that the byte arrays among its
-// members (a byte body as "payload") and among the members of a "payload"
-// object come out as binary values.
-BoundedJson parse_script_message(std::string_view message, std::stop_token stop = {});
-
 // Turns the binary values of `arguments`, and of its members, back into the
 // arrays of numbers the page sent, for a reader that takes no bytes.
 void restore_byte_arrays(nlohmann::json& arguments);

@@ -383,11 +383,7 @@ void GtkShell::on_script_message(WebKitUserContentManager*, WebKitJavascriptResu
     return;
   }
   const std::shared_ptr<gchar> text(jsc_value_to_string(value), g_free);
-  // Byte arrays travel as numbers here, up to four characters a byte.
-  if (std::string_view(text.get()).size() > 4 * kMostRequestBody) {
-    std::fprintf(stderr, "bridge message ignored: larger than the limit\n");
-    return;
-  }
+  // Behind the requests and messages that came before it, even when it is only refused.
   shell->reader_.submit<MessageDecision>(
       [text, key = shell->invoke_key_](std::stop_token stop) {
         return read_script_message(text.get(), key, std::move(stop));
@@ -404,11 +400,15 @@ void GtkShell::take_script_message(MessageDecision decision) {
     std::fprintf(stderr, "bridge message ignored: %s\n", unreadable->reason.c_str());
     return;
   }
-  if (const auto* refused = std::get_if<RefusedMessage>(&decision)) {
-    run_script(settle_script(refused->invocation, Answer::failure(refused->reason)));
-    return;
+  // A refused message is still answered as its request was, should that have come.
+  std::optional<std::string> refusal;
+  auto invocation = std::make_shared<Invocation>();
+  if (auto* refused = std::get_if<RefusedMessage>(&decision)) {
+    refusal = std::move(refused->reason);
+    *invocation = std::move(refused->invocation);
+  } else {
+    *invocation = std::move(std::get<Invocation>(decision));
   }
-  auto invocation = std::make_shared<Invocation>(std::move(std::get<Invocation>(decision)));
   auto answered = std::make_shared<bool>(false);
   Responder settle = [this, invocation, answered](const Answer& answer) {
     if (*answered) return;
@@ -419,6 +419,7 @@ void GtkShell::take_script_message(MessageDecision decision) {
     std::fprintf(stderr, "bridge message not run: its request already came through the request scheme\n");
     return;
   }
+  if (refusal) return settle(Answer::failure(*refusal));
   route(Request{invocation->command, std::move(invocation->payload), std::move(settle), nullptr});
 }
 

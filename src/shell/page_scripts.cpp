@@ -13,7 +13,9 @@ namespace {
 // objects. Those arrays are written straight as ASCII bytes: a replacer that
 // gave JSON.stringify an array of numbers would be called once per byte. A
 // marker text stands in for each of them and the body is spliced together as
-// bytes; a marker that an argument's own text matched is drawn again.
+// bytes; a marker that an argument's own text matched is drawn again, with
+// a round count in it, so the draws end even when Math.random keeps giving
+// the same value: a text of fixed length holds only so many markers.
 // It uses the language alone (no TextEncoder), so the tests run it in the bare engine.
 constexpr std::string_view kEncodeArguments = R"js((function () {
   const bytesOf = (value) => {
@@ -50,11 +52,12 @@ constexpr std::string_view kEncodeArguments = R"js((function () {
     });
     return body.subarray(0, at);
   }
-  return function encodeArguments(args) {
+  function encodeArguments(args) {
     const raw = bytesOf(args);
     if (raw) return { body: raw, bytes: true };
-    for (;;) {
-      const marker = 'zumeli-bytes-' + Math.random().toString(36).slice(2) + Math.random().toString(36).slice(2);
+    for (let round = 0; ; round++) {
+      const marker =
+        'zumeli-bytes-' + Math.random().toString(36).slice(2) + Math.random().toString(36).slice(2) + '-' + round;
       const byteArrays = [];
       // Copied as met: a later member's getter or toJSON may change them.
       const markBytes = (key, value) => {
@@ -68,7 +71,11 @@ constexpr std::string_view kEncodeArguments = R"js((function () {
       const texts = text.split('"' + marker + '"');
       if (texts.length === byteArrays.length + 1) return { body: splice(texts, byteArrays), bytes: false };
     }
-  };
+  }
+  // The UTF-8 of the JSON array of numbers that holds a byte body, for a road
+  // that carries text only; far quicker than JSON.stringify(Array.from(bytes)).
+  encodeArguments.byteArrayText = (bytes) => splice(['', ''], [bytes]);
+  return encodeArguments;
 })())js";
 
 constexpr std::string_view kBridgeTemplate = R"js((function () {
@@ -95,24 +102,32 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
     if (entry.once) callbacks.delete(id);
     entry.handler(value);
   }
+  // The arguments go as the very text a request would carry, so the host
+  // reads, and refuses, them as it reads a request's. The members before
+  // them come first, for a host that reads no further.
   function postScriptMessage(cmd, ids, encoded) {
-    let payload;
-    if (encoded.bytes) payload = Array.from(encoded.body);
-    else if (encoded.body instanceof Uint8Array) payload = JSON.parse(new TextDecoder().decode(encoded.body));
-    else payload = JSON.parse(encoded.body);
-    window.webkit.messageHandlers.@HANDLER@.postMessage(JSON.stringify({
-      cmd, callback: String(ids.ok), error: String(ids.fail), key: invokeKey, payload, bytes: encoded.bytes,
-    }));
+    const message = { cmd, callback: String(ids.ok), error: String(ids.fail), key: invokeKey };
+    const decode = (utf8) => new TextDecoder().decode(utf8);
+    let text;
+    if (encoded.bytes) {
+      text = JSON.stringify(message).slice(0, -1) + ',"bytes":' + decode(encodeArguments.byteArrayText(encoded.body)) + '}';
+    } else {
+      message.body = encoded.body instanceof Uint8Array ? decode(encoded.body) : encoded.body;
+      text = JSON.stringify(message);
+    }
+    window.webkit.messageHandlers.@HANDLER@.postMessage(text);
   }
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {
+      // Both before the road is chosen, so a name or arguments that cannot be sent fail alike on either.
+      const address = '@REQUEST_SCHEME@://localhost/' + encodeURIComponent(cmd);
+      const encoded = encodeArguments(args);
       const ids = {};
       const forget = () => { callbacks.delete(ids.ok); callbacks.delete(ids.fail); };
       ids.ok = register((value) => { forget(); resolve(value); }, true);
       ids.fail = register((error) => { forget(); reject(error); }, true);
-      const encoded = encodeArguments(args);
       if (useScriptMessages) { postScriptMessage(cmd, ids, encoded); return; }
-      fetch('@REQUEST_SCHEME@://localhost/' + encodeURIComponent(cmd), {
+      fetch(address, {
         method: 'POST',
         body: encoded.body,
         headers: {

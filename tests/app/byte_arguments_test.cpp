@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/argument_takers.h"
+#include "shell/bridge_protocol.h"
 #include "shell/command_arguments.h"
 
 namespace zumeli {
@@ -84,15 +85,17 @@ TEST(ByteArguments, AreReadAsWhenEveryByteWasAJsonValue) {
     const shell::BoundedJson read = shell::parse_command_arguments(test.body);
     ASSERT_EQ(read.value.is_discarded(), before.value.is_discarded());
     EXPECT_EQ(read.too_deep, before.too_deep);
-    // The same arguments inside a script message.
-    const std::string message = R"({"cmd":"print_raw","payload":)" + test.body + "}";
-    const shell::BoundedJson message_read = shell::parse_script_message(message);
-    const shell::BoundedJson message_before = shell::parse_bounded_json(message, shell::kMostJsonNesting + 1);
-    ASSERT_EQ(message_read.value.is_discarded(), message_before.value.is_discarded());
-    if (!message_before.value.is_discarded()) {
-      EXPECT_EQ(raw_reading(message_read.value["payload"]), raw_reading(message_before.value["payload"]));
+    // The same arguments carried by a script message.
+    const std::string message = R"({"cmd":"print_raw","callback":"5","error":"6","key":"k","body":)" +
+                                json(test.body).dump() + "}";
+    shell::MessageDecision message_read = shell::read_script_message(message, "k");
+    if (before.value.is_discarded()) {
+      EXPECT_TRUE(std::holds_alternative<shell::RefusedMessage>(message_read));
+      continue;
     }
-    if (before.value.is_discarded()) continue;
+    auto* invocation = std::get_if<shell::Invocation>(&message_read);
+    ASSERT_NE(invocation, nullptr);
+    EXPECT_EQ(raw_reading(std::get<json>(invocation->payload)), raw_reading(before.value));
     EXPECT_EQ(raw_reading(read.value), raw_reading(before.value));
     if (!test.reading.empty()) {
       EXPECT_EQ(raw_reading(read.value), test.reading);

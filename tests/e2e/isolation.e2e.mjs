@@ -100,18 +100,8 @@ describe('hostile requests', () => {
       // swapped for one that puts such text in place of marked arguments.
       const deepText = '['.repeat(200000) + '1' + ']'.repeat(200000);
       const realStringify = JSON.stringify;
-      const realParse = JSON.parse;
-      const marker = {};
       const deepArguments = { url: '{"url":' + deepText + '}', event: '{"event":"e2e","payload":' + deepText + '}' };
-      JSON.stringify = (value, ...rest) => {
-        if (value && value.deepIn) return deepArguments[value.deepIn];
-        if (value && value.payload === marker) {
-          const head = ['cmd', 'callback', 'error', 'key'].map((k) => realStringify(k) + ':' + realStringify(value[k]));
-          return '{' + head.join(',') + ',"payload":' + deepArguments.event + '}';
-        }
-        return realStringify(value, ...rest);
-      };
-      JSON.parse = (text, ...rest) => (text === deepArguments.event ? marker : realParse(text, ...rest));
+      JSON.stringify = (value, ...rest) => (value && value.deepIn ? deepArguments[value.deepIn] : realStringify(value, ...rest));
       (async () => {
         const out = {};
         out.shallowEnough = await settle(bridge.invoke('plugin:event|emit', { event: 'e2e', payload: deep(500) }));
@@ -126,7 +116,6 @@ describe('hostile requests', () => {
         out.afterMessages = await settle(bridge.invoke('plugin:app|version', {}));
         window.fetch = realFetch;
         JSON.stringify = realStringify;
-        JSON.parse = realParse;
         done(out);
       })();`);
     assert.deepEqual(answers, {

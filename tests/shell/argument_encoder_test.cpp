@@ -109,6 +109,12 @@ constexpr Case kCases[] = {
     {"a marker drawn that an argument's text matches",
      R"((() => { const draw = Math.random; let draws = 0; Math.random = () => (++draws <= 2 ? 0.5 : draw());
                  return { text: 'zumeli-bytes-ii', data: new Uint8Array([1, 2]) }; })())"},
+    // Every draw the same: the marker of one round, and of the next, among the texts.
+    {"markers drawn from a Math.random that never changes",
+     R"((() => { let draws = 0;
+                 Math.random = () => { if (++draws > 10000) throw new Error('the marker draws never end'); return 0.5; };
+                 return { a: 'zumeli-bytes-ii', b: 'zumeli-bytes-ii-0', c: ['zumeli-bytes-ii-1'],
+                          data: new Uint8Array([1, 2]) }; })())"},
     {"numbers",
      "{ n: [-0, 0, NaN, Infinity, -Infinity, 1e21, 1e-7, 5e-324, 0.1, -1.5, 2 ** 53], data: new Uint8Array([0]) }"},
     {"boxed primitives", "{ n: new Number(3), s: new String('x'), b: new Boolean(false), data: new Uint8Array([9]) }"},
@@ -147,6 +153,17 @@ TEST(ArgumentEncoder, GivesEveryBodyAsTheReplacerDid) {
 TEST(ArgumentEncoder, WritesByteArraysAsArraysOfNumbers) {
   EXPECT_EQ(bulk_encoding("{ data: new Uint8Array([0, 9, 10, 99, 100, 255]), é: new Uint8Array(0) }"),
             "json {\"data\":[0,9,10,99,100,255],\"é\":[]}");
+}
+
+// A byte body as a script message carries it: the text of its numbers.
+TEST(ArgumentEncoder, WritesAByteBodyAsTheTextOfItsNumbers) {
+  for (const auto& [bytes, text] : {std::pair{"[0, 9, 10, 99, 100, 255]", "[0,9,10,99,100,255]"}, {"[]", "[]"}}) {
+    const auto context = adopt(jsc_context_new());
+    const std::string script = "(" + std::string(shell::argument_encoder_script()) + ").byteArrayText(new Uint8Array(" +
+                               bytes + "))";
+    const auto result = adopt(jsc_context_evaluate(context.get(), script.c_str(), -1));
+    EXPECT_EQ(body_bytes(result.get()), text);
+  }
 }
 
 }  // namespace

@@ -36,6 +36,17 @@ HttpRequest with_origin(HttpRequest request) {
 
 std::string body_text(const HttpResponse& response) { return {response.body.begin(), response.body.end()}; }
 
+// A script message from the page for `command`, with its callbacks 5 and 6:
+// `arguments` is the body text a request would carry, or a byte body's JSON
+// array of numbers when `bytes`.
+std::string message_of(std::string_view command, std::string_view arguments, bool bytes = false) {
+  nlohmann::json head = {{"cmd", command}, {"callback", "5"}, {"error", "6"}, {"key", kKey}};
+  std::string message = head.dump();
+  message.pop_back();
+  message += bytes ? R"(,"bytes":)" + std::string(arguments) : R"(,"body":)" + nlohmann::json(arguments).dump();
+  return message + "}";
+}
+
 // `levels` nested arrays around a number.
 std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
 
@@ -223,7 +234,7 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
 // A body of the page's, as the bridge reads it, beside the whole parser's
 // reading: both refuse it, or the bridge gives the parser's very value, type
 // for type, once its byte arrays are numbers again. Each body is read as a
-// request body and inside a script message, where it follows "payload":.
+// request body and as the text a script message carries.
 TEST(BridgeRequest, ReadsEveryBodyAsTheWholeParserDoes) {
   const std::string bom = "\xEF\xBB\xBF";
   const std::string target = R"("target":{"type":"tcp","ip":"127.0.0.1","port":9100})";
@@ -231,38 +242,36 @@ TEST(BridgeRequest, ReadsEveryBodyAsTheWholeParserDoes) {
     std::string name;
     std::string body;
     bool body_valid;
-    bool message_valid;
   };
   const std::vector<Case> cases = {
-      {"bytes and a target", "{" + target + R"(,"data":[0,1,27,255]})", true, true},
-      {"a byte order mark before a member value", "{\"data\":" + bom + "[1,2]}", false, false},
-      {"a byte order mark before the target's object", "{\"target\":" + bom + R"({"type":"tcp"},"data":[1]})", false,
-       false},
-      {"a byte order mark before a text member", "{\"s\":" + bom + "\"x\",\"data\":[1]}", false, false},
-      {"a byte order mark inside a byte array", "{\"data\":[1," + bom + "2]}", false, false},
-      {"a byte order mark after the object", R"({"data":[1]})" + bom, false, false},
+      {"bytes and a target", "{" + target + R"(,"data":[0,1,27,255]})", true},
+      {"a byte order mark before a member value", "{\"data\":" + bom + "[1,2]}", false},
+      {"a byte order mark before the target's object", "{\"target\":" + bom + R"({"type":"tcp"},"data":[1]})", false},
+      {"a byte order mark before a text member", "{\"s\":" + bom + "\"x\",\"data\":[1]}", false},
+      {"a byte order mark inside a byte array", "{\"data\":[1," + bom + "2]}", false},
+      {"a byte order mark after the object", R"({"data":[1]})" + bom, false},
       // The parser takes one at the very start of its text, so only the body holds it there.
-      {"a byte order mark before the text", bom + R"({"data":[1,2]})", true, false},
-      {"a byte order mark inside a text", "{\"s\":\"" + bom + "\",\"data\":[1]}", true, true},
+      {"a byte order mark before the text", bom + R"({"data":[1,2]})", true},
+      {"a byte order mark inside a text", "{\"s\":\"" + bom + "\",\"data\":[1]}", true},
       {"numbers of every type",
-       R"({"data":[1],"u":1,"i":-1,"f":1.0,"e":1e2,"z":-0,"zf":-0.0,"big":18446744073709551616})", true, true},
+       R"({"data":[1],"u":1,"i":-1,"f":1.0,"e":1e2,"z":-0,"zf":-0.0,"big":18446744073709551616})", true},
       {"arrays that hold no bytes",
-       R"({"neg":[1,-1],"over":[1,256],"frac":[1.0],"exp":[1e0],"zero":[-0],"text":["1"]})", true, true},
-      {"a leading zero", R"({"data":[01]})", false, false},
-      {"a trailing comma", R"({"data":[1,]})", false, false},
-      {"a missing element", R"({"data":[1,,2]})", false, false},
-      {"an unclosed array", R"({"data":[1,2})", false, false},
-      {"blanks everywhere", " {\n\"data\" :\t[ 0 ,\r\n1 ] , \"e\" : [ ] } ", true, true},
-      {"a repeated member keeps its last value", R"({"data":[1],"data":[2,3],"t":[4],"t":[-4]})", true, true},
-      {"an escaped member name", R"({"d\u0061ta":[7],"p\u0061yload":{"a":[8]}})", true, true},
-      {"brackets and quotes inside texts", R"({"s":"[1,2]","t":"\"],[","u":"\\","data":[3]})", true, true},
-      {"byte arrays deeper down", R"({"a":{"b":[1,2],"c":{"d":[3]}},"e":[[4]],"f":[{"g":[5]}]})", true, true},
+       R"({"neg":[1,-1],"over":[1,256],"frac":[1.0],"exp":[1e0],"zero":[-0],"text":["1"]})", true},
+      {"a leading zero", R"({"data":[01]})", false},
+      {"a trailing comma", R"({"data":[1,]})", false},
+      {"a missing element", R"({"data":[1,,2]})", false},
+      {"an unclosed array", R"({"data":[1,2})", false},
+      {"blanks everywhere", " {\n\"data\" :\t[ 0 ,\r\n1 ] , \"e\" : [ ] } ", true},
+      {"a repeated member keeps its last value", R"({"data":[1],"data":[2,3],"t":[4],"t":[-4]})", true},
+      {"an escaped member name", R"({"d\u0061ta":[7],"p\u0061yload":{"a":[8]}})", true},
+      {"brackets and quotes inside texts", R"({"s":"[1,2]","t":"\"],[","u":"\\","data":[3]})", true},
+      {"byte arrays deeper down", R"({"a":{"b":[1,2],"c":{"d":[3]}},"e":[[4]],"f":[{"g":[5]}]})", true},
       {"a NUL byte after the object, where the parser's text ends",
-       std::string(R"({"data":[1]})") + '\0' + R"({"x":[2]})", true, false},
-      {"a NUL byte inside a byte array", std::string(R"({"data":[1)") + '\0' + "]}", false, false},
-      {"arguments that are no object", "[1,2,3]", true, true},
-      {"a colon outside any object", R"(:[1])", false, false},
-      {"nothing", "", false, false},
+       std::string(R"({"data":[1]})") + '\0' + R"({"x":[2]})", true},
+      {"a NUL byte inside a byte array", std::string(R"({"data":[1)") + '\0' + "]}", false},
+      {"arguments that are no object", "[1,2,3]", true},
+      {"a colon outside any object", R"(:[1])", false},
+      {"nothing", "", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -281,20 +290,17 @@ TEST(BridgeRequest, ReadsEveryBodyAsTheWholeParserDoes) {
       EXPECT_EQ(body_text(*response), "the request body is not valid JSON");
     }
 
-    const std::string message = R"({"cmd":"print_raw","callback":"5","error":"6","key":")" + std::string(kKey) +
-                                R"(","payload":)" + c.body + "}";
-    const shell::BoundedJson whole_message = shell::parse_bounded_json(message, shell::kMostJsonNesting + 1);
-    ASSERT_EQ(!whole_message.value.is_discarded(), c.message_valid);
-    auto message_decision = shell::read_script_message(message, kKey);
-    if (c.message_valid) {
+    auto message_decision = shell::read_script_message(message_of("print_raw", c.body), kKey);
+    if (c.body_valid) {
       auto* invocation = std::get_if<Invocation>(&message_decision);
       ASSERT_NE(invocation, nullptr);
       nlohmann::json read = std::get<nlohmann::json>(std::move(invocation->payload));
       shell::restore_byte_arrays(read);
-      EXPECT_TRUE(test::strictly_equal(read, whole_message.value["payload"]))
-          << read.dump() << " read as " << whole_message.value["payload"].dump();
+      EXPECT_TRUE(test::strictly_equal(read, whole.value)) << read.dump() << " read as " << whole.value.dump();
     } else {
-      EXPECT_TRUE(std::holds_alternative<shell::UnreadableMessage>(message_decision));
+      const auto* refused = std::get_if<shell::RefusedMessage>(&message_decision);
+      ASSERT_NE(refused, nullptr);
+      EXPECT_EQ(refused->reason, "the request body is not valid JSON");
     }
   }
 }
@@ -308,10 +314,8 @@ TEST(BridgeRequest, AReadingAskedToStopGivesUp) {
     shell::AdmittedRequest admitted{Invocation{"print_raw", {}, "5", "6"}, false, {body.begin(), body.end()}};
     EXPECT_TRUE(std::holds_alternative<HttpResponse>(shell::read_bridge_arguments(admitted, stop.get_token())));
     EXPECT_TRUE(std::holds_alternative<Invocation>(shell::read_bridge_arguments(admitted)));
-    const std::string message = R"({"cmd":"print_raw","callback":"5","error":"6","key":")" + std::string(kKey) +
-                                R"(","payload":)" + body + "}";
-    EXPECT_TRUE(
-        std::holds_alternative<shell::UnreadableMessage>(shell::read_script_message(message, kKey, stop.get_token())));
+    EXPECT_FALSE(std::holds_alternative<Invocation>(
+        shell::read_script_message(message_of("print_raw", body), kKey, stop.get_token())));
   }
 }
 
@@ -331,9 +335,7 @@ TEST(BridgeAnswer, NamesTheOutcomeInAnExposedHeader) {
 }
 
 TEST(ScriptMessage, ReadsTheSameRequestAndSettlesItByScript) {
-  const std::string message = R"({"cmd":"print_raw","callback":"5","error":"6","key":")" + std::string(kKey) +
-                              R"(","payload":{"data":[1]}})";
-  auto decision = shell::read_script_message(message, kKey);
+  auto decision = shell::read_script_message(message_of("print_raw", R"({"data":[1]})"), kKey);
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "print_raw");
@@ -346,24 +348,103 @@ TEST(ScriptMessage, ReadsTheSameRequestAndSettlesItByScript) {
   EXPECT_EQ(shell::settle_script(*invocation, Answer::failure("bad \"x\"")),
             R"(window.__ZUMELI__ && window.__ZUMELI__.settle(6, "bad \"x\"");)");
 
-  const std::string bytes = R"({"cmd":"c","callback":"5","error":"6","key":")" + std::string(kKey) +
-                            R"(","payload":[0,255],"bytes":true})";
-  decision = shell::read_script_message(bytes, kKey);
+  decision = shell::read_script_message(message_of("c", "[0,255]", true), kKey);
   ASSERT_NE(std::get_if<Invocation>(&decision), nullptr);
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(decision).payload),
             (std::vector<std::uint8_t>{0, 255}));
 
   // A plug-in reads its arguments as the page wrote them, byte arrays too.
-  const std::string plugin = R"({"cmd":"plugin:window|title","callback":"5","error":"6","key":")" + std::string(kKey) +
-                             R"(","payload":{"a":[1,2],"b":{"c":[3]}}})";
-  decision = shell::read_script_message(plugin, kKey);
+  decision = shell::read_script_message(message_of("plugin:window|title", R"({"a":[1,2],"b":{"c":[3]}})"), kKey);
   ASSERT_NE(std::get_if<Invocation>(&decision), nullptr);
   EXPECT_EQ(std::get<nlohmann::json>(std::get<Invocation>(decision).payload),
             nlohmann::json::parse(R"({"a":[1,2],"b":{"c":[3]}})"));
+}
 
-  EXPECT_TRUE(std::holds_alternative<shell::Dropped>(
-      shell::read_script_message(R"({"cmd":"c","callback":"5","error":"6","key":"wrong"})", kKey)));
-  EXPECT_TRUE(std::holds_alternative<shell::UnreadableMessage>(shell::read_script_message("[1]", kKey)));
+// A body the host cannot read, sent as a request and as a message with the
+// same text: the message is refused at once, with the request's very text.
+TEST(ScriptMessage, RefusesWhatARequestRefusesWithTheSameText) {
+  const std::string not_json = "the request body is not valid JSON";
+  const std::string too_large = "the request is too large (over 65 MiB): a print may carry at most 16 MiB";
+  const std::string zeros(shell::kMostRequestBody + 1, '\0');
+  std::string zeros_as_numbers = "[0";
+  for (std::size_t i = 1; i < zeros.size(); ++i) zeros_as_numbers += ",0";
+  zeros_as_numbers += "]";
+  struct Case {
+    std::string name;
+    std::string command;
+    std::string body;           // as a request carries it
+    std::string message_bytes;  // a byte body's numbers in the message; empty for a JSON body
+    std::string refusal;
+  };
+  const std::vector<Case> cases = {
+      {"a lone high surrogate escape", "print_raw", R"({"text":"\ud800"})", "", not_json},
+      {"a lone low surrogate escape", "plugin:event|emit", R"({"event":"e","payload":"a\udfffb"})", "", not_json},
+      {"a text that is no JSON", "print_raw", "{not json", "", not_json},
+      {"nothing", "print_raw", "", "", not_json},
+      {"nesting too deep", "plugin:opener|open_url", R"({"url":)" + nested_arrays(600) + "}", "",
+       "the JSON text nests deeper than 512 levels"},
+      {"a text body over the limit", "print_raw", R"({"text":")" + std::string(shell::kMostRequestBody, 'a') + R"("})",
+       "", too_large},
+      {"a byte body over the limit", "print_raw", zeros, zeros_as_numbers, too_large},
+      {"no command", "", "{}", "", "the request names no command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool bytes = !c.message_bytes.empty();
+    const BridgeDecision request = shell::read_bridge_request(
+        post("/" + c.command, c.body, bytes ? "application/octet-stream" : "application/json"), kCredentials);
+    const auto* response = std::get_if<HttpResponse>(&request);
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(body_text(*response), c.refusal);
+
+    const shell::MessageDecision message = shell::read_script_message(
+        message_of(c.command, bytes ? c.message_bytes : c.body, bytes), kKey);
+    const auto* refused = std::get_if<shell::RefusedMessage>(&message);
+    ASSERT_NE(refused, nullptr);
+    EXPECT_EQ(refused->reason, c.refusal);
+    EXPECT_EQ(refused->invocation.callback, "5");
+    EXPECT_EQ(refused->invocation.error_callback, "6");
+  }
+}
+
+// Beyond the most a message may hold, what follows its first members is never
+// read: text that is no JSON at all is refused as too large.
+TEST(ScriptMessage, RefusesAnOversizedMessageFromItsFirstMembers) {
+  std::string message = message_of("print_raw", "[", true);
+  message.resize(shell::kMostScriptMessage + 1, 'x');
+  const shell::MessageDecision decision = shell::read_script_message(message, kKey);
+  const auto* refused = std::get_if<shell::RefusedMessage>(&decision);
+  ASSERT_NE(refused, nullptr);
+  EXPECT_EQ(refused->reason, "the request is too large (over 65 MiB): a print may carry at most 16 MiB");
+  EXPECT_EQ(refused->invocation.error_callback, "6");
+}
+
+// What cannot be answered is only noted; without the key, not even that.
+TEST(ScriptMessage, LeavesUnansweredWhatHasNoKeyOrCallbacks) {
+  const std::string key(kKey);
+  struct Case {
+    std::string message;
+    bool dropped;  // else unreadable
+  };
+  const std::vector<Case> cases = {
+      {R"({"cmd":"c","callback":"5","error":"6","key":"wrong","body":"{}"})", true},
+      {R"({"cmd":"c","callback":"5","error":"6","body":"{}"})", true},
+      // The key after the arguments is never read.
+      {R"({"cmd":"c","callback":"5","error":"6","body":"{}","key":")" + key + R"("})", true},
+      {"[1]", false},
+      {"", false},
+      {R"({"cmd":"c","callback":"5","key":")" + key + R"(","body":"{}"})", false},
+      {R"({"cmd":"c","callback":"5","error":"6;x","key":")" + key + R"(","body":"{}"})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    const shell::MessageDecision decision = shell::read_script_message(c.message, kKey);
+    if (c.dropped) {
+      EXPECT_TRUE(std::holds_alternative<shell::Dropped>(decision));
+    } else {
+      EXPECT_TRUE(std::holds_alternative<shell::UnreadableMessage>(decision));
+    }
+  }
 }
 
 }  // namespace

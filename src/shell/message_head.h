@@ -1,0 +1,25 @@
+#pragma once
+
+// The members of a script message that come before its arguments, read from
+// the start of its text up to the first member named "body" or "bytes": what
+// answering the message takes, however long the rest of it is.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace zumeli::shell {
+
+struct MessageHead {
+  bool is_object = false;  // the text opens an object
+  std::optional<std::string> command;
+  std::optional<std::string> callback;
+  std::optional<std::string> error_callback;
+  std::optional<std::string> key;
+};
+
+// Members that are no text are left out; a repeated member keeps its last
+// text; the text may break off anywhere after the members read.
+MessageHead read_message_head(std::string_view message);
+
+}  // namespace zumeli::shell
