@@ -139,7 +139,8 @@ async function refusedStart(folders) {
       const status = await Promise.race([ended, new Promise((resolve) => setTimeout(() => resolve(null), 3_000))]);
       if (status !== null) return { status, errors };
     }
-    return { status: 'still running after Escape', errors };
+    const { x, y, width, height } = window;
+    return { status: `still running after Escape on its window at ${width}x${height}+${x}+${y}`, errors };
   } finally {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
     await tree.ended();

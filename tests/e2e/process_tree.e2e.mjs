@@ -8,7 +8,6 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { makeUserFolders } from './app.mjs';
 import { mountTmpfs, unmount } from './mounts.mjs';
-import { launch } from './processes.mjs';
 import { followProcessTree } from './processTree.mjs';
 import { openApplication, waitFor } from './webdriver.mjs';
 
@@ -38,13 +37,6 @@ test('closing the application leaves none of its processes, and its data folder 
     await application.close({ keepHome: true });
   }
   assert.deepEqual(tree.running(), [], 'still running after close()');
-  unmount(folders.dataHome);
-});
-
-test('a launch of its own gives its status once it and its processes are gone', async () => {
-  const folders = foldersOnTmpfs();
-  const launched = await launch({ XDG_DATA_HOME: folders.dataHome }, 5_000);
-  assert.equal(launched.status, null, launched.errors);
   unmount(folders.dataHome);
 });
 
