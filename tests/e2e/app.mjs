@@ -7,7 +7,8 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { ELEMENT_KEY, newSession, startDriver, waitFor } from './webdriver.mjs';
+import { unmountLeftOver } from './mounts.mjs';
+import { ELEMENT_KEY, endAfterFailedStart, newSession, startDriver, waitFor } from './webdriver.mjs';
 
 const SHOWN = 'document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main")';
 const READY = `return ${SHOWN};`;
@@ -71,10 +72,19 @@ function byTextXpath(text, tag) {
 }
 
 // Folders made for this journey, removed when its process ends: a restart
-// reuses them, so no single stop() may take them away.
+// reuses them, so no single stop() may take them away. What the journey
+// mounted in them goes first; a folder that cannot be removed is reported.
 const userFolderRoots = new Set();
 process.on('exit', () => {
-  for (const root of userFolderRoots) fs.rmSync(root, { recursive: true, force: true });
+  unmountLeftOver();
+  for (const root of userFolderRoots) {
+    try {
+      fs.rmSync(root, { recursive: true, force: true });
+    } catch (failure) {
+      fs.writeSync(2, `the journey's folder ${root} could not be removed: ${failure.message}\n`);
+      process.exitCode = 1;
+    }
+  }
 });
 
 // A user folder for one application instance: data, home (with the XDG
@@ -115,9 +125,10 @@ export async function startApp({
     if (!(await waitFor(() => session.execute(READY), 300, 100)))
       throw new Error('the application did not show its page');
   } catch (failure) {
-    if (session) await session.close().catch(() => {});
-    driver.stop();
-    throw failure;
+    await endAfterFailedStart(failure, async () => {
+      await session?.close().catch(() => {});
+      await driver.stop();
+    });
   }
   return makeApp(driver, session, folders);
 }
@@ -311,7 +322,7 @@ function makeApp(driver, session, folders) {
       try {
         await session.close();
       } finally {
-        driver.stop();
+        await driver.stop();
       }
     },
   };

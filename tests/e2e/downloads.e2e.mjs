@@ -10,6 +10,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { makeUserFolders, startApp } from './app.mjs';
+import { mountTmpfs, unmount } from './mounts.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const LIBRARY_LABEL = 'Zumeli Brand Product Tag';
@@ -18,11 +19,12 @@ const FILLER = 'filler';
 /**
  * Makes `folder` refuse every file: a 1 MiB tmpfs filled to the last block,
  * or, where nothing can be mounted, a folder the (non-root) user cannot write.
- * Gives the cause the window should name and a way to make room again.
+ * Gives the cause the window should name, a way to make room again and
+ * remove(), to call once the application is gone.
  */
 function fullFolder(folder) {
   try {
-    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=1m,mode=0755', 'tmpfs', folder], { stdio: 'pipe' });
+    mountTmpfs(folder, 'size=1m,mode=0755');
   } catch (failure) {
     if (process.getuid() === 0) return { skip: `no tmpfs could be mounted on the download folder: ${failure.stderr}` };
     fs.chmodSync(folder, 0o555);
@@ -38,7 +40,7 @@ function fullFolder(folder) {
   return {
     cause: 'No space left on device (os error 28)',
     makeRoom: () => fs.rmSync(path.join(folder, FILLER)),
-    remove: () => execFileSync('umount', [folder]),
+    remove: () => unmount(folder),
   };
 }
 
@@ -129,8 +131,11 @@ describe('downloads', () => {
   });
 
   after(async () => {
-    await app?.stop();
-    folder?.remove?.();
+    try {
+      await app?.stop();
+    } finally {
+      folder?.remove?.();
+    }
   });
 
   test('into a full folder, each export names its file, the folder and the cause, and never says it was saved', async (t) => {

@@ -36,7 +36,7 @@ async function assertDataFolderFree(home, environment = {}) {
     }
   } finally {
     settled = true;
-    driver.stop();
+    await driver.stop();
   }
 }
 

@@ -13,6 +13,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { makeUserFolders, shotsFolder, startApp, startLoopbackPrinter } from './app.mjs';
 import { openEmptyDesigner, openPrintDialog, pressPrintNow, retype } from './designerFields.mjs';
+import { mountTmpfs, unmount } from './mounts.mjs';
+import { followProcessTree } from './processTree.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const SHOTS = shotsFolder('zumeli-full-disk-shots');
@@ -22,8 +24,6 @@ const NEW_LABEL = 'Disk Full Label';
 const FILLER = 'filler';
 const PRINTER = 'Loopback Bench';
 const SUCCESS_TEXT = `Saved "${NEW_LABEL}" to Library!`;
-
-const mounted = (folder) => execFileSync('findmnt', ['--noheadings', '--output', 'TARGET', folder]).length > 0;
 
 /**
  * Puts `folder` on a file system of its own with `size` room (a tmpfs; mounting
@@ -37,7 +37,7 @@ function smallFileSystem(folder, { size = '4m', readOnly = false } = {}) {
   let own = true;
   try {
     const options = `size=${size},mode=0755${readOnly ? ',ro' : ''}`;
-    execFileSync('mount', ['-t', 'tmpfs', '-o', options, 'tmpfs', folder], { stdio: 'pipe' });
+    mountTmpfs(folder, options);
   } catch (failure) {
     if (process.getuid() === 0) throw new Error(`no tmpfs could be mounted on ${folder}: ${failure.stderr}`);
     own = false;
@@ -76,9 +76,10 @@ function smallFileSystem(folder, { size = '4m', readOnly = false } = {}) {
         'free some space on its disk, or make the folder writable, then start again'
       );
     },
+    /** Call once the application is gone: a process still in the folder keeps it mounted, and this throws. */
     remove() {
       filled.makeRoom();
-      if (own && mounted(folder)) execFileSync('umount', [folder]);
+      unmount(folder);
     },
   };
   if (readOnly && !own) filled.fill();
@@ -106,7 +107,8 @@ function windowsTitled(title) {
 /**
  * Starts the application by itself on `folders`, waits for the window that
  * says why it cannot start, closes it as a user does (Escape) and gives the
- * exit status with what it wrote on standard error.
+ * exit status with what it wrote on standard error once it and every process
+ * it started are gone.
  */
 async function refusedStart(folders) {
   const child = spawn(process.env.ZUMELI_E2E_APP, [], {
@@ -119,6 +121,7 @@ async function refusedStart(folders) {
     },
     stdio: ['ignore', 'ignore', 'pipe'],
   });
+  const tree = followProcessTree(child);
   let errors = '';
   child.stderr.on('data', (chunk) => {
     errors += chunk;
@@ -136,9 +139,11 @@ async function refusedStart(folders) {
       const status = await Promise.race([ended, new Promise((resolve) => setTimeout(() => resolve(null), 3_000))]);
       if (status !== null) return { status, errors };
     }
-    return { status: 'still running after Escape', errors };
+    const { x, y, width, height } = window;
+    return { status: `still running after Escape on its window at ${width}x${height}+${x}+${y}`, errors };
   } finally {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
+    await tree.ended();
   }
 }
 
@@ -193,9 +198,12 @@ describe('a disk that fills while the application runs', () => {
   });
 
   after(async () => {
-    await app?.stop();
-    await printer?.close();
-    disk.remove();
+    try {
+      await app?.stop();
+      await printer?.close();
+    } finally {
+      disk.remove();
+    }
   });
 
   test('a settings change, a save to the library and a print tell what was not kept', async () => {

@@ -6,31 +6,8 @@ import assert from 'node:assert/strict';
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
+import { followProcessTree, processEnded, processIds, processStat } from './processTree.mjs';
 import { waitFor } from './webdriver.mjs';
-
-// The fields of /proc/<pid>/stat a journey reads, or null once the process is gone.
-function processStat(pid) {
-  try {
-    const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
-    const [state, parent, group] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const command = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-    return { command, state, parent: Number(parent), group: Number(group) };
-  } catch {
-    return null;
-  }
-}
-
-const processIds = () =>
-  fs
-    .readdirSync('/proc')
-    .filter((entry) => /^\d+$/.test(entry))
-    .map(Number);
-
-// Whether `pid` is gone, or a zombie left for its parent to collect.
-const processEnded = (pid) => {
-  const stat = processStat(pid);
-  return stat === null || stat.state === 'Z';
-};
 
 // Process ids whose parent is `parent` and whose command name is `name`.
 export function childrenNamed(parent, name) {
@@ -41,27 +18,33 @@ export function childrenNamed(parent, name) {
 }
 
 // Starts the application binary by itself; gives its exit status (or the
-// signal that ended it) and its standard error; the status is null when it
-// still ran after `waitMs` and was ended by the test.
+// signal that ended it) and its standard error once it and every process it
+// started are gone; the status is null when it still ran after `waitMs` and
+// was ended by the test.
 export function launch(environment, waitMs) {
-  return new Promise((resolve) => {
-    const child = spawn(process.env.ZUMELI_APP, [], {
-      env: { ...process.env, ...environment },
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
-    let errors = '';
-    child.stderr.on('data', (chunk) => {
-      errors += chunk;
-    });
-    let endedByTest = false;
-    const timer = setTimeout(() => {
-      endedByTest = true;
-      child.kill('SIGTERM');
-    }, waitMs);
+  const child = spawn(process.env.ZUMELI_APP, [], {
+    env: { ...process.env, ...environment },
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  const tree = followProcessTree(child);
+  let errors = '';
+  child.stderr.on('data', (chunk) => {
+    errors += chunk;
+  });
+  let endedByTest = false;
+  const timer = setTimeout(() => {
+    endedByTest = true;
+    child.kill('SIGTERM');
+  }, waitMs);
+  const status = new Promise((resolve) => {
     child.on('exit', (code, signal) => {
       clearTimeout(timer);
-      resolve({ status: endedByTest ? null : (code ?? signal), errors });
+      resolve(endedByTest ? null : (code ?? signal));
     });
+  });
+  return status.then(async (ending) => {
+    await tree.ended();
+    return { status: ending, errors };
   });
 }
 

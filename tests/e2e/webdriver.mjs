@@ -5,6 +5,7 @@ import { isDeepStrictEqual } from 'node:util';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import { followProcessTree } from './processTree.mjs';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -38,13 +39,16 @@ export function recordingOpener(dir) {
 
 // Starts WebKitWebDriver with the given environment for the application.
 // What the driver and the application write on standard error is passed on
-// and kept: errors() gives it.
+// and kept: errors() gives it. stop() ends the driver and resolves once it,
+// the application and every process they started are gone, so their folders
+// are free; it throws, naming what it killed, when they outlast the bound.
 export async function startDriver(environment = {}) {
   const port = await freePort();
   const child = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...environment },
     stdio: ['ignore', 'inherit', 'pipe'],
   });
+  const tree = followProcessTree(child);
   let errors = '';
   child.stderr.on('data', (chunk) => {
     errors += chunk;
@@ -64,10 +68,22 @@ export async function startDriver(environment = {}) {
     base,
     pid: child.pid,
     errors: () => errors,
-    stop() {
-      child.kill('SIGTERM');
-    },
+    // The application ends with its session; one whose session was never closed ends on its SIGTERM.
+    stop: () => tree.end(),
   };
+}
+
+// Ends what a start that failed with `failure` left running (`end`), then
+// throws `failure`, with what went wrong in the end too when it did.
+export async function endAfterFailedStart(failure, end) {
+  try {
+    await end();
+  } catch (ending) {
+    throw new Error(`${failure.message}; ending what it left running then failed too: ${ending.message}`, {
+      cause: failure,
+    });
+  }
+  throw failure;
 }
 
 async function call(base, method, route, body) {
@@ -180,7 +196,7 @@ export async function withApplication(dataHome, work, readyScript = 'return docu
       await session.close();
     }
   } finally {
-    driver.stop();
+    await driver.stop();
   }
 }
 
@@ -204,7 +220,7 @@ export async function openApplication(environment = () => ({}), home = temporary
   let session;
   const close = async ({ keepHome = false } = {}) => {
     await session?.close().catch(() => {});
-    driver.stop();
+    await driver.stop();
     if (!keepHome) fs.rmSync(home, { recursive: true, force: true });
   };
   try {
@@ -214,9 +230,8 @@ export async function openApplication(environment = () => ({}), home = temporary
       300,
     );
     if (!ready) throw new Error('the page did not become ready');
-  } catch (error) {
-    await close();
-    throw error;
+  } catch (failure) {
+    await endAfterFailedStart(failure, close);
   }
   return { home, opener, driver, session, close };
 }
