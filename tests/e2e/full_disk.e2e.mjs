@@ -132,15 +132,28 @@ async function refusedStart(folders) {
     const window = await waitFor(() => windowsTitled('Zumeli Print').find((w) => w.pid === child.pid), 600, 100);
     assert.ok(window, `no window told why the start failed; standard error: ${errors}`);
     assert.ok(window.dialog, 'the window is no message dialog');
-    const centre = [window.x + Math.floor(window.width / 2), window.y + Math.floor(window.height / 2)];
-    // A key that comes before the dialog takes the focus is lost, so it is pressed again, bounded.
-    for (let press = 0; press < 10; press += 1) {
-      execFileSync(process.env.ZUMELI_X_KEYS, [...centre.map(String), 'Escape'], { timeout: 10_000 });
+    // A key that comes before the dialog takes the focus is lost, so it is pressed again, bounded. Each
+    // press gives the dialog the keyboard, as a window manager would, at where it is now: a dialog
+    // found just as it was made may still be resized and moved before it shows.
+    let shown = window;
+    for (let press = 0; press < 30; press += 1) {
+      shown = windowsTitled('Zumeli Print').find((w) => w.id === window.id) ?? shown;
+      const centre = [shown.x + Math.floor(shown.width / 2), shown.y + Math.floor(shown.height / 2)];
+      try {
+        execFileSync(process.env.ZUMELI_X_KEYS, ['--focus', shown.id, ...centre.map(String), 'Escape'], {
+          timeout: 10_000,
+          stdio: ['ignore', 'ignore', 'pipe'],
+        });
+      } catch (refusal) {
+        // Not shown yet (or already gone): the next round looks again.
+        if (refusal.status !== 3) throw refusal;
+      }
       const status = await Promise.race([ended, new Promise((resolve) => setTimeout(() => resolve(null), 3_000))]);
       if (status !== null) return { status, errors };
     }
-    const { x, y, width, height } = window;
-    return { status: `still running after Escape on its window at ${width}x${height}+${x}+${y}`, errors };
+    const { x, y, width, height } = shown;
+    const still = windowsTitled('Zumeli Print').some((w) => w.id === window.id) ? 'still shown' : 'gone';
+    return { status: `still running after Escape on its window at ${width}x${height}+${x}+${y}, ${still}`, errors };
   } finally {
     if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
     await tree.ended();

@@ -1,7 +1,9 @@
 /* Presses keys through the X server (XTest), as a keyboard would, so they take
    the toolkit's whole path: window, accelerators, then the focused widget.
-   Usage: zumeli-x-keys X Y KEYS...  -- the pointer goes to X,Y first (focus
-   follows it without a window manager); each KEYS is like "ctrl+shift+z",
+   Usage: zumeli-x-keys [--focus WINDOW] X Y KEYS...  -- the pointer goes to
+   X,Y first (focus follows it without a window manager); --focus also gives
+   the window with that id the keyboard, as a window manager does for the
+   window a user picks, so keys reach it wherever the pointer lands; each KEYS is like "ctrl+shift+z",
    "Delete" or "Left": modifiers are held around the last key; "click",
    "middleclick" and "rightclick" are clicks of the primary, middle and
    secondary button where the pointer rests, and may take modifiers too
@@ -30,15 +32,40 @@ static KeyCode code_of(Display* display, const char* name) {
   return XKeysymToKeycode(display, symbol);
 }
 
+/* Set when the server refuses a request: a window not yet shown cannot take the focus. */
+static int refused = 0;
+static int note_refusal(Display* display, XErrorEvent* error) {
+  (void)display;
+  (void)error;
+  refused = 1;
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  const char* focus = NULL;
+  if (argc > 2 && strcmp(argv[1], "--focus") == 0) {
+    focus = argv[2];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 4) {
-    fprintf(stderr, "usage: %s X Y KEYS...\n", argv[0]);
+    fprintf(stderr, "usage: %s [--focus WINDOW] X Y KEYS...\n", argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(NULL);
   if (display == NULL) {
     fprintf(stderr, "cannot open the display\n");
     return 1;
+  }
+  if (focus != NULL) {
+    XSetErrorHandler(note_refusal);
+    XSetInputFocus(display, (Window)strtoul(focus, NULL, 0), RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+    if (refused) {
+      fprintf(stderr, "the window %s cannot take the focus (not shown yet, or gone)\n", focus);
+      XCloseDisplay(display);
+      return 3;
+    }
   }
   XTestFakeMotionEvent(display, -1, atoi(argv[1]), atoi(argv[2]), CurrentTime);
   XSync(display, False);
