@@ -42,17 +42,30 @@ test('closing the application leaves none of its processes, and its data folder 
 
 test('a process left running past the bound is killed and named', async () => {
   // The shell's child lives on after the shell is killed, as a WebKit process outlives its program.
-  const shell = spawn('sh', ['-c', 'sleep 600 & wait'], { stdio: 'ignore' });
-  const tree = followProcessTree(shell);
-  const sleeper = await waitFor(() => tree.running().find(({ name }) => name === 'sleep'));
-  assert.ok(sleeper, 'the shell started its child');
-  shell.kill('SIGKILL');
-  await assert.rejects(tree.ended({ limitMs: 2_000 }), (error) => {
-    assert.match(
-      error.message,
-      new RegExp(`still running 2 s after the end, then killed: ${sleeper.pid} \\(sleep 600\\)$`),
-    );
-    return true;
-  });
-  assert.deepEqual(tree.running(), []);
+  const shell = spawn('sh', ['-c', 'sleep 600 & wait'], { stdio: 'ignore', detached: true });
+  const started = new Promise((resolve) => shell.once('spawn', () => resolve(null)).once('error', resolve));
+  try {
+    assert.equal(await started, null, 'the shell could not be started');
+    const tree = followProcessTree(shell);
+    // Up to a minute, as a machine busy with a build may be slow to start the child.
+    const sleeper = await waitFor(() => tree.running().find(({ name }) => name === 'sleep'), 600, 100);
+    assert.ok(sleeper, `the shell started no child; followed: ${JSON.stringify(tree.running())}`);
+    shell.kill('SIGKILL');
+    await assert.rejects(tree.ended({ limitMs: 2_000 }), (error) => {
+      assert.match(
+        error.message,
+        new RegExp(`still running 2 s after the end, then killed: ${sleeper.pid} \\(sleep 600\\)$`),
+      );
+      return true;
+    });
+    assert.deepEqual(tree.running(), []);
+  } finally {
+    // A failed step must not leave the shell (and its child) to hold the run for ten minutes.
+    // The shell has a process group of its own, which its child shares.
+    try {
+      process.kill(-shell.pid, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+  }
 });
