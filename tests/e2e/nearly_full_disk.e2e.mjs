@@ -6,11 +6,11 @@
 // a full disk, and nothing is claimed.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { makeUserFolders, startApp } from './app.mjs';
 import { retype } from './designerFields.mjs';
+import { mountTmpfs, unmount } from './mounts.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const DATA_FOLDER = 'com.zumeli.print.desktop';
@@ -67,7 +67,7 @@ describe('a disk with little room under a large library', () => {
   let app;
 
   before(async () => {
-    execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=16m,mode=0755', 'tmpfs', folders.dataHome], { stdio: 'pipe' });
+    mountTmpfs(folders.dataHome, 'size=16m,mode=0755');
     app = await startApp({ folders });
     const stored = await app.value(
       `h.savedLabelsStore.getState().saveLabel(arguments[0]);
@@ -82,22 +82,12 @@ describe('a disk with little room under a large library', () => {
   });
 
   after(async () => {
-    await app?.stop();
-    // The web view's processes may hold the mount a moment after the session ends.
-    const unmounted = await waitFor(
-      () => {
-        try {
-          execFileSync('umount', [folders.dataHome], { stdio: 'pipe' });
-          return true;
-        } catch {
-          return false;
-        }
-      },
-      300,
-      100,
-    );
-    if (!unmounted) execFileSync('umount', ['--lazy', folders.dataHome]);
-    assert.ok(unmounted, `${folders.dataHome} stayed busy`);
+    try {
+      await app?.stop();
+    } finally {
+      // The stop returns once every process of the application is gone, so nothing holds the mount.
+      unmount(folders.dataHome);
+    }
   });
 
   test('with 3 MiB free a small label joins the library and is there after a restart', async () => {

@@ -33,15 +33,19 @@ export interface StoredEntry {
   value?: unknown;
 }
 
+/** The cause to tell, in place of the advice to make room, when storage is full; asked only then. */
+export type WhenFull = () => string | undefined;
+
 const ROOM_ADVICE = 'Export a backup, then delete labels you no longer need or clear the print history.';
 
 /**
  * Why a write was refused, in the user's words, with what to do about it;
- * `whenFull`, when given, is told in place of the advice to make room.
+ * what `whenFull` gives, when it gives a text, is told in place of the advice
+ * to make room.
  */
-function refusalCause(failure: unknown, whenFull?: string): string {
+function refusalCause(failure: unknown, whenFull?: WhenFull): string {
   if (failure instanceof DOMException && failure.name === 'QuotaExceededError')
-    return whenFull ?? `storage is full. ${ROOM_ADVICE}`;
+    return whenFull?.() ?? `storage is full. ${ROOM_ADVICE}`;
   if (failure instanceof RangeError) return 'it holds data too large or too deeply nested to store.';
   return `storage refused it. ${ROOM_ADVICE}`;
 }
@@ -92,7 +96,7 @@ function putEntry(key: string, text: string | null) {
  * entries already written get their earlier text back. Answers null when all
  * were kept, else the cause.
  */
-function writeAllOrNone(entries: readonly StoredEntry[], whenFull?: string): string | null {
+function writeAllOrNone(entries: readonly StoredEntry[], whenFull?: WhenFull): string | null {
   let texts: { key: string; text: string | null; before: string | null }[];
   try {
     texts = entries.map(({ key, value }) => ({
@@ -134,14 +138,14 @@ function writeAllOrNone(entries: readonly StoredEntry[], whenFull?: string): str
  * Keeps a change: writes `entries` all or none, and only once storage and the
  * disk have taken them runs `apply`, which sets the store's state. When either
  * refuses, the state stays what is stored and the user is told
- * "{notKept}: {cause}", the cause being `whenFull` when given and storage is
- * full. Answers whether the change was kept.
+ * "{notKept}: {cause}", the cause being what `whenFull` gives, when it gives
+ * a text, and storage is full. Answers whether the change was kept.
  */
 export function keepStored(
   notKept: string,
   entries: readonly StoredEntry[],
   apply: () => void,
-  whenFull?: string,
+  whenFull?: WhenFull,
 ): boolean {
   const refusal = writeAllOrNone(entries, whenFull);
   if (refusal !== null) {
