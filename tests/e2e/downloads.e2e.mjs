@@ -77,6 +77,9 @@ async function openScreen(app, entry, heading) {
   if (heading) await app.waitForText(heading, { tag: 'h1' });
 }
 
+const NO_EXPORT_MESSAGE = `return ![...document.querySelectorAll('[role=status]')].some((area) =>
+  area.textContent.startsWith('Exported "'));`;
+
 /** The first element matching `css`, once the screen shows one. */
 async function first(app, css) {
   await app.waitUntil('return !!document.querySelector(arguments[0]);', [css], { what: css });
@@ -201,6 +204,10 @@ describe('export names', () => {
 
   /** Exports the library card `name` and gives the file named in the message once it is there. */
   async function exportFromLibrary(name) {
+    // The library's message pushes the cards down while it shows: an earlier
+    // export's message clearing between finding the button and the click
+    // would move the button from under the pointer.
+    await app.waitUntil(NO_EXPORT_MESSAGE, [], { attempts: 300, what: "an earlier export's message to clear" });
     await app.session.execute(RECORD_OFFERS);
     const messages = await app.recordMessages();
     await app.clickElement(await first(app, `article[aria-label="${name}"] button[title="Export JSON"]`));
