@@ -31,13 +31,6 @@ std::string_view media_type(std::string_view content_type) {
   return type;
 }
 
-constexpr std::size_t kMebibyte = 1024 * 1024;
-
-std::string too_large_text() {
-  return "the request is too large (over " + std::to_string(kMostRequestBody / kMebibyte) +
-         " MiB): a print may carry at most " + std::to_string(kMostPrintBytes / kMebibyte) + " MiB";
-}
-
 HttpResponse too_large() { return plain_text_response(413, too_large_text(), cors_headers()); }
 
 // A declared length beyond the limit is refused without reading anything; an
@@ -99,6 +92,12 @@ MessageDecision read_message_arguments(Invocation invocation, std::string_view m
 }
 
 }  // namespace
+
+std::string too_large_text() {
+  constexpr std::size_t kMebibyte = 1024 * 1024;
+  return "the request is too large (over " + std::to_string(kMostRequestBody / kMebibyte) +
+         " MiB): a print may carry at most " + std::to_string(kMostPrintBytes / kMebibyte) + " MiB";
+}
 
 Admission admit_bridge_request(const HttpRequest& request, const BodyReader& read_body,
                                const BridgeCredentials& credentials) {

@@ -49,6 +49,8 @@ using BridgeDecision = std::variant<HttpResponse, Dropped, Invocation>;
 inline constexpr std::size_t kMostPrintBytes = std::size_t{16} * 1024 * 1024;
 // A body beyond it is refused before it is read whole.
 inline constexpr std::size_t kMostRequestBody = 4 * kMostPrintBytes + std::size_t{1024} * 1024;
+// What a call whose body is beyond kMostRequestBody is refused with, on either road.
+std::string too_large_text();
 
 // The body of the request, or nothing when it is longer than `limit` bytes.
 using BodyReader = std::function<std::optional<std::vector<std::uint8_t>>(std::size_t limit)>;

@@ -104,8 +104,13 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
   }
   // The arguments go as the very text a request would carry, so the host
   // reads, and refuses, them as it reads a request's. The members before
-  // them come first, for a host that reads no further.
+  // them come first, for a host that reads no further. A body over the
+  // host's limit is refused here with the host's own words: the host sees a
+  // message only once the whole text has been copied to it, seconds for
+  // hundreds of megabytes. A text has no more characters than UTF-8 bytes,
+  // so no body the host would take is refused.
   function postScriptMessage(cmd, ids, encoded) {
+    if (encoded.body.length > @MOST_REQUEST_BODY@) { settle(ids.fail, @TOO_LARGE@); return; }
     const message = { cmd, callback: String(ids.ok), error: String(ids.fail), key: invokeKey };
     const decode = (utf8) => new TextDecoder().decode(utf8);
     let text;
@@ -210,6 +215,8 @@ std::string bridge_script(std::string_view os_name, std::string_view invoke_key)
   replace_all(script, "@ERROR_HEADER@", kErrorCallbackHeader);
   replace_all(script, "@KEY_HEADER@", kInvokeKeyHeader);
   replace_all(script, "@OUTCOME_HEADER@", kOutcomeHeader);
+  replace_all(script, "@MOST_REQUEST_BODY@", std::to_string(kMostRequestBody));
+  replace_all(script, "@TOO_LARGE@", nlohmann::json(too_large_text()).dump());
   // In the order the values are filled in: the encoder, the system name, the key.
   replace_all(script, "@ENCODE@", kEncodeArguments);
   replace_all(script, "@OS@", nlohmann::json(std::string(os_name)).dump());

@@ -25,15 +25,18 @@ const MEBIBYTE = 1024 * 1024;
 // write itself. window.e2eCall(command, makeArguments) settles with the
 // outcome's text, or 'no answer' when none came within the limit: far above a
 // loaded machine's time for the largest call, and within the driver's own
-// limit for a script.
+// limit for a script. window.e2eLastMs is how long the last call took from
+// invoke to its outcome.
 const INSTALL = `
   const realStringify = JSON.stringify;
   JSON.stringify = (value, ...rest) =>
     value && typeof value.unreadable === 'string' ? value.unreadable : realStringify(value, ...rest);
   window.e2eCall = (command, makeArguments) => new Promise((resolve) => {
+    const made = makeArguments();
+    const started = performance.now();
     const timer = setTimeout(() => resolve('no answer'), 100000);
-    const end = (outcome) => { clearTimeout(timer); resolve(outcome); };
-    window.__ZUMELI__.invoke(command, makeArguments())
+    const end = (outcome) => { clearTimeout(timer); window.e2eLastMs = performance.now() - started; resolve(outcome); };
+    window.__ZUMELI__.invoke(command, made)
       .then((value) => end('answered ' + realStringify(value)), (error) => end(String(error)));
   });
   let unsendable = '';
@@ -74,14 +77,18 @@ const rows = (unsendableName) => [
 
 const outcomeOf = (row) => row.outcome ?? NOT_JSON;
 
-async function callAll(session, table) {
+// Gives each row's outcome, and prints how long each took: a figure, not a limit.
+async function callAll(session, table, road) {
   const outcomes = {};
+  const took = [];
   for (const row of table) {
     outcomes[row.name] = await session.executeAsync(
       `const done = arguments[arguments.length - 1];
        window.e2eCall(${row.command}, () => ${row.args}).then(done);`,
     );
+    took.push(`${row.name} ${Math.round(await session.execute('return window.e2eLastMs;'))} ms`);
   }
+  console.log(`# ${road}, from the call to its refusal: ${took.join(', ')}`);
   return outcomes;
 }
 
@@ -92,7 +99,7 @@ test('every unreadable call is refused alike on both roads of the bridge', async
   const table = rows(unsendable);
   const expected = Object.fromEntries(table.map((row) => [row.name, outcomeOf(row)]));
 
-  assert.deepEqual(await callAll(session, table), expected, 'as requests');
+  assert.deepEqual(await callAll(session, table, 'as requests'), expected, 'as requests');
 
   // One fetch fails; the bridge sends every later call as a script message,
   // though fetching would work again.
@@ -104,7 +111,7 @@ test('every unreadable call is refused alike on both roads of the bridge', async
     window.e2eCall('plugin:app|version', () => ({})).then(done);`);
   assert.equal(switched, 'answered "1.0.0"');
 
-  assert.deepEqual(await callAll(session, table), expected, 'as script messages');
+  assert.deepEqual(await callAll(session, table, 'as script messages'), expected, 'as script messages');
   assert.equal(
     await session.executeAsync(
       `const done = arguments[arguments.length - 1];

@@ -36,7 +36,8 @@ TEST(BridgeScript, CarriesTheKeyAsOneJsonString) {
   const std::string script = shell::bridge_script("linux", key);
   EXPECT_NE(script.find("const invokeKey = \"" + key + "\";"), std::string::npos);
   EXPECT_NE(script.find("const osName = \"linux\";"), std::string::npos);
-  for (const char* placeholder : {"@ENCODE@", "@OS@", "@HANDLER@", "@REQUEST_SCHEME@", "@OUTCOME_HEADER@"}) {
+  for (const char* placeholder : {"@ENCODE@", "@OS@", "@HANDLER@", "@REQUEST_SCHEME@", "@OUTCOME_HEADER@",
+                                  "@MOST_REQUEST_BODY@", "@TOO_LARGE@"}) {
     EXPECT_EQ(script.find(placeholder), std::string::npos) << placeholder;
   }
 }
