@@ -30,7 +30,7 @@ ProbeResult probe_queue(const SpoolerTarget& target, const std::stop_token& stop
 }
 
 Result<ProbeResult> probe_network_printer(const TcpTarget& target, const std::stop_token& stop) {
-  const std::string address_text = target.ip + ":" + std::to_string(target.port);
+  const std::string address_text = platform::socket_address_text(target.ip, target.port);
   const Result<platform::SocketAddress> address = platform::SocketAddress::parse(address_text);
   if (!address) return make_error("Invalid address: " + address.error());
   const Result<platform::TcpConnection> connection = address->connect(kConnectLimit, stop);

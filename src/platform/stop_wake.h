@@ -29,8 +29,12 @@ class StopWake {
   // writable or in an error state (which the next write shows), 0 when `limit`
   // passed or the stop came first, -1 when poll failed (errno tells why).
   int poll_writable(int fd, std::chrono::milliseconds limit) const;
+  // The same for `fd` to have data or an end to read.
+  int poll_readable(int fd, std::chrono::milliseconds limit) const;
 
  private:
+  int poll_for(int fd, short events, std::chrono::milliseconds limit) const;
+
   struct Signal {
     int descriptor;
     void operator()() const noexcept;

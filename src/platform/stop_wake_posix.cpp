@@ -24,8 +24,12 @@ StopWake::~StopWake() {
   if (descriptor_ >= 0) ::close(descriptor_);
 }
 
-int StopWake::poll_writable(int fd, std::chrono::milliseconds limit) const {
-  pollfd watched[2] = {{fd, POLLOUT, 0}, {descriptor_, POLLIN, 0}};
+int StopWake::poll_writable(int fd, std::chrono::milliseconds limit) const { return poll_for(fd, POLLOUT, limit); }
+
+int StopWake::poll_readable(int fd, std::chrono::milliseconds limit) const { return poll_for(fd, POLLIN, limit); }
+
+int StopWake::poll_for(int fd, short events, std::chrono::milliseconds limit) const {
+  pollfd watched[2] = {{fd, events, 0}, {descriptor_, POLLIN, 0}};
   const int ready = ::poll(watched, 2, static_cast<int>(limit.count()));
   if (ready < 0) return -1;
   return watched[0].revents != 0 ? 1 : 0;

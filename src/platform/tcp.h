@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 #include "base/result.h"
@@ -13,6 +14,18 @@
 namespace zumeli::platform {
 
 class TcpConnection;
+
+// The address text of a printer at `ip` and `port`: "[ip]:port" for an IPv6
+// address written without its square brackets, as people type it; otherwise
+// "ip:port" with `ip` as given.
+std::string socket_address_text(std::string_view ip, std::uint16_t port);
+
+// How the peer ended its side of a connection once ours stopped sending.
+enum class PeerEnd {
+  closed,     // a normal close: it took everything
+  reset,      // a reset: it closed with data unread
+  kept_open,  // neither within the wait
+};
 
 // "a.b.c.d:port" or "[v6]:port" only; error text "invalid socket address syntax".
 class SocketAddress {
@@ -43,6 +56,11 @@ class TcpConnection {
   // Asking `stop` ends the sending at once with "stopped".
   Result<void> send_all(std::span<const std::uint8_t> bytes, std::chrono::milliseconds stall_limit,
                         std::stop_token stop = {});
+
+  // Shuts down the sending side, so the peer reads the end of the data, and
+  // waits up to `limit` for the peer's end; what the peer sends meanwhile is
+  // read and dropped. Causes: "stopped" when `stop` is asked, or os_error_text(...).
+  Result<PeerEnd> finish_sending(std::chrono::milliseconds limit, std::stop_token stop = {});
 
  private:
   int fd_;

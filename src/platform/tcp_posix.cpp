@@ -31,6 +31,13 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 
 }  // namespace
 
+std::string socket_address_text(std::string_view ip, std::uint16_t port) {
+  const std::string host(ip);
+  in6_addr ipv6{};
+  const bool bare_ipv6 = host.find('\0') == std::string::npos && ::inet_pton(AF_INET6, host.c_str(), &ipv6) == 1;
+  return (bare_ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
+}
+
 Result<SocketAddress> SocketAddress::parse(std::string_view text) {
   static_assert(sizeof(storage_) >= sizeof(sockaddr_in6));
   SocketAddress address;
@@ -126,6 +133,29 @@ Result<void> TcpConnection::send_all(std::span<const std::uint8_t> bytes, std::c
     }
   }
   return {};
+}
+
+Result<PeerEnd> TcpConnection::finish_sending(std::chrono::milliseconds limit, std::stop_token stop) {
+  const StopWake stop_wake(std::move(stop));
+  if (const int error_number = stop_wake.setup_error()) return make_error(os_error_text(error_number));
+  // A peer that already reset leaves the socket unconnected; the read below tells the reset.
+  if (::shutdown(fd_, SHUT_WR) != 0 && errno != ENOTCONN) return make_error(os_error_text(errno));
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (true) {
+    if (stop_wake.stopped()) return make_error(kStoppedCause);
+    char dropped[4096];
+    const ssize_t count = ::recv(fd_, dropped, sizeof dropped, 0);
+    if (count == 0) return PeerEnd::closed;
+    if (count < 0 && errno == ECONNRESET) return PeerEnd::reset;
+    if (count < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) {
+      return make_error(os_error_text(errno));
+    }
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (remaining.count() <= 0) return PeerEnd::kept_open;
+    if (count < 0 && stop_wake.poll_readable(fd_, remaining) < 0 && errno != EINTR) {
+      return make_error(os_error_text(errno));
+    }
+  }
 }
 
 }  // namespace zumeli::platform

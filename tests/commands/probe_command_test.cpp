@@ -76,9 +76,14 @@ TEST(ProbeNetworkPrinter, ConnectsAndClosesOrSaysWhy) {
             probe_json(true, 0, "TCP Printer connected at " + address, "null"));
   EXPECT_EQ(listener.next_connection(std::chrono::seconds(5)), std::string()) << "nothing is sent";
 
+  // An IPv6 address as people type it, or in brackets, reaches its printer and is told in brackets.
   test::LoopbackListener ipv6(test::LoopbackFamily::ipv6);
-  EXPECT_EQ(probe(TcpTarget{"[::1]", ipv6.port()}),
-            probe_json(true, 0, "TCP Printer connected at [::1]:" + std::to_string(ipv6.port()), "null"));
+  for (const char* ip : {"[::1]", "::1"}) {
+    EXPECT_EQ(probe(TcpTarget{ip, ipv6.port()}),
+              probe_json(true, 0, "TCP Printer connected at [::1]:" + std::to_string(ipv6.port()), "null"))
+        << ip;
+    EXPECT_EQ(ipv6.next_connection(std::chrono::seconds(5)), std::string()) << ip;
+  }
 
   test::RefusingLoopbackPort refusing;
   EXPECT_EQ(probe(TcpTarget{"127.0.0.1", refusing.port()}),
@@ -92,7 +97,7 @@ TEST(ProbeNetworkPrinter, UnansweredConnectionTimesOut) {
 }
 
 TEST(ProbeNetworkPrinter, OnlyAnUnreadableAddressFailsTheCommand) {
-  for (const char* ip : {"printer.local", "::1", "127.0.0.1 "}) {
+  for (const char* ip : {"printer.local", "localhost", "::1 ", "127.0.0.1 "}) {
     SCOPED_TRACE(ip);
     const Result<std::string> answer = probe_printer_connection(TcpTarget{ip, 9100});
     ASSERT_FALSE(answer.ok());

@@ -24,6 +24,16 @@ TEST(Sending, TestLabelReachesTcpPrinter) {
   EXPECT_EQ(printer.received(), as_text(build_test_label("127.0.0.1:" + std::to_string(printer.port()))));
 }
 
+TEST(Sending, ATestLabelThatThePrinterDroppedIsAFailedPrint) {
+  test::ShortReadingListener printer(10);
+  const std::string address = "127.0.0.1:" + std::to_string(printer.port());
+  ASSERT_EQ(build_test_label(address).size(), 452u);
+  const Status sent = test_print(TcpTarget{"127.0.0.1", printer.port()});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(sent.error(), "The printer at " + address + " closed the connection before taking the whole label");
+  EXPECT_EQ(printer.reset(), 1);
+}
+
 TEST(Sending, FormFeedSendsExactlyTenBytesAndCloses) {
   LoopbackListener printer;
   ASSERT_NE(printer.port(), 0);

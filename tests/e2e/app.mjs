@@ -330,10 +330,10 @@ function makeApp(driver, session, folders) {
 }
 
 /**
- * A printer on 127.0.0.1: keeps the bytes of every connection that sent some
- * (health checks connect and send nothing). `waitForJobs(n)` polls, bounded.
+ * A printer on 127.0.0.1 (or `host`, such as ::1): keeps the bytes of every connection
+ * that sent some (health checks connect and send nothing). `waitForJobs(n)` polls, bounded.
  */
-export async function startLoopbackPrinter() {
+export async function startLoopbackPrinter({ host = '127.0.0.1' } = {}) {
   const jobs = [];
   const sockets = new Set();
   const server = net.createServer((socket) => {
@@ -346,7 +346,7 @@ export async function startLoopbackPrinter() {
     });
     socket.on('error', () => {});
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  await new Promise((resolve) => server.listen(0, host, resolve));
   return {
     port: server.address().port,
     jobs,

@@ -55,6 +55,7 @@ describe('history, library and settings journey', () => {
   const queueName = `Zumeli_Label_Screens_${process.pid}`;
   let printer;
   let networkPrinter;
+  let ipv6Printer;
   let queue;
   let app;
   const restored = {};
@@ -62,6 +63,7 @@ describe('history, library and settings journey', () => {
   before(async () => {
     printer = await startLoopbackPrinter();
     networkPrinter = await startLoopbackPrinter();
+    ipv6Printer = await startLoopbackPrinter({ host: '::1' });
     queue = addRawQueue(queueName, printer.port);
     app = await startApp({ folders });
   });
@@ -71,6 +73,7 @@ describe('history, library and settings journey', () => {
     queue?.remove();
     await printer?.close();
     await networkPrinter?.close();
+    await ipv6Printer?.close();
   });
 
   test('lists a print made through CUPS, reprints it byte for byte and opens it in the designer', async () => {
@@ -187,6 +190,24 @@ describe('history, library and settings journey', () => {
 
   test('adds a network printer, sets the baud rate, writes a backup, resets and restores it', async () => {
     await openScreen(app, 'Settings', 'Settings');
+    // A name is refused at Connect, with nothing listed; an IPv6 address reaches its printer as typed.
+    await typeInto(app, 'input[aria-label="Printer IP address"]', 'localhost');
+    const refused = await app.recordMessages();
+    await clickText(app, 'Connect', 'button');
+    await refused.waitFor(
+      '"localhost" is not an IP address: a network printer is reached by its numbers, such as 192.168.1.100 or fe80::1.',
+    );
+    assert.deepEqual(
+      await app.value('return h.printerStore.getState().discoveredDevices.filter((d) => d.deviceType === "tcp");'),
+      [],
+    );
+    await typeInto(app, 'input[aria-label="Printer IP address"]', '::1');
+    await typeInto(app, 'input[aria-label="Port"]', String(ipv6Printer.port));
+    const reachedOverIpv6 = await app.recordMessages();
+    await clickText(app, 'Connect', 'button');
+    await reachedOverIpv6.waitFor(`Successfully reached printer at [::1]:${ipv6Printer.port}!`);
+    await app.waitForText(`Network Printer ([::1]:${ipv6Printer.port})`, { tag: 'aside//span' });
+
     await typeInto(app, 'input[aria-label="Printer IP address"]', '127.0.0.1');
     await typeInto(app, 'input[aria-label="Port"]', String(networkPrinter.port));
     const reached = await app.recordMessages();

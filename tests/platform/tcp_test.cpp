@@ -9,6 +9,7 @@
 #include <stop_token>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -57,6 +58,24 @@ TEST(SocketAddressParse, AcceptsOnlyLiteralAddressesWithAPort) {
     ASSERT_FALSE(parsed.ok()) << text;
     EXPECT_EQ(parsed.error(), "invalid socket address syntax") << text;
   }
+}
+
+TEST(SocketAddressText, BracketsOnlyAnIpv6AddressWrittenWithoutThem) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"::1", "[::1]:9100"},
+      {"fe80::1", "[fe80::1]:9100"},
+      {"::ffff:10.0.0.1", "[::ffff:10.0.0.1]:9100"},
+      {"[::1]", "[::1]:9100"},
+      {"192.168.1.100", "192.168.1.100:9100"},
+      {"printer.local", "printer.local:9100"},
+      {"localhost", "localhost:9100"},
+      {"::1 ", "::1 :9100"},
+      {"1.2.3.4:80", "1.2.3.4:80:9100"},
+      {"", ":9100"},
+  };
+  for (const auto& [ip, text] : cases) EXPECT_EQ(socket_address_text(ip, 9100), text) << ip;
+  EXPECT_EQ(socket_address_text(std::string("::1\0x", 5), 9100), std::string("::1\0x:9100", 10));
+  EXPECT_TRUE(SocketAddress::parse(socket_address_text("::1", 9100)).ok());
 }
 
 TEST(TcpConnect, DeliversExactBytesOverIpv4AndIpv6) {
@@ -115,6 +134,47 @@ TEST(TcpSend, PeerThatWentAwayGivesAnErrorNotASignal) {
       << sent.error();
 }
 
+Result<TcpConnection> connected_to(std::uint16_t port) {
+  return SocketAddress::parse("127.0.0.1:" + std::to_string(port))->connect(milliseconds(5000));
+}
+
+// After the last byte: the peer's close, its reset (data left unread) and its
+// silence are told apart; only the silence waits out the limit.
+TEST(TcpFinishSending, TellsHowThePeerEndedItsSide) {
+  const std::string label(452, 'L');
+  test::LoopbackListener taking_all;
+  test::LoopbackListener holding_open(test::LoopbackFamily::ipv4, test::AtDataEnd::hold_open);
+  test::ShortReadingListener taking_ten(10);
+  struct Case {
+    const char* name;
+    std::uint16_t port;
+    milliseconds limit;
+    PeerEnd expected;
+  };
+  const Case cases[] = {
+      {"takes all and closes", taking_all.port(), milliseconds(30000), PeerEnd::closed},
+      {"takes 10 bytes and closes", taking_ten.port(), milliseconds(30000), PeerEnd::reset},
+      {"takes all and keeps the connection", holding_open.port(), milliseconds(300), PeerEnd::kept_open},
+  };
+  for (const Case& c : cases) {
+    Result<TcpConnection> connection = connected_to(c.port);
+    ASSERT_TRUE(connection.ok()) << c.name << ": " << connection.error();
+    ASSERT_TRUE(connection->send_all(bytes_of(label), milliseconds(5000)).ok()) << c.name;
+    const auto started = std::chrono::steady_clock::now();
+    const Result<PeerEnd> end = connection->finish_sending(c.limit);
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(end.ok()) << c.name << ": " << end.error();
+    EXPECT_EQ(*end, c.expected) << c.name;
+    if (c.expected == PeerEnd::kept_open) {
+      EXPECT_GE(waited, c.limit) << c.name;
+    }
+  }
+  // Shutting the sending side is what ended the peers' reads.
+  EXPECT_EQ(taking_all.received(), label);
+  EXPECT_EQ(holding_open.received(), label);
+  EXPECT_EQ(taking_ten.reset(), 1);
+}
+
 // A reader that takes its time, with pauses shorter than the limit, is waited for
 // however long the whole send takes; one that stops reading is given up on.
 TEST(TcpSend, TheStallLimitCountsFromTheLastByteThatMoved) {
@@ -150,12 +210,13 @@ TEST(TcpSend, TheStallLimitCountsFromTheLastByteThatMoved) {
   EXPECT_GT(waited, kLimit) << "the send outlasted the limit without being cut off";
 }
 
-// A connection attempt or a send that would wait out a long limit ends as soon
+// A connection attempt, a send or the wait for the peer's end that would wait out a long limit ends as soon
 // as the stop is asked, whether the stop comes before or during the wait.
 TEST(TcpStop, EndsAnUnansweredConnectAndAStalledSendAtOnce) {
   constexpr milliseconds kLongLimit{60000};
   test::SynDroppingListener unanswering;
   test::NonReadingListener not_reading;
+  test::LoopbackListener holding_open(test::LoopbackFamily::ipv4, test::AtDataEnd::hold_open);
   const std::string payload(24u << 20, 'x');  // far more than the socket buffers hold
   const auto connect_to = [](std::uint16_t port, std::stop_token stop) {
     return SocketAddress::parse("127.0.0.1:" + std::to_string(port))->connect(kLongLimit, std::move(stop));
@@ -176,6 +237,14 @@ TEST(TcpStop, EndsAnUnansweredConnectAndAStalledSendAtOnce) {
          Result<TcpConnection> connection = connect_to(not_reading.port(), {});
          if (!connection) return std::move(connection).take_error();
          return connection->send_all(bytes_of(payload), kLongLimit, std::move(stop));
+       }},
+      {"wait for the peer's end",
+       [&](std::stop_token stop) -> Result<void> {
+         Result<TcpConnection> connection = connect_to(holding_open.port(), {});
+         if (!connection) return std::move(connection).take_error();
+         Result<PeerEnd> end = connection->finish_sending(kLongLimit, std::move(stop));
+         if (!end) return std::move(end).take_error();
+         return {};
        }},
   };
   for (const Case& c : cases) {

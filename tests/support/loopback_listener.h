@@ -2,7 +2,10 @@
 
 // TCP listeners on loopback for transport tests:
 // - LoopbackListener accepts connections and keeps what each one sent up to
-//   its end, so a test can compare the bytes a printer would have received.
+//   its end, so a test can compare the bytes a printer would have received;
+//   then it closes the connection, or holds it open while it lives.
+// - ShortReadingListener takes only the first bytes of each connection and
+//   closes it with the rest unread, so its side resets the connection.
 // - NonReadingListener accepts connections and never reads from them, like a
 //   printer that stopped taking data: once the buffers are full a send stalls.
 // - SynDroppingListener has a full accept queue, so the kernel drops every
@@ -15,6 +18,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -31,6 +35,9 @@
 namespace zumeli::test {
 
 enum class LoopbackFamily { ipv4, ipv6 };
+
+// What a LoopbackListener does once the sender's data ended.
+enum class AtDataEnd { close, hold_open };
 
 // Binds 127.0.0.1 (or ::1) on a free port and listens with `backlog`; -1 on failure.
 inline int listen_on_loopback(LoopbackFamily family, int backlog, std::uint16_t& port) {
@@ -87,7 +94,8 @@ class RefusingLoopbackPort {
 
 class LoopbackListener {
  public:
-  explicit LoopbackListener(LoopbackFamily family = LoopbackFamily::ipv4) {
+  explicit LoopbackListener(LoopbackFamily family = LoopbackFamily::ipv4, AtDataEnd at_end = AtDataEnd::close)
+      : at_end_(at_end) {
     listen_fd_ = listen_on_loopback(family, 16, port_);
     if (listen_fd_ < 0) {
       ADD_FAILURE() << "cannot listen on loopback";
@@ -100,6 +108,7 @@ class LoopbackListener {
   ~LoopbackListener() {
     stop_ = true;
     if (worker_.joinable()) worker_.join();
+    for (const int fd : held_) ::close(fd);
     if (listen_fd_ >= 0) ::close(listen_fd_);
   }
 
@@ -148,7 +157,11 @@ class LoopbackListener {
           ended = true;
         }
       }
-      ::close(connection);
+      if (ended && at_end_ == AtDataEnd::hold_open) {
+        held_.push_back(connection);  // read by the destructor only after the join
+      } else {
+        ::close(connection);
+      }
       if (ended) {
         std::lock_guard lock(mutex_);
         finished_.push_back(std::move(bytes));
@@ -157,10 +170,12 @@ class LoopbackListener {
     }
   }
 
+  AtDataEnd at_end_;
   int listen_fd_ = -1;
   std::uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> accepted_{0};
+  std::vector<int> held_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> finished_;
@@ -200,6 +215,66 @@ class NonReadingListener {
   std::uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::vector<int> held_;
+  std::thread worker_;
+};
+
+class ShortReadingListener {
+ public:
+  explicit ShortReadingListener(std::size_t take) : take_(take) {
+    listen_fd_ = listen_on_loopback(LoopbackFamily::ipv4, 4, port_);
+    if (listen_fd_ < 0) {
+      ADD_FAILURE() << "cannot listen on loopback";
+      return;
+    }
+    worker_ = std::thread([this] { serve(); });
+  }
+  ShortReadingListener(const ShortReadingListener&) = delete;
+  ShortReadingListener& operator=(const ShortReadingListener&) = delete;
+  ~ShortReadingListener() {
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
+    if (listen_fd_ >= 0) ::close(listen_fd_);
+  }
+
+  std::uint16_t port() const { return port_; }
+  // Connections closed with bytes still unread, so far.
+  int reset() const { return reset_; }
+
+ private:
+  static constexpr int kPollStep = 20;  // ms between looks at the stop flag
+
+  // Waits for `fd` to be readable, looking at the stop flag between steps.
+  bool readable(int fd) const {
+    while (!stop_) {
+      pollfd watched{fd, POLLIN, 0};
+      if (::poll(&watched, 1, kPollStep) > 0) return true;
+    }
+    return false;
+  }
+
+  void serve() {
+    while (readable(listen_fd_)) {
+      const int connection = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (connection < 0) continue;
+      std::size_t taken = 0;
+      while (taken < take_ && readable(connection)) {
+        char buffer[64];
+        const ssize_t count = ::read(connection, buffer, std::min(sizeof buffer, take_ - taken));
+        if (count <= 0) break;
+        taken += static_cast<std::size_t>(count);
+      }
+      // Closing while more bytes wait unread makes the kernel reset the connection.
+      char next = 0;
+      if (taken == take_ && readable(connection) && ::recv(connection, &next, 1, MSG_PEEK) == 1) ++reset_;
+      ::close(connection);
+    }
+  }
+
+  std::size_t take_;
+  int listen_fd_ = -1;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> reset_{0};
   std::thread worker_;
 };
 

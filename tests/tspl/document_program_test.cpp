@@ -238,7 +238,7 @@ TEST(DocumentProgram, ElementTable) {
   }
 }
 
-TEST(DocumentProgram, ALineBreakInBarcodeOrQrDataIsRefusedAndTextStillSplits) {
+TEST(DocumentProgram, DataThePrinterCannotCarryIsRefusedAndTextStillSplits) {
   struct Case {
     const char* name;
     LabelElement element;
@@ -250,6 +250,11 @@ TEST(DocumentProgram, ALineBreakInBarcodeOrQrDataIsRefusedAndTextStillSplits) {
       {"CR LF in QR", element_at(0, 0, QrCodeElement{"a\r\nCLS", 25, {}}),
        "QR code content must not contain line breaks"},
       {"LF first in QR", element_at(0, 0, QrCodeElement{"\n", 25, {}}), "QR code content must not contain line breaks"},
+      // The printer's Code 128 carries ASCII only.
+      {"beyond ASCII in Code 128", barcode_element("CODE128", 10, {}, "Ünïcødé €"),
+       "the Code 128 barcode \"Ünïcødé €\" cannot be encoded"},
+      {"one byte past ASCII, unknown type printed as Code 128", barcode_element("PDF417", 10, {}, "AB\x80"),
+       "the Code 128 barcode \"AB\x80\" cannot be encoded"},
   };
   for (const Case& c : cases) {
     const Result<Program> program = write_document_program(
@@ -257,6 +262,11 @@ TEST(DocumentProgram, ALineBreakInBarcodeOrQrDataIsRefusedAndTextStillSplits) {
     ASSERT_FALSE(program.ok()) << c.name;
     EXPECT_EQ(program.error(), c.refusal) << c.name;
   }
+  // All of ASCII is Code 128 data, and other symbologies' values are the printer's to refuse.
+  EXPECT_EQ(element_lines(barcode_element("128", 10, {}, "~\x7f")),
+            (std::vector<std::string>{"BARCODE 32,96,\"128\",80,1,0,2,4,\"~\x7f\""}));
+  EXPECT_EQ(element_lines(barcode_element("CODE39", 10, {}, "É")),
+            (std::vector<std::string>{"BARCODE 32,96,\"39\",80,1,0,2,4,\"É\""}));
   // Other control bytes and backslashes are data; text keeps one command per line.
   EXPECT_EQ(element_lines(barcode_element("128", 10, {}, "1\t2\\")),
             (std::vector<std::string>{"BARCODE 32,96,\"128\",80,1,0,2,4,\"1\t2\\\""}));

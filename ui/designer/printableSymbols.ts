@@ -1,7 +1,7 @@
 // Before a label is sent: a barcode or QR code that the canvas's libraries
 // cannot encode or draw would print as nothing, so it stops the print instead.
 import type { LabelDocument, LabelElement } from '../model/labelTypes';
-import { barcodeBcid, barcodeName } from './barcodeTypes';
+import { barcodeBcid, barcodeName, type BarcodeBcid } from './barcodeTypes';
 import { pixelsPerMm } from './canvasGeometry';
 import { barcodeEncodes, qrEncodes } from './symbolImages';
 
@@ -18,6 +18,11 @@ function quoted(content: string): string {
 /** A box every value that can be encoded at all is drawn in: the palette barcode's. */
 const PLAIN_BARCODE_MM = { width: 48, height: 12 };
 
+/** The printer's Code 128 carries ASCII only: it is sent the value's bytes, and others print as other characters. */
+function printerCarries(bcid: BarcodeBcid, content: string): boolean {
+  return bcid !== 'code128' || /^[\0-\x7f]*$/.test(content);
+}
+
 /**
  * Why a barcode cannot be printed, or null when it can. The library refuses a
  * value and a box too large to draw alike; a value it draws in a plain box is
@@ -25,12 +30,14 @@ const PLAIN_BARCODE_MM = { width: 48, height: 12 };
  */
 async function undrawableBarcode(element: LabelElement & { type: 'barcode' }): Promise<string | null> {
   const { content, barcodeType, width, height, showText } = element;
+  const bcid = barcodeBcid(barcodeType);
+  const symbol = `the ${barcodeName(barcodeType)} barcode ${quoted(content)}`;
+  if (!printerCarries(bcid, content)) return `${symbol} cannot be encoded`;
   // The box the canvas draws at 100 %.
   const scale = pixelsPerMm(1);
   const draws = (widthMm: number, heightMm: number) =>
-    barcodeEncodes(content, barcodeBcid(barcodeType), widthMm * scale, heightMm * scale, showText);
+    barcodeEncodes(content, bcid, widthMm * scale, heightMm * scale, showText);
   if (await draws(width, height)) return null;
-  const symbol = `the ${barcodeName(barcodeType)} barcode ${quoted(content)}`;
   if (!(await draws(PLAIN_BARCODE_MM.width, PLAIN_BARCODE_MM.height))) return `${symbol} cannot be encoded`;
   const wide = `${width} mm wide`;
   const tall = `${height} mm tall`;

@@ -1,6 +1,7 @@
 import { useState } from 'react';
 import { Wifi } from 'lucide-react';
 import { DEFAULT_TCP_PORT, portFromText } from '../model/tcpPort';
+import { addressRefusal, addressText, isIpAddress } from '../model/printerAddress';
 import { DEFAULT_TCP_IP, usePrinterStore } from '../stores/printerStore';
 import { useSettingsStore } from '../stores/settingsStore';
 import { typedText } from '../widgets/useTypedField';
@@ -9,15 +10,16 @@ import styles from './NetworkPrinterForm.module.css';
 
 interface NetworkResult {
   text: string;
-  /** the port was refused, so nothing was added */
-  refused: boolean;
+  /** the field whose text was refused, so nothing was added */
+  refused: 'address' | 'port' | null;
 }
 
 /**
  * Adds and connects a network printer. The fields start from the stored
  * address and port and keep what the user types while the screen is open;
- * once connected, the port field shows the port that is used. A port that is
- * none is refused before anything is stored, listed or probed.
+ * once connected, the port field shows the port that is used. An address that
+ * is no IP address, or a port that is none, is refused before anything is
+ * stored, listed or probed.
  */
 export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => void }) {
   const [address, setAddress] = useState(() => useSettingsStore.getState().networkPrinterIp || DEFAULT_TCP_IP);
@@ -30,12 +32,17 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
   const connect = async () => {
     const ip = address.trim();
     if (ip === '') return;
+    if (!isIpAddress(ip)) {
+      setResult({ text: addressRefusal(ip), refused: 'address' });
+      return;
+    }
     const read = portFromText(portText);
     if ('refusal' in read) {
-      setResult({ text: read.refusal, refused: true });
+      setResult({ text: read.refusal, refused: 'port' });
       return;
     }
     const { port } = read;
+    const shown = addressText(ip, port);
     setPortText(String(port));
     setConnecting(true);
     setResult(null);
@@ -48,11 +55,11 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
       // A refused write is told by the page frame's notice; nothing here may say it was added.
       if (reachable === null) return;
       if (reachable) {
-        setResult({ text: `Successfully reached printer at ${ip}:${port}!`, refused: false });
-        onToast(`Connected to Network Printer at ${ip}:${port}`);
+        setResult({ text: `Successfully reached printer at ${shown}!`, refused: null });
+        onToast(`Connected to Network Printer at ${shown}`);
       } else {
-        setResult({ text: `Printer responded or registered at ${ip}:${port}`, refused: false });
-        onToast(`Network printer added: ${ip}:${port}`);
+        setResult({ text: `Printer responded or registered at ${shown}`, refused: null });
+        onToast(`Network printer added: ${shown}`);
       }
     } finally {
       setConnecting(false);
@@ -72,8 +79,12 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
           className={`${styles.field} ${styles.address}`}
           placeholder="Printer IP (e.g. 192.168.1.100)"
           aria-label="Printer IP address"
+          aria-invalid={result?.refused === 'address' || undefined}
           value={address}
-          onChange={(event) => setAddress(typedText(event))}
+          onChange={(event) => {
+            setAddress(typedText(event));
+            if (result?.refused === 'address') setResult(null);
+          }}
         />
         <input
           type="text"
@@ -81,12 +92,12 @@ export function NetworkPrinterForm({ onToast }: { onToast: (message: string) => 
           className={`${styles.field} ${styles.port}`}
           placeholder="Port"
           aria-label="Port"
-          aria-invalid={result?.refused || undefined}
+          aria-invalid={result?.refused === 'port' || undefined}
           title="Default Raw Port is 9100"
           value={portText}
           onChange={(event) => {
             setPortText(typedText(event));
-            if (result?.refused) setResult(null);
+            if (result?.refused === 'port') setResult(null);
           }}
         />
         <button

@@ -10,6 +10,7 @@ import { keepTogether, type StoreChange } from './storeChange';
 import { WEB_PREVIEW_DEVICES, WEB_PREVIEW_SCAN_MS } from './webPreviewHost';
 import type { LabelDocument, PrintOptions } from '../model/labelTypes';
 import { DEFAULT_TCP_PORT, portRefusal, tcpPortOr } from '../model/tcpPort';
+import { addressRefusal, addressText, defaultTcpPrinterName, isIpAddress } from '../model/printerAddress';
 import type { PrintTarget, PrinterDevice, ProbeResult, QueueJob } from './types';
 
 export const LAST_DEVICE_KEY = 'zumeli_printer_last_device';
@@ -95,8 +96,9 @@ interface PrinterActions {
   /** true when the choice was kept and the device connected; otherwise the connection stays as it was */
   connectToDevice: (device: PrinterDevice) => boolean;
   /**
-   * Whether the probe reached the added printer; null when it was not added (a port that is
-   * none, or a refused write). `alongWith` are other stores' parts kept in the same write.
+   * Whether the probe reached the added printer; null when it was not added (an address that
+   * is no IP address, a port that is none, or a refused write). `alongWith` are other stores'
+   * parts kept in the same write.
    */
   addTcpPrinter: (ip: string, port?: number, name?: string, alongWith?: StoreChange[]) => Promise<boolean | null>;
   probeDevice: (device?: PrinterDevice) => Promise<ProbeResult | null>;
@@ -324,7 +326,12 @@ export function createPrinterStore({
           set({ lastError: `${portRefusal(String(port))} The network printer was not added.` });
           return null;
         }
-        const device = makeTcpPrinter(address, port, name?.trim() || `Network Printer (${address}:${port})`);
+        // The host looks no name up, so a name would only fail each print.
+        if (!isIpAddress(address)) {
+          set({ lastError: `${addressRefusal(address)} The network printer was not added.` });
+          return null;
+        }
+        const device = makeTcpPrinter(address, port, name?.trim() || defaultTcpPrinterName(address, port));
         const { entries, apply } = connection(device);
         const listedAndConnected: StoreChange = {
           entries,
@@ -333,7 +340,7 @@ export function createPrinterStore({
             apply();
           },
         };
-        const notKept = `The network printer ${address}:${port} was not added, as it could not be saved`;
+        const notKept = `The network printer ${addressText(address, port)} was not added, as it could not be saved`;
         if (!keepTogether(notKept, [listedAndConnected, ...alongWith])) return null;
         const result = await get().probeDevice(device);
         return result?.reachable === true;

@@ -1,11 +1,21 @@
 // The one reader of the printer record kept in local storage from the last launch.
 import { booleanOr, isPlainObject, textOr, wholeNumberOr } from '../model/recordMembers';
 import { tcpPortOr } from '../model/tcpPort';
+import { defaultTcpPrinterName } from '../model/printerAddress';
 import type { PrinterDevice } from './types';
 
 /** Text, or null as the host writes for a member a record lacks; undefined when unusable. */
 function nullableText(value: unknown): string | null | undefined {
   return value === null ? null : textOr(value, undefined);
+}
+
+/**
+ * A network printer kept under the page's own name for an IPv6 address written
+ * without brackets ("Network Printer (::1:9100)") shows the address in brackets.
+ */
+function shownName(name: string, ip: string | undefined, port: number | undefined): string {
+  if (ip === undefined || port === undefined || name !== `Network Printer (${ip}:${port})`) return name;
+  return defaultTcpPrinterName(ip, port);
 }
 
 /**
@@ -17,9 +27,11 @@ export function readPrinterDevice(value: unknown): PrinterDevice | null {
   const id = textOr(value.id, '');
   const name = textOr(value.name, '');
   if (id === '' || name === '') return null;
+  const ip = textOr(value.ip, undefined);
+  const port = tcpPortOr(value.port, undefined);
   return {
     id,
-    name,
+    name: shownName(name, ip, port),
     detail: textOr(value.detail, ''),
     deviceType: textOr(value.deviceType, ''),
     isLikelyPrinter: booleanOr(value.isLikelyPrinter, true),
@@ -29,7 +41,7 @@ export function readPrinterDevice(value: unknown): PrinterDevice | null {
     portName: nullableText(value.portName),
     printerName: nullableText(value.printerName),
     jobCount: value.jobCount === null ? null : wholeNumberOr(value.jobCount, undefined),
-    ip: textOr(value.ip, undefined),
-    port: tcpPortOr(value.port, undefined),
+    ip,
+    port,
   };
 }

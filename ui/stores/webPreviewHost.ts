@@ -2,6 +2,7 @@
 // simulated printers, probes that always succeed, and browser alerts where the
 // host would open a window of the system's. Every other command fails for want
 // of the host.
+import { addressText } from '../model/printerAddress';
 import type { PrintTarget, PrinterDevice, ProbeResult } from './types';
 
 export const NO_HOST_ERROR = 'The desktop host is not available (web preview)';
@@ -39,7 +40,7 @@ export const WEB_PREVIEW_SCAN_MS = 300;
 function probeAnswer(target: PrintTarget): ProbeResult {
   const statusText =
     target.type === 'tcp'
-      ? `Connected to Network Printer at ${target.ip}:${target.port}`
+      ? `Connected to Network Printer at ${addressText(target.ip, target.port)}`
       : 'Mock Printer Connected (Web Preview)';
   return { reachable: true, jobCount: 0, statusText };
 }

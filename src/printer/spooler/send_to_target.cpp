@@ -57,7 +57,7 @@ Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t
 
 Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes, milliseconds stall_limit,
                    const std::stop_token& stop) {
-  const std::string address_text = target.ip + ":" + std::to_string(target.port);
+  const std::string address_text = platform::socket_address_text(target.ip, target.port);
   const Result<platform::SocketAddress> address = platform::SocketAddress::parse(address_text);
   if (!address.ok()) return make_error("Invalid address " + address_text + ": " + address.error());
   Result<platform::TcpConnection> connection = address->connect(kTcpConnectLimit, stop);
@@ -66,6 +66,12 @@ Status send_to_tcp(const TcpTarget& target, std::span<const std::uint8_t> bytes,
   }
   if (Status sent = connection->send_all(bytes, stall_limit, stop); !sent.ok()) {
     return make_error("Failed to send data: " + sent.error());
+  }
+  // The last write only filled the local buffer: the printer's close tells whether it took the label.
+  const Result<platform::PeerEnd> end = connection->finish_sending(kTcpTakeLimit, stop);
+  if (!end.ok()) return make_error("Failed to send data: " + end.error());
+  if (*end == platform::PeerEnd::reset) {
+    return make_error("The printer at " + address_text + " closed the connection before taking the whole label");
   }
   return {};
 }

@@ -15,6 +15,11 @@ namespace zumeli {
 // print head cooling down); only a peer that stopped reading runs into it.
 inline constexpr std::chrono::milliseconds kTcpStallLimit{30000};
 
+// How long a print waits, after its last byte, for the network printer to
+// close its end: a reset there means it dropped part of the label; a printer
+// that keeps the connection open past this wait has printed.
+inline constexpr std::chrono::milliseconds kTcpTakeLimit{2000};
+
 // How long one run of `lp` may take before it is stopped. `lp` only hands
 // the job to the scheduler and ends: a label in well under a second, the
 // largest print the bridge admits (16 MiB) in a few seconds locally and in

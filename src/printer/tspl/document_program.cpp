@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <type_traits>
 #include <variant>
@@ -94,12 +95,20 @@ void write_element(Program& out, const LabelElement& element) {
 
 bool holds_line_break(std::string_view content) { return content.find_first_of("\r\n") != std::string_view::npos; }
 
-// The first element whose data would end its command early, as the refusal's text.
+bool is_ascii(std::string_view content) {
+  return std::all_of(content.begin(), content.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+}
+
+// The first element whose data would end its command early, or that the
+// printer would encode as something else, as the refusal's text.
 std::optional<std::string> unprintable_content(const std::vector<LabelElement>& elements) {
   for (const LabelElement& element : elements) {
-    if (const auto* barcode = std::get_if<BarcodeElement>(&element.kind);
-        barcode && holds_line_break(barcode->content)) {
-      return "Barcode content must not contain line breaks";
+    if (const auto* barcode = std::get_if<BarcodeElement>(&element.kind)) {
+      if (holds_line_break(barcode->content)) return "Barcode content must not contain line breaks";
+      // The printer's Code 128 carries ASCII only; other bytes would print as other characters.
+      if (barcode_code_type(barcode->barcode_type) == "128" && !is_ascii(barcode->content)) {
+        return "the Code 128 barcode \"" + barcode->content + "\" cannot be encoded";
+      }
     }
     if (const auto* qr_code = std::get_if<QrCodeElement>(&element.kind);
         qr_code && holds_line_break(qr_code->content)) {

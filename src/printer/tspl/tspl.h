@@ -30,7 +30,10 @@ void tspl_qrcode(Program& out, std::uint32_t x, std::uint32_t y, std::string_vie
 // The whole program for one document. TSPL has no escape for a line break
 // inside BARCODE or QRCODE data, and a raw one would end the command on the
 // printer: such content fails with "Barcode content must not contain line
-// breaks" or "QR code content must not contain line breaks". Nothing else fails.
+// breaks" or "QR code content must not contain line breaks". A Code 128
+// barcode (unknown symbologies print as one) whose content is not all ASCII
+// would print other characters than it holds: it fails with "the Code 128
+// barcode "{content}" cannot be encoded". Nothing else fails.
 Result<Program> write_document_program(const LabelDocument& document, const std::optional<PrintOptions>& options);
 
 // How the test label names a target: "{ip}:{port}", the queue name or the whole port name.

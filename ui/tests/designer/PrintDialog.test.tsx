@@ -337,10 +337,12 @@ describe('PrintDialog: printing', () => {
 
 describe('PrintDialog: symbols that cannot be encoded', () => {
   const shortEan8: LabelElement = { ...ean13('12345'), id: 'e8', barcodeType: 'EAN8' };
+  const unicodeCode128: LabelElement = { ...ean13('Ünïcødé €'), id: 'c128', barcodeType: 'CODE128' };
 
   it.each([
     [ean13('ABC123'), 'the EAN-13 barcode "ABC123" cannot be encoded'],
     [shortEan8, 'the EAN-8 barcode "12345" cannot be encoded'],
+    [unicodeCode128, 'the Code 128 barcode "Ünïcødé €" cannot be encoded'],
     [EMPTY_QR, 'the QR code "" cannot be encoded'],
   ])(
     'refuses %o with nothing sent, records the failed print, and prints once it is mended',

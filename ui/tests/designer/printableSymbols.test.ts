@@ -52,8 +52,12 @@ describe('unencodableSymbol', () => {
     ['ITF', '12AB', 'the ITF-14 barcode "12AB" cannot be encoded'],
     ['CODE39', 'lower~case', 'the Code 39 barcode "lower~case" cannot be encoded'],
     ['CODE128', '', 'the Code 128 barcode "" cannot be encoded'],
+    // the printer's Code 128 carries ASCII only, though the canvas would draw more
+    ['CODE128', 'Ünïcødé €', 'the Code 128 barcode "Ünïcødé €" cannot be encoded'],
+    ['CODE128', 'ZUMELI-128 é', 'the Code 128 barcode "ZUMELI-128 é" cannot be encoded'],
     // an unknown symbology is printed as Code 128, and named so
     ['PDF417', '', 'the Code 128 barcode "" cannot be encoded'],
+    ['PDF417', 'Größe', 'the Code 128 barcode "Größe" cannot be encoded'],
   ])('refuses a %s barcode of %j: %s', async (barcodeType, content, refusal) => {
     expect(await unencodableSymbol({ size: SIZE, elements: [text, barcode(barcodeType, content)] })).toBe(refusal);
   });
@@ -66,7 +70,8 @@ describe('unencodableSymbol', () => {
     ['ITF', '12345678901231'],
     ['CODABAR', 'A40156B'],
     ['CODE39', 'ZUM39'],
-    ['CODE128', 'ZUMELI-128 é'],
+    ['CODE128', 'ZUMELI-128 ~!'],
+    ['CODE128', '\x7f'],
   ])('lets a %s barcode of %j through', async (barcodeType, content) => {
     expect(await unencodableSymbol({ size: SIZE, elements: [barcode(barcodeType, content)] })).toBeNull();
   });

@@ -138,6 +138,55 @@ describe('SettingsPage: network printer', () => {
     },
   );
 
+  it.each(['localhost', 'printer.local', '192.168.1', '10.0.0.5:9100'])(
+    'refuses the address %j, which is no IP address: nothing is stored, listed or probed',
+    async (ip) => {
+      const { user } = await start({ settings: { networkPrinterIp: '10.0.0.5', networkPrinterPort: 6101 } });
+      const storedBefore = localStorage.getItem(SETTINGS_KEY);
+      await user.clear(addressField());
+      await user.type(addressField(), ` ${ip} `);
+      await user.click(button('Connect'));
+      await act(settle);
+      expect(networkResult()).toBe(
+        `"${ip}" is not an IP address: a network printer is reached by its numbers, such as 192.168.1.100 or fe80::1.`,
+      );
+      expect(addressField().getAttribute('aria-invalid')).toBe('true');
+      expect(portField().getAttribute('aria-invalid')).toBeNull();
+      expect(toast()).toBeNull();
+      expect(host.commands()).not.toContain('probe_printer_connection');
+      const printer = current.stores.printer.getState();
+      expect([printer.connectedDevice, printer.discoveredDevices]).toEqual([null, []]);
+      expect(localStorage.getItem(SETTINGS_KEY)).toBe(storedBefore);
+      expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
+
+      // the refusal goes as the address is typed again
+      await user.type(addressField(), 'x');
+      expect(networkResult()).toBeNull();
+    },
+  );
+
+  it('connects an IPv6 address as typed and tells it in brackets with its port', async () => {
+    host.answer('probe_printer_connection', {
+      reachable: false,
+      jobCount: 0,
+      statusText: 'TCP Connection Failed',
+      error: 'refused',
+    });
+    const { user } = await start();
+    await user.clear(addressField());
+    await user.type(addressField(), '::1');
+    await user.clear(portField());
+    await user.type(portField(), '43277');
+    await user.click(button('Connect'));
+    await act(settle);
+    expect(settings().networkPrinterIp).toBe('::1');
+    const probe = host.calls.find((c) => c.command === 'probe_printer_connection')!;
+    expect(probe.args.target).toEqual({ type: 'tcp', ip: '::1', port: 43277 });
+    expect(current.stores.printer.getState().connectedDevice?.name).toBe('Network Printer ([::1]:43277)');
+    expect(networkResult()).toBe('Printer responded or registered at [::1]:43277');
+    expect(toast()).toBe('Network printer added: [::1]:43277');
+  });
+
   it.each([
     [
       'the printer is not reachable',

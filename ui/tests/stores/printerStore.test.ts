@@ -401,6 +401,34 @@ describe('connecting and probing', () => {
     },
   );
 
+  it.each(['localhost', 'printer.local', '10.0.0', '[::1]:9100'])(
+    'refuses the address %j, which is no IP address: nothing is listed, kept or probed',
+    async (ip) => {
+      const { store } = load();
+      expect(await store.getState().addTcpPrinter(ip, 9100)).toBeNull();
+      expect([store.getState().discoveredDevices, store.getState().connectedDevice]).toEqual([[], null]);
+      expect(store.getState().lastError).toBe(
+        `"${ip}" is not an IP address: a network printer is reached by its numbers, such as 192.168.1.100 or fe80::1. ` +
+          'The network printer was not added.',
+      );
+      expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
+      expect(host.commands()).toEqual([]);
+    },
+  );
+
+  it('adds an IPv6 address as typed, probes it as typed and names it in brackets', async () => {
+    const { store } = load();
+    expect(await store.getState().addTcpPrinter(' ::1 ', 43277)).toBe(true);
+    expect(store.getState().connectedDevice).toMatchObject({
+      id: 'tcp-::1-43277',
+      name: 'Network Printer ([::1]:43277)',
+      ip: '::1',
+      port: 43277,
+    });
+    const probe = host.calls.find((c) => c.command === 'probe_printer_connection')!;
+    expect(probe.args.target).toEqual({ type: 'tcp', ip: '::1', port: 43277 });
+  });
+
   it('keeps a network printer and the parts of other stores in one write', async () => {
     const { store, settings } = load();
     const part = settings.getState().settingsChange({ networkPrinterIp: '10.0.0.6', networkPrinterPort: 9200 });

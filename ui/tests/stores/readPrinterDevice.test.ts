@@ -61,3 +61,16 @@ describe('readPrinterDevice: every member × missing, null, number, text, boolea
     expect(readPrinterDevice({ ...KEPT, ...members })?.port).toBe(port);
   });
 });
+
+describe('readPrinterDevice: a network printer kept with its default name', () => {
+  it.each([
+    [{ ip: '::1', port: 43277, name: 'Network Printer (::1:43277)' }, 'Network Printer ([::1]:43277)'],
+    [{ ip: 'fe80::1', port: 9100, name: 'Network Printer (fe80::1:9100)' }, 'Network Printer ([fe80::1]:9100)'],
+    // names the user gave, and the default names that were right already, stay as they were
+    [{ ip: '::1', port: 9100, name: 'Shelf ::1:9100' }, 'Shelf ::1:9100'],
+    [{ ip: '[::1]', port: 9100, name: 'Network Printer ([::1]:9100)' }, 'Network Printer ([::1]:9100)'],
+    [{ ip: '10.0.0.7', port: 9101, name: 'Network Printer (10.0.0.7:9101)' }, 'Network Printer (10.0.0.7:9101)'],
+  ])('reads %o with the name %j', (members, name) => {
+    expect(readPrinterDevice({ ...KEPT, ...members })?.name).toBe(name);
+  });
+});
