@@ -10,7 +10,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth imagemagick x11-utils libxtst-dev dbus-daemon python3
   dpkg-dev desktop-file-utils fonts-noto-color-emoji
-  cups cups-client cups-bsd socat iproute2
+  cups cups-client cups-bsd socat iproute2 locales
   clang libclang-rt-14-dev clang-format
   chromium zbar-tools
 )

@@ -1,7 +1,8 @@
 #pragma once
 
 // Child processes: started by bare name through the search path, never through
-// a shell, each argument a separate item, with the inherited environment.
+// a shell, each argument a separate item, with the inherited environment
+// (changed only as a run asks).
 
 #include <chrono>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <stop_token>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/result.h"
@@ -28,6 +30,13 @@ enum class RunStage { start, write_input, wait };
 struct RunFailure {
   RunStage stage;
   std::string cause;  // os_error_text(...) or "failed to write whole buffer"
+};
+
+// How one child's environment differs from the application's: each of `set`
+// (name, value) is given that value, each of `removed` is left out.
+struct EnvironmentChanges {
+  std::vector<std::pair<std::string, std::string>> set;
+  std::vector<std::string> removed;
 };
 
 // Either the child's verdict, or the stage at which the run stopped.
@@ -49,11 +58,12 @@ struct RunOutcome {
 // child starts: the run fails at the start stage with the second text.
 RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
                        std::span<const std::uint8_t> input, std::chrono::milliseconds time_limit,
-                       std::stop_token stop = {});
+                       std::stop_token stop = {}, const EnvironmentChanges& environment = {});
 
 // The same with standard input from the null device.
 RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
-                       std::chrono::milliseconds time_limit, std::stop_token stop = {});
+                       std::chrono::milliseconds time_limit, std::stop_token stop = {},
+                       const EnvironmentChanges& environment = {});
 
 // Starts `program` and does not wait for it; its exit status is never read and
 // it leaves no zombie behind. Standard streams are the application's own.

@@ -105,6 +105,21 @@ class SigpipeGuard {
   bool was_pending_ = false;
 };
 
+// The application's environment as NAME=VALUE items, with `changes` made.
+std::vector<std::string> changed_environment(const EnvironmentChanges& changes) {
+  const auto is_changed = [&](std::string_view name) {
+    return std::any_of(changes.set.begin(), changes.set.end(), [&](const auto& item) { return item.first == name; }) ||
+           std::find(changes.removed.begin(), changes.removed.end(), name) != changes.removed.end();
+  };
+  std::vector<std::string> entries;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view item(*entry);
+    if (!is_changed(item.substr(0, item.find('=')))) entries.emplace_back(item);
+  }
+  for (const auto& [name, value] : changes.set) entries.push_back(name + "=" + value);
+  return entries;
+}
+
 class SpawnSetup {
  public:
   SpawnSetup() {
@@ -138,13 +153,22 @@ class SpawnSetup {
   void close_inherited_descriptors() { posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1); }
 
   // Returns the error number, 0 on success.
-  int spawn(const std::string& program, const std::vector<std::string>& arguments, pid_t& pid) {
+  int spawn(const std::string& program, const std::vector<std::string>& arguments,
+            const EnvironmentChanges& environment, pid_t& pid) {
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    return posix_spawnp(&pid, program.c_str(), &actions_, &attributes_, argv.data(), environ);
+    if (environment.set.empty() && environment.removed.empty()) {
+      return posix_spawnp(&pid, program.c_str(), &actions_, &attributes_, argv.data(), environ);
+    }
+    std::vector<std::string> entries = changed_environment(environment);
+    std::vector<char*> envp;
+    envp.reserve(entries.size() + 1);
+    for (std::string& entry : entries) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    return posix_spawnp(&pid, program.c_str(), &actions_, &attributes_, argv.data(), envp.data());
   }
 
  private:
@@ -235,7 +259,7 @@ bool holds_nul(std::string_view program, const std::vector<std::string>& argumen
 
 RunOutcome run(std::string_view program, const std::vector<std::string>& arguments,
                std::optional<std::span<const std::uint8_t>> input, std::chrono::milliseconds time_limit,
-               std::stop_token stop) {
+               std::stop_token stop, const EnvironmentChanges& environment) {
   if (holds_nul(program, arguments)) return failure(RunStage::start, os_error_text(EINVAL));
   if (stop.stop_requested()) return failure(RunStage::start, stopped_text(program));
   const StopWake stop_wake(std::move(stop));
@@ -259,7 +283,7 @@ RunOutcome run(std::string_view program, const std::vector<std::string>& argumen
   setup.connect(error_pipe.write_end.get(), STDERR_FILENO);
   setup.close_inherited_descriptors();
   pid_t pid = -1;
-  if (const int error_number = setup.spawn(std::string(program), arguments, pid)) {
+  if (const int error_number = setup.spawn(std::string(program), arguments, environment, pid)) {
     return failure(RunStage::start, os_error_text(error_number));
   }
   const auto deadline = std::chrono::steady_clock::now() + time_limit;
@@ -398,14 +422,15 @@ std::vector<std::string> program_candidates(const std::string& program) {
 }  // namespace
 
 RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
-                       std::span<const std::uint8_t> input, std::chrono::milliseconds time_limit,
-                       std::stop_token stop) {
-  return run(program, arguments, input, time_limit, std::move(stop));
+                       std::span<const std::uint8_t> input, std::chrono::milliseconds time_limit, std::stop_token stop,
+                       const EnvironmentChanges& environment) {
+  return run(program, arguments, input, time_limit, std::move(stop), environment);
 }
 
 RunOutcome run_process(std::string_view program, const std::vector<std::string>& arguments,
-                       std::chrono::milliseconds time_limit, std::stop_token stop) {
-  return run(program, arguments, std::nullopt, time_limit, std::move(stop));
+                       std::chrono::milliseconds time_limit, std::stop_token stop,
+                       const EnvironmentChanges& environment) {
+  return run(program, arguments, std::nullopt, time_limit, std::move(stop), environment);
 }
 
 Result<void> start_detached(std::string_view program, const std::vector<std::string>& arguments) {

@@ -46,6 +46,42 @@ TEST(RunProcess, PassesArgumentsUnchangedWithoutAShell) {
   EXPECT_EQ(outcome.result.standard_output, "two words|$HOME;*|");
 }
 
+// The entries of an environment listing, one per line, sorted; PWD is left
+// out, since the shell that reads the input first sets it itself.
+std::vector<std::string> sorted_entries(const std::string& listing) {
+  std::vector<std::string> entries;
+  std::size_t begin = 0;
+  while (begin < listing.size()) {
+    const std::size_t end = std::min(listing.find('\n', begin), listing.size());
+    if (!listing.substr(begin, end - begin).starts_with("PWD=")) entries.push_back(listing.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+TEST(RunProcess, ChangesOnlyTheEnvironmentItIsAskedTo) {
+  const test::ScopedVariable kept("ZUMELI_KEPT", "kept value");
+  const test::ScopedVariable replaced("ZUMELI_REPLACED", "old");
+  const test::ScopedVariable gone("ZUMELI_GONE", "gone");
+  const EnvironmentChanges changes{{{"ZUMELI_REPLACED", "new"}, {"ZUMELI_ADDED", "added=too"}},
+                                   {"ZUMELI_GONE", "ZUMELI_NEVER_SET"}};
+  std::string expected;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string item(*entry);
+    if (!item.starts_with("ZUMELI_REPLACED=") && !item.starts_with("ZUMELI_GONE=")) expected += item + "\n";
+  }
+  expected += "ZUMELI_REPLACED=new\nZUMELI_ADDED=added=too\n";
+  const RunOutcome without_input = run_process("env", {}, kNoHurry, {}, changes);
+  const RunOutcome with_input = run_process("sh", {"-c", "cat >/dev/null; exec env"}, bytes_of("in"), kNoHurry, {},
+                                            changes);
+  for (const RunOutcome* outcome : {&without_input, &with_input}) {
+    SCOPED_TRACE(outcome == &with_input ? "with input" : "without input");
+    ASSERT_TRUE(outcome->ok()) << outcome->failure->cause;
+    EXPECT_EQ(sorted_entries(outcome->result.standard_output), sorted_entries(expected));
+  }
+}
+
 TEST(RunProcess, FeedsInputAndReadsLargeOutputOnBothStreamsAtOnce) {
   // Far more than a pipe holds, in and out: a run that wrote first and read
   // afterwards, or read one stream after the other, would stall here.

@@ -1,9 +1,9 @@
 #pragma once
 
-// Stand-ins for `lpstat` and `cancel`, alone on the search path, for output
-// shapes and failures a real scheduler does not produce. Each run answers
-// what was set for its exact arguments (nothing and status 0 otherwise) and
-// is noted in calls().
+// Stand-ins for `lp`, `lpstat` and `cancel`, alone on the search path, for
+// output shapes and failures a real scheduler does not produce. Each run
+// answers what was set for its exact arguments (nothing and status 0
+// otherwise) and is noted in calls(), with its locale in environments().
 
 #include <filesystem>
 #include <fstream>
@@ -19,6 +19,7 @@ namespace zumeli::test {
 class CupsToolStubs {
  public:
   CupsToolStubs() : search_path_(directory_.path().string()) {
+    install("lp");
     install("lpstat");
     install("cancel");
   }
@@ -35,14 +36,20 @@ class CupsToolStubs {
   void remove(std::string_view tool) const { std::filesystem::remove(directory_.path() / tool); }
 
   // One line per run: the tool's name and its arguments, separated by blanks.
-  std::string calls() const {
-    std::ifstream stream(directory_.path() / "calls");
+  std::string calls() const { return log("calls"); }
+
+  // One line per run: the tool's name, then LC_ALL, LANGUAGE and CUPS_SERVER
+  // as it saw them ("NAME=VALUE", or "NAME unset").
+  std::string environments() const { return log("environments"); }
+
+ private:
+  std::string log(std::string_view name) const {
+    std::ifstream stream(directory_.path() / name);
     std::ostringstream text;
     text << stream.rdbuf();
     return text.str();
   }
 
- private:
   static std::string answer_key(std::string_view tool, const std::vector<std::string>& arguments) {
     std::string key(tool);
     key += '_';
@@ -58,6 +65,11 @@ class CupsToolStubs {
                                        "printf '%s\\n' \"" +
                                        name + " $*\" >> '" + dir +
                                        "/calls'\n"
+                                       "{ printf %s " +
+                                       name + R"(; for n in LC_ALL LANGUAGE CUPS_SERVER; do
+  eval "v=\${$n+\$n=\$$n}"; printf ' %s' "${v:-$n unset}"; done; echo; } >> ')" +
+                                       dir +
+                                       "/environments'\n"
                                        "[ -f \"" +
                                        dir + "/$key.out\" ] && /bin/cat \"" + dir +
                                        "/$key.out\"\n"

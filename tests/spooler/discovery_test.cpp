@@ -50,9 +50,12 @@ TEST(DiscoverQueues, ReadsTheToolsOutputAndRunsThemInOrder) {
   stubs.answer("lpstat", {"-p"},
                "printer Zebra_ZD420 is idle.  enabled since Mon\r\n"
                "\tDescription: printer Fake\n"
+               "\tprinter door open\n"
                "\n"
                "Printer Capital_Label disabled\n"
-               "  printer HP_LaserJet disabled since Mon\n",
+               "printer HP_LaserJet disabled since Mon \n"
+               " printer cover open\n"
+               "\u3000printer out of paper\n",
                "lpstat: noise\n", 1);
   testing::internal::CaptureStderr();
   const std::vector<PrinterDevice> devices = discover_devices(kNoPorts);
@@ -270,6 +273,20 @@ TEST(DiscoverOnRealScheduler, DescribesAndRanksRealQueues) {
   EXPECT_FALSE(ours[2].is_likely_printer);
   EXPECT_EQ(ours[3].category, DeviceCategory::system);
   EXPECT_EQ(ours[3].detail, "Virtual System Document Printer (CUPS USB / Network)");
+}
+
+TEST(DiscoverOnRealScheduler, AQueuesStateMessageNamesNoQueue) {
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  test::CupsTestQueues queues;
+  const std::string label = queues.add("Door_Label");
+  queues.stop_with_message(label, "printer door open");
+  // The scheduler shows the message on an indented line under the queue's own.
+  ASSERT_THAT(test::shell_output("LC_ALL=C lpstat -p " + label), testing::HasSubstr("\n\tprinter door open\n"));
+
+  const std::vector<PrinterDevice> devices = discover_devices(kNoPorts);
+  EXPECT_NE(find_named(devices, label), nullptr);
+  EXPECT_EQ(find_named(devices, "door"), nullptr) << "the state message was read as a queue";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -48,7 +49,7 @@ inline std::string test_cups_socket() {
 // one that does not. The scheduler is never started here.
 inline bool cups_scheduler_running() {
   if (test_cups_socket().empty()) return false;
-  if (shell_output("lpstat -r").find("is running") != std::string::npos) return true;
+  if (shell_output("LC_ALL=C lpstat -r").find("is running") != std::string::npos) return true;
   ADD_FAILURE() << "the test CUPS scheduler at " << test_cups_socket() << " does not answer";
   return false;
 }
@@ -87,17 +88,24 @@ class CupsTestQueues {
     if (lock_fd_ >= 0) ::close(lock_fd_);
   }
 
-  // Adds a raw queue "{prefix}{suffix}" whose device is a loopback port where
-  // nothing listens; a held queue keeps every job waiting.
-  std::string add(const std::string& suffix, bool held = false) {
+  // Adds a raw queue "{prefix}{suffix}" whose device is a loopback port, by
+  // default one where nothing listens; a held queue keeps every job waiting.
+  std::string add(const std::string& suffix, bool held = false, std::uint16_t port = 9) {
     const std::string queue = prefix_ + suffix;
     if (!ready_) return queue;
     queues_.push_back(queue);
-    EXPECT_TRUE(shell_succeeds("lpadmin -p " + queue + " -E -v socket://127.0.0.1:9"));
+    EXPECT_TRUE(shell_succeeds("lpadmin -p " + queue + " -E -v socket://127.0.0.1:" + std::to_string(port)));
     if (held) {
       EXPECT_TRUE(shell_succeeds("cupsdisable " + queue));
     }
     return queue;
+  }
+
+  // Stops the queue with `message` as its state message, as a printer tells
+  // its state ("printer door open"); its jobs wait.
+  void stop_with_message(const std::string& queue, const std::string& message) {
+    if (!ready_) return;
+    EXPECT_TRUE(shell_succeeds("cupsdisable -r '" + message + "' " + queue));
   }
 
   void make_default(const std::string& queue) {

@@ -1,15 +1,18 @@
 #pragma once
 
 // A fresh directory under /tmp, removed with everything in it at the end of
-// the test; stub programs are small shell scripts written into it.
+// the test; stub programs are small shell scripts written into it. Beside it,
+// environment variables set for the length of a test.
 
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -48,19 +51,37 @@ class TempDirectory {
   std::filesystem::path path_;
 };
 
-// Replaces the search path for the life of the object.
-class ScopedSearchPath {
+// Sets (or, with no value, removes) one environment variable for the life of
+// the object; the old value, or its absence, comes back afterwards.
+class ScopedVariable {
  public:
-  explicit ScopedSearchPath(const std::string& search_path) {
-    if (const char* old = std::getenv("PATH")) old_ = old;
-    ::setenv("PATH", search_path.c_str(), 1);
+  ScopedVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
+    if (const char* old = std::getenv(name_.c_str())) old_ = old;
+    if (value) {
+      ::setenv(name_.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
   }
-  ScopedSearchPath(const ScopedSearchPath&) = delete;
-  ScopedSearchPath& operator=(const ScopedSearchPath&) = delete;
-  ~ScopedSearchPath() { ::setenv("PATH", old_.c_str(), 1); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_.c_str());
+    }
+  }
 
  private:
-  std::string old_ = "/usr/local/bin:/usr/bin:/bin";
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Replaces the search path for the life of the object.
+class ScopedSearchPath : public ScopedVariable {
+ public:
+  explicit ScopedSearchPath(const std::string& search_path) : ScopedVariable("PATH", search_path) {}
 };
 
 }  // namespace zumeli::test

@@ -1,7 +1,7 @@
 #include "printer/spooler/cups_queue.h"
 
-#include "platform/process.h"
 #include "platform/utf8_lossy.h"
+#include "printer/spooler/cups_tool.h"
 #include "text/unicode_text.h"
 
 namespace zumeli {
@@ -28,7 +28,7 @@ bool reads_as_option(const std::string& queue) { return queue.starts_with('-'); 
 
 Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queue, std::stop_token stop) {
   if (reads_as_option(queue)) return make_error("lpstat: Invalid destination name in list \"" + queue + "\".");
-  const platform::RunOutcome run = platform::run_process("lpstat", {"-o", queue}, kCupsQueryLimit, std::move(stop));
+  const platform::RunOutcome run = run_cups_tool("lpstat", {"-o", queue}, kCupsQueryLimit, stop);
   if (!run.ok()) return make_error(run.failure->cause);
   const std::string listing = platform::decode_utf8_lossy(run.result.standard_output);
   if (!run.result.exited_with_success && listing.empty()) {
@@ -48,7 +48,7 @@ Status cancel_all_jobs(const std::string& queue, std::stop_token stop) {
   if (reads_as_option(queue)) {
     return make_error("CUPS cancel returned error: cancel: Error - unknown destination \"" + queue + "\".\n");
   }
-  const platform::RunOutcome run = platform::run_process("cancel", {"-a", queue}, kCupsQueryLimit, std::move(stop));
+  const platform::RunOutcome run = run_cups_tool("cancel", {"-a", queue}, kCupsQueryLimit, stop);
   if (!run.ok()) return make_error("Failed to execute CUPS cancel: " + run.failure->cause);
   if (!run.result.exited_with_success) {
     return make_error("CUPS cancel returned error: " + platform::decode_utf8_lossy(run.result.standard_error));

@@ -5,9 +5,9 @@
 #include <optional>
 #include <span>
 
-#include "platform/process.h"
 #include "platform/utf8_lossy.h"
 #include "printer/spooler/cups_queue.h"
+#include "printer/spooler/cups_tool.h"
 #include "text/unicode_text.h"
 
 namespace zumeli {
@@ -30,7 +30,7 @@ bool contains_any(std::string_view text, std::span<const std::string_view> words
 
 // What `lpstat` printed on standard output; its complaints and exit status are not read.
 std::string lpstat_output(const char* option, const std::stop_token& stop) {
-  const platform::RunOutcome run = platform::run_process("lpstat", {option}, kCupsQueryLimit, stop);
+  const platform::RunOutcome run = run_cups_tool("lpstat", {option}, kCupsQueryLimit, stop);
   if (!run.ok()) return {};
   return platform::decode_utf8_lossy(run.result.standard_output);
 }
@@ -45,10 +45,13 @@ std::string default_queue_name(const std::stop_token& stop) {
 std::vector<std::string> queue_names(const std::stop_token& stop) {
   std::vector<std::string> names;
   const std::string output = lpstat_output("-p", stop);
-  for (std::string_view line : split_lines(output)) {
-    line = trim_white_space(line);
-    if (!line.starts_with("printer ")) continue;
-    const std::vector<std::string_view> words = split_words(line);
+  for (const std::string_view line : split_lines(output)) {
+    const std::string_view trimmed = trim_white_space(line);
+    // An indented line belongs to the queue above it: its state message, in
+    // whatever words the printer chose ("printer door open").
+    const bool indented = trimmed.data() != line.data();
+    if (indented || !trimmed.starts_with("printer ")) continue;
+    const std::vector<std::string_view> words = split_words(trimmed);
     if (words.size() >= 2) names.emplace_back(words[1]);
   }
   return names;

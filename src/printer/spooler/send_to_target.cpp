@@ -10,10 +10,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "platform/process.h"
 #include "platform/serial_port.h"
 #include "platform/tcp.h"
 #include "platform/utf8_lossy.h"
+#include "printer/spooler/cups_tool.h"
 #include "printer/spooler/serial_target.h"
 
 namespace zumeli {
@@ -40,7 +40,7 @@ void pause_for(milliseconds duration) {
 
 Status send_to_spooler(const SpoolerTarget& target, std::span<const std::uint8_t> bytes, milliseconds run_limit,
                        const std::stop_token& stop) {
-  const platform::RunOutcome run = platform::run_process(
+  const platform::RunOutcome run = run_cups_tool(
       "lp", {"-d", target.printer_name, "-o", "raw", "-t", "Zumeli Label Print"}, bytes, run_limit, stop);
   if (!run.ok()) {
     switch (run.failure->stage) {
