@@ -17,7 +17,9 @@
 #include "shell/bridge_protocol.h"
 #include "shell/command_arguments.h"
 #include "shell/command_worker.h"
+#include "support/bridge_request.h"
 #include "support/loopback_listener.h"
+#include "support/whole_json.h"
 
 namespace zumeli {
 namespace {
@@ -53,7 +55,7 @@ void BM_PrintRawOfEightMebibytesToALoopbackPrinter(benchmark::State& state) {
   const shell::HttpRequest request = post(print_raw_body(printer.port()));
   shell::CommandWorker worker(command_handler, [](std::function<void()> answer) { answer(); });
   for (auto _ : state) {
-    shell::BridgeDecision decision = shell::read_bridge_request(request, {kKey, shell::kAppOrigin});
+    test::BridgeDecision decision = test::read_bridge_request(request, {kKey, shell::kAppOrigin});
     auto* invocation = std::get_if<shell::Invocation>(&decision);
     if (invocation == nullptr) {
       state.SkipWithError("the request was not read");
@@ -83,7 +85,7 @@ BENCHMARK(BM_ReadEightMebibytesAsBytes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadEightMebibytesAsAJsonValuePerByte(benchmark::State& state) {
   const std::string body = print_raw_body(9100);
-  for (auto _ : state) benchmark::DoNotOptimize(shell::parse_bounded_json(body).value.size());
+  for (auto _ : state) benchmark::DoNotOptimize(test::parse_bounded_json(body).value.size());
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
 }
 BENCHMARK(BM_ReadEightMebibytesAsAJsonValuePerByte)->Unit(benchmark::kMillisecond);

@@ -10,6 +10,7 @@
 
 #include "shell/command_arguments.h"
 #include "support/strict_json.h"
+#include "support/whole_json.h"
 
 namespace {
 
@@ -47,6 +48,6 @@ void expect_same(BoundedJson read, const BoundedJson& whole) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  expect_same(zumeli::shell::parse_command_arguments(text), zumeli::shell::parse_bounded_json(text));
+  expect_same(zumeli::shell::parse_command_arguments(text), zumeli::test::parse_bounded_json(text));
   return 0;
 }

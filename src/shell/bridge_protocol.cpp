@@ -47,13 +47,25 @@ bool declares_too_long_body(const HeaderList& headers) {
   return length > kMostRequestBody;
 }
 
-// Callback ids are whole numbers the page drew; anything else would be run as script.
+// Callback ids are the whole numbers the page drew, 1 to 2^53 - 1, in plain
+// decimal: they go into a script as numbers, and one text per number lets the
+// ids be compared as texts.
 bool is_callback_id(std::string_view id) {
-  if (id.empty() || id.size() > 10) return false;
+  constexpr std::string_view kMostId = "9007199254740991";
+  if (id.empty() || id.size() > kMostId.size() || id.front() == '0') return false;
   for (char c : id) {
     if (c < '0' || c > '9') return false;
   }
-  return true;
+  return id.size() < kMostId.size() || id <= kMostId;
+}
+
+// Whether a byte array among the arguments holds more than a print may carry.
+bool carries_too_many_bytes(const nlohmann::json& arguments) {
+  if (!arguments.is_object()) return false;
+  for (const nlohmann::json& member : arguments) {
+    if (member.is_binary() && member.get_binary().size() > kMostPrintBytes) return true;
+  }
+  return false;
 }
 
 // Reads the JSON text of `invocation`'s arguments into its payload; gives the
@@ -62,6 +74,7 @@ std::optional<std::string> read_arguments(Invocation& invocation, std::string_vi
   BoundedJson arguments = parse_command_arguments(text, std::move(stop));
   if (arguments.too_deep) return too_deep_text();
   if (arguments.value.is_discarded()) return "the request body is not valid JSON";
+  if (carries_too_many_bytes(arguments.value)) return too_large_text();
   // Plug-ins read their arguments as the page wrote them; the application's
   // commands take the page's byte arrays as bytes.
   if (parse_plugin_command(invocation.command)) restore_byte_arrays(arguments.value);
@@ -74,9 +87,16 @@ std::optional<std::string> read_arguments(Invocation& invocation, std::string_vi
 MessageDecision read_message_arguments(Invocation invocation, std::string_view message, std::stop_token stop) {
   const auto refuse = [&](std::string reason) { return RefusedMessage{std::move(invocation), std::move(reason)}; };
   if (message.size() > kMostScriptMessage) return refuse(too_large_text());
-  BoundedJson parsed = parse_command_arguments(message, stop);
+  TopLevelMembers members;
+  BoundedJson parsed = parse_command_arguments(message, members, stop);
   nlohmann::json& envelope = parsed.value;
   if (envelope.is_discarded()) return refuse("the message is not valid JSON");
+  // The head was read from the members before the arguments: it holds only if
+  // they are all there is and no member is named twice.
+  const bool arguments_last = members.last == "body" || members.last == "bytes";
+  if (members.repeated || !arguments_last || (envelope.contains("body") && envelope.contains("bytes"))) {
+    return UnreadableMessage{"the message repeats a member or has members after its arguments"};
+  }
   if (const auto bytes = envelope.find("bytes"); bytes != envelope.end()) {
     if (!bytes->is_binary()) return refuse("a byte body must be an array of numbers 0 to 255");
     if (bytes->get_binary().size() > kMostRequestBody) return refuse(too_large_text());
@@ -91,12 +111,29 @@ MessageDecision read_message_arguments(Invocation invocation, std::string_view m
   return invocation;
 }
 
+// The invocation that the members before a message's arguments name, still
+// without its payload, or the decision they make alone.
+MessageDecision read_head(std::string_view message, std::string_view invoke_key) {
+  MessageHead head = read_message_head(message);
+  if (!head.is_object) return UnreadableMessage{"the message is not a JSON object"};
+  if (head.repeats_member) return UnreadableMessage{"the message repeats a member"};
+  if (head.key != invoke_key) return Dropped{};
+  if (!head.callback || !is_callback_id(*head.callback) || !head.error_callback ||
+      !is_callback_id(*head.error_callback)) {
+    return UnreadableMessage{"the message has no callback ids"};
+  }
+  Invocation invocation{std::move(head.command).value_or(""), nlohmann::json(), std::move(*head.callback),
+                        std::move(*head.error_callback)};
+  if (invocation.command.empty()) return RefusedMessage{std::move(invocation), "the request names no command"};
+  return invocation;
+}
+
 }  // namespace
 
 std::string too_large_text() {
   constexpr std::size_t kMebibyte = 1024 * 1024;
-  return "the request is too large (over " + std::to_string(kMostRequestBody / kMebibyte) +
-         " MiB): a print may carry at most " + std::to_string(kMostPrintBytes / kMebibyte) + " MiB";
+  return "the request is too large: a print may carry at most " + std::to_string(kMostPrintBytes / kMebibyte) +
+         " MiB, and a request at most " + std::to_string(kMostRequestBody / kMebibyte) + " MiB of text";
 }
 
 Admission admit_bridge_request(const HttpRequest& request, const BodyReader& read_body,
@@ -156,21 +193,6 @@ ArgumentsReading read_bridge_arguments(AdmittedRequest request, std::stop_token 
   return std::move(invocation);
 }
 
-BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials) {
-  Admission admission = admit_bridge_request(
-      request,
-      [&](std::size_t limit) -> std::optional<std::vector<std::uint8_t>> {
-        if (request.body.size() > limit) return std::nullopt;
-        return request.body;
-      },
-      credentials);
-  if (auto* response = std::get_if<HttpResponse>(&admission)) return std::move(*response);
-  if (std::holds_alternative<Dropped>(admission)) return Dropped{};
-  ArgumentsReading reading = read_bridge_arguments(std::get<AdmittedRequest>(std::move(admission)));
-  if (auto* response = std::get_if<HttpResponse>(&reading)) return std::move(*response);
-  return std::get<Invocation>(std::move(reading));
-}
-
 std::string json_text(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -186,17 +208,20 @@ HttpResponse bridge_answer(const Answer& answer) {
 }
 
 MessageDecision read_script_message(std::string_view message, std::string_view invoke_key, std::stop_token stop) {
-  MessageHead head = read_message_head(message);
-  if (!head.is_object) return UnreadableMessage{"the message is not a JSON object"};
-  if (head.key != invoke_key) return Dropped{};
-  if (!head.callback || !is_callback_id(*head.callback) || !head.error_callback ||
-      !is_callback_id(*head.error_callback)) {
-    return UnreadableMessage{"the message has no callback ids"};
+  MessageDecision decision = read_head(message, invoke_key);
+  if (auto* invocation = std::get_if<Invocation>(&decision)) {
+    return read_message_arguments(std::move(*invocation), message, std::move(stop));
   }
-  Invocation invocation{std::move(head.command).value_or(""), nlohmann::json(), std::move(*head.callback),
-                        std::move(*head.error_callback)};
-  if (invocation.command.empty()) return RefusedMessage{std::move(invocation), "the request names no command"};
-  return read_message_arguments(std::move(invocation), message, std::move(stop));
+  return decision;
+}
+
+MessageDecision refuse_oversized_message(std::string_view message, std::string_view invoke_key) {
+  // The page writes its head first, in far less than this.
+  constexpr std::size_t kMostHeadText = 64 * 1024;
+  MessageDecision decision = read_head(message.substr(0, kMostHeadText), invoke_key);
+  if (auto* invocation = std::get_if<Invocation>(&decision))
+    return RefusedMessage{std::move(*invocation), too_large_text()};
+  return decision;
 }
 
 std::string settle_script(const Invocation& invocation, const Answer& answer) {

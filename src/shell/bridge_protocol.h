@@ -41,15 +41,15 @@ struct Invocation {
 // A request whose key is missing or wrong: it gets no answer at all.
 struct Dropped {};
 
-using BridgeDecision = std::variant<HttpResponse, Dropped, Invocation>;
-
-// The most bytes a print may carry. The page writes a byte as up to three
-// digits and a comma, so a body four times as long, with room for the other
-// arguments, holds any print of that size.
+// The most bytes a byte array among a call's arguments may hold: a print's
+// `data`, which the transports are given time for. The page writes a byte as
+// up to three digits and a comma, so a body four times as long, with room for
+// the other arguments, holds any print of that size.
 inline constexpr std::size_t kMostPrintBytes = std::size_t{16} * 1024 * 1024;
 // A body beyond it is refused before it is read whole.
 inline constexpr std::size_t kMostRequestBody = 4 * kMostPrintBytes + std::size_t{1024} * 1024;
-// What a call whose body is beyond kMostRequestBody is refused with, on either road.
+// What a call whose body is beyond kMostRequestBody, or whose byte array is
+// beyond kMostPrintBytes, is refused with, on either road.
 std::string too_large_text();
 
 // The body of the request, or nothing when it is longer than `limit` bytes.
@@ -83,9 +83,6 @@ Admission admit_bridge_request(const HttpRequest& head, const BodyReader& read_b
 using ArgumentsReading = std::variant<HttpResponse, Invocation>;
 ArgumentsReading read_bridge_arguments(AdmittedRequest request, std::stop_token stop = {});
 
-// Both steps at once, with the body already in `request`.
-BridgeDecision read_bridge_request(const HttpRequest& request, const BridgeCredentials& credentials);
-
 // JSON text of `value`; invalid UTF-8 inside it is replaced rather than refused.
 std::string json_text(const nlohmann::json& value);
 
@@ -103,7 +100,11 @@ HttpResponse bridge_answer(const Answer& answer);
 // alone: the page writes a byte body of the most a request may carry in up to
 // four characters a byte.
 inline constexpr std::size_t kMostScriptMessage = 4 * kMostRequestBody + std::size_t{1024} * 1024;
-// A message without the callbacks to answer it.
+// The most bytes of messages that may wait to be read at once: a message that
+// would pass it is refused as too large when it comes.
+inline constexpr std::size_t kMostWaitingMessages = kMostScriptMessage;
+// A message without the callbacks to answer it, or whose members before its
+// arguments are not all of them: it is not answered.
 struct UnreadableMessage {
   std::string reason;
 };
@@ -115,6 +116,9 @@ struct RefusedMessage {
 using MessageDecision = std::variant<Invocation, Dropped, UnreadableMessage, RefusedMessage>;
 // Any thread may read a message; `stop` as for read_bridge_arguments.
 MessageDecision read_script_message(std::string_view message, std::string_view invoke_key, std::stop_token stop = {});
+// The decision on a message that is refused as too large as soon as it comes,
+// read from its first members only.
+MessageDecision refuse_oversized_message(std::string_view message, std::string_view invoke_key);
 std::string settle_script(const Invocation& invocation, const Answer& answer);
 
 }  // namespace zumeli::shell

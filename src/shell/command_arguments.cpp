@@ -137,7 +137,8 @@ void free_quickly(json& value) {
 // text come back in their places as bytes.
 class TreeBuilder {
  public:
-  TreeBuilder(std::vector<Bytes> arrays, std::stop_token stop) : arrays_(std::move(arrays)), stop_(std::move(stop)) {}
+  TreeBuilder(std::vector<Bytes> arrays, std::stop_token stop, TopLevelMembers& members)
+      : arrays_(std::move(arrays)), stop_(std::move(stop)), members_(members) {}
 
   bool null() { return add(nullptr); }
   bool boolean(bool value) { return add(value); }
@@ -184,7 +185,12 @@ class TreeBuilder {
       elements.push_back(std::move(value));
       return elements.back();
     }
-    json& member = parent.get_ref<json::object_t&>()[std::move(key_)];  // a repeated member keeps its last value
+    json::object_t& object = parent.get_ref<json::object_t&>();
+    if (open_.size() == 1) {
+      members_.repeated = members_.repeated || object.contains(key_);
+      members_.last = key_;
+    }
+    json& member = object[std::move(key_)];  // a repeated member keeps its last value
     member = std::move(value);
     return member;
   }
@@ -224,6 +230,7 @@ class TreeBuilder {
   std::vector<Bytes> arrays_;
   std::size_t next_array_ = 0;
   std::stop_token stop_;
+  TopLevelMembers& members_;
   json root_;
   std::vector<Container> open_;
   std::string key_;
@@ -234,9 +241,14 @@ class TreeBuilder {
 }  // namespace
 
 BoundedJson parse_command_arguments(std::string_view text, std::stop_token stop) {
+  TopLevelMembers members;
+  return parse_command_arguments(text, members, std::move(stop));
+}
+
+BoundedJson parse_command_arguments(std::string_view text, TopLevelMembers& members, std::stop_token stop) {
   CutText cut = cut_byte_arrays(text, stop);
   const std::string_view parsed_text = cut.arrays.empty() ? text : std::string_view(cut.skeleton);
-  TreeBuilder builder(std::move(cut.arrays), std::move(stop));
+  TreeBuilder builder(std::move(cut.arrays), std::move(stop), members);
   const bool parsed = json::sax_parse(parsed_text, &builder);
   return builder.result(parsed);
 }

@@ -12,6 +12,7 @@
 // other value read, exactly as parse_bounded_json reads it.
 
 #include <stop_token>
+#include <string>
 #include <string_view>
 
 #include "shell/json_nesting.h"
@@ -24,6 +25,14 @@ namespace zumeli::shell {
 // array with any other element stays an array. Once `stop` is asked, the
 // reading gives up and its value is discarded.
 BoundedJson parse_command_arguments(std::string_view text, std::stop_token stop = {});
+
+// The members of the top-level object as the text names them, which the value
+// alone cannot tell: whether one is named twice, and which comes last.
+struct TopLevelMembers {
+  bool repeated = false;
+  std::string last;
+};
+BoundedJson parse_command_arguments(std::string_view text, TopLevelMembers& members, std::stop_token stop = {});
 
 // Turns the binary values of `arguments`, and of its members, back into the
 // arrays of numbers the page sent, for a reader that takes no bytes.

@@ -1,6 +1,5 @@
 #include "shell/delivered_requests.h"
 
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -11,36 +10,49 @@ std::string request_name(const Invocation& invocation) { return invocation.callb
 
 }  // namespace
 
+std::string already_run_text() { return "the call has already run: it does not run again"; }
+
+std::string ids_taken_text() { return "the call's callback ids were named by another call: it does not run"; }
+
 struct DeliveredRequests::Delivery {
   std::optional<Answer> answer;
-  std::vector<Responder> waiting_messages;
+  std::vector<Responder> waiting_copies;
 };
 
-Responder DeliveredRequests::deliver(const Invocation& invocation, Responder reply) {
+std::optional<Responder> DeliveredRequests::deliver(const Invocation& invocation, Responder reply) {
+  const std::string name = request_name(invocation);
+  if (const auto found = by_name_.find(name); found != by_name_.end()) {
+    Delivery& delivery = *found->second;
+    if (delivery.answer) {
+      reply(*delivery.answer);
+    } else {
+      delivery.waiting_copies.push_back(std::move(reply));
+    }
+    return std::nullopt;
+  }
+  if (const auto known = calls_by_id_.find(invocation.callback); known != calls_by_id_.end() && known->second == name) {
+    reply(Answer::failure(already_run_text()));  // its answer is no longer kept
+    return std::nullopt;
+  }
+  if (calls_by_id_.contains(invocation.callback) || calls_by_id_.contains(invocation.error_callback) ||
+      invocation.callback == invocation.error_callback) {
+    reply(Answer::failure(ids_taken_text()));
+    return std::nullopt;
+  }
+  calls_by_id_.emplace(invocation.callback, name);
+  calls_by_id_.emplace(invocation.error_callback, name);
   auto delivery = std::make_shared<Delivery>();
-  const auto [entry, is_new] = by_name_.insert_or_assign(request_name(invocation), delivery);
-  if (is_new) arrival_order_.push_back(entry->first);
+  by_name_.emplace(name, delivery);
+  arrival_order_.push_back(name);
   if (arrival_order_.size() > kMostRemembered) {
     by_name_.erase(arrival_order_.front());
     arrival_order_.pop_front();
   }
   return [delivery, reply = std::move(reply)](Answer answer) {
     delivery->answer = answer;
-    for (Responder& settle : std::exchange(delivery->waiting_messages, {})) settle(answer);
+    for (Responder& copy : std::exchange(delivery->waiting_copies, {})) copy(answer);
     reply(std::move(answer));
   };
-}
-
-bool DeliveredRequests::answer_again(const Invocation& invocation, Responder settle) {
-  const auto found = by_name_.find(request_name(invocation));
-  if (found == by_name_.end()) return false;
-  Delivery& delivery = *found->second;
-  if (delivery.answer) {
-    settle(*delivery.answer);
-  } else {
-    delivery.waiting_messages.push_back(std::move(settle));
-  }
-  return true;
 }
 
 }  // namespace zumeli::shell

@@ -26,6 +26,12 @@ void finish_scheme_request(WebKitURISchemeRequest* request, const HttpResponse& 
   webkit_uri_scheme_request_finish_with_response(request, answer.get());
 }
 
+void fail_scheme_request(WebKitURISchemeRequest* request, const char* reason) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, reason);
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
+}
+
 HttpRequest read_scheme_head(WebKitURISchemeRequest* request) {
   HttpRequest read;
   const char* method = webkit_uri_scheme_request_get_http_method(request);

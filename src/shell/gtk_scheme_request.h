@@ -22,4 +22,7 @@ std::optional<std::vector<std::uint8_t>> read_scheme_body(WebKitURISchemeRequest
 // Answers `request` with `response`: status, headers and body.
 void finish_scheme_request(WebKitURISchemeRequest* request, const HttpResponse& response);
 
+// Ends `request` as a failed load, with no answer; WebKit lets go of its body.
+void fail_scheme_request(WebKitURISchemeRequest* request, const char* reason);
+
 }  // namespace zumeli::shell

@@ -1,6 +1,7 @@
 #include "shell/gtk_shell.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <libsoup/soup.h>
 
@@ -10,12 +11,10 @@
 #include "shell/ending_signals.h"
 #include "shell/gtk_scheme_request.h"
 #include "shell/navigation_rules.h"
+#include "shell/page_scripts.h"
 
 namespace zumeli::shell {
 namespace {
-
-// More held requests than this means a page is misbehaving; the oldest go.
-constexpr std::size_t kMostUnansweredRequests = 256;
 
 std::string scheme_url(std::string_view path) {
   return std::string(kAssetScheme) + "://localhost/" + std::string(path.starts_with('/') ? path.substr(1) : path);
@@ -214,8 +213,14 @@ Owned<WebKitUserContentManager> GtkShell::make_user_content() {
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowed, nullptr));
     webkit_user_content_manager_add_script(content.get(), script.get());
   }
+  const std::string world(kBridgeWorld);
+  const std::string relay = message_relay_script();
+  Owned<WebKitUserScript, webkit_user_script_unref> relay_script(
+      webkit_user_script_new_for_world(relay.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                       WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world.c_str(), allowed, nullptr));
+  webkit_user_content_manager_add_script(content.get(), relay_script.get());
   const std::string handler(kScriptMessageHandler);
-  webkit_user_content_manager_register_script_message_handler(content.get(), handler.c_str());
+  webkit_user_content_manager_register_script_message_handler_in_world(content.get(), handler.c_str(), world.c_str());
   g_signal_connect(content.get(), ("script-message-received::" + handler).c_str(), G_CALLBACK(on_script_message), this);
   return content;
 }
@@ -322,11 +327,6 @@ void GtkShell::hand_to_opener(const std::string& address) const {
                 nullptr});
 }
 
-void GtkShell::hold_unanswered(WebKitURISchemeRequest* request) {
-  unanswered_.push_back(share(request));
-  if (unanswered_.size() > kMostUnansweredRequests) unanswered_.pop_front();
-}
-
 void GtkShell::on_asset_request(WebKitURISchemeRequest* request, gpointer self) {
   const auto* shell = static_cast<GtkShell*>(self);
   const char* path = webkit_uri_scheme_request_get_path(request);
@@ -346,14 +346,20 @@ void GtkShell::on_bridge_request(WebKitURISchemeRequest* request, gpointer self)
   if (const auto* response = std::get_if<HttpResponse>(&admission)) return finish_scheme_request(request, *response);
   if (std::holds_alternative<Dropped>(admission)) {
     std::fprintf(stderr, "bridge request dropped: wrong origin or invoke key\n");
-    shell->hold_unanswered(request);
-    return;
+    // Ended as a failed load, which carries no answer: a request held open
+    // would hold its whole body.
+    return fail_scheme_request(request, "dropped");
   }
   AdmittedRequest admitted = std::get<AdmittedRequest>(std::move(admission));
   auto reply = std::make_shared<SchemeReply>(request);
   // Known from now on, so a message that names it while its body is read waits for its answer.
-  Responder respond = shell->delivered_.deliver(admitted.invocation,
-                                                [reply](const Answer& answer) { reply->answer(answer); });
+  std::optional<Responder> delivered = shell->delivered_.deliver(
+      admitted.invocation, [reply](const Answer& answer) { reply->answer(answer); });
+  if (!delivered) {
+    std::fprintf(stderr, "bridge request not run: its call came before\n");
+    return;
+  }
+  Responder respond = std::move(*delivered);
   // Parsing a large body takes seconds; the main loop never waits for it.
   shell->reader_.submit<ArgumentsReading>(
       [admitted = std::move(admitted)](std::stop_token stop) mutable {
@@ -383,12 +389,20 @@ void GtkShell::on_script_message(WebKitUserContentManager*, WebKitJavascriptResu
     return;
   }
   const std::shared_ptr<gchar> text(jsc_value_to_string(value), g_free);
+  const std::size_t size = std::strlen(text.get());
+  if (size > kMostScriptMessage || shell->waiting_message_bytes_ + size > kMostWaitingMessages) {
+    return shell->take_script_message(refuse_oversized_message(text.get(), shell->invoke_key_));
+  }
+  shell->waiting_message_bytes_ += size;
   // Behind the requests and messages that came before it, even when it is only refused.
   shell->reader_.submit<MessageDecision>(
       [text, key = shell->invoke_key_](std::stop_token stop) {
         return read_script_message(text.get(), key, std::move(stop));
       },
-      [shell](MessageDecision decision) { shell->take_script_message(std::move(decision)); });
+      [shell, size](MessageDecision decision) {
+        shell->waiting_message_bytes_ -= size;
+        shell->take_script_message(std::move(decision));
+      });
 }
 
 void GtkShell::take_script_message(MessageDecision decision) {
@@ -409,18 +423,14 @@ void GtkShell::take_script_message(MessageDecision decision) {
   } else {
     *invocation = std::move(std::get<Invocation>(decision));
   }
-  auto answered = std::make_shared<bool>(false);
-  Responder settle = [this, invocation, answered](const Answer& answer) {
-    if (*answered) return;
-    *answered = true;
-    run_script(settle_script(*invocation, answer));
-  };
-  if (delivered_.answer_again(*invocation, settle)) {
-    std::fprintf(stderr, "bridge message not run: its request already came through the request scheme\n");
+  std::optional<Responder> settle = delivered_.deliver(
+      *invocation, [this, invocation](const Answer& answer) { run_script(settle_script(*invocation, answer)); });
+  if (!settle) {
+    std::fprintf(stderr, "bridge message not run: its call came before\n");
     return;
   }
-  if (refusal) return settle(Answer::failure(*refusal));
-  route(Request{invocation->command, std::move(invocation->payload), std::move(settle), nullptr});
+  if (refusal) return (*settle)(Answer::failure(*refusal));
+  route(Request{invocation->command, std::move(invocation->payload), std::move(*settle), nullptr});
 }
 
 gboolean GtkShell::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,

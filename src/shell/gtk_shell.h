@@ -2,7 +2,6 @@
 
 // The GTK 3 + WebKitGTK 4.1 implementation of the shell (internal to this folder).
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +60,6 @@ class GtkShell final : public Application, public AppHandle {
   void load_start_page() const;
   void route(Request request) const;
   void take_script_message(MessageDecision decision);
-  void hold_unanswered(WebKitURISchemeRequest* request);
   void hand_to_opener(const std::string& address) const;
   bool shows_own_page() const;
 
@@ -80,9 +78,7 @@ class GtkShell final : public Application, public AppHandle {
   Owned<WebKitWebContext> web_context_;
   Owned<WebKitWebView> view_;
   Owned<GtkWindow> window_;
-  // Requests with a wrong key or origin stay unfinished: finishing them in any
-  // way would answer the page. Their bodies are never read.
-  std::deque<Owned<WebKitURISchemeRequest>> unanswered_;
+  std::size_t waiting_message_bytes_ = 0;  // of the script messages queued to be read
 };
 
 GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators);

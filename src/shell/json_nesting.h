@@ -14,14 +14,11 @@ namespace zumeli::shell {
 // Far deeper than any label document or plug-in argument.
 inline constexpr std::size_t kMostJsonNesting = 512;
 
+// A page's JSON text as the bridge reads it (see command_arguments.h).
 struct BoundedJson {
   nlohmann::json value;   // discarded when the text is not JSON
   bool too_deep = false;  // arrays or objects nested beyond the bound were left out of `value`
 };
-
-// Parses `text`; arrays and objects more than `limit` levels deep are skipped
-// by the parser, so no deep tree is ever built.
-BoundedJson parse_bounded_json(std::string_view text, std::size_t limit = kMostJsonNesting);
 
 // "the JSON text nests deeper than 512 levels"
 std::string too_deep_text();

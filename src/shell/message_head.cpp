@@ -1,6 +1,7 @@
 #include "shell/message_head.h"
 
 #include <cstddef>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -28,6 +29,10 @@ class HeadReader {
   bool key(std::string& name) {
     if (depth_ != 1) return true;
     if (name == "body" || name == "bytes") return false;
+    if (!names_.insert(name).second) {
+      head_.repeats_member = true;
+      return false;
+    }
     member_ = name == "cmd"        ? &head_.command
               : name == "callback" ? &head_.callback
               : name == "error"    ? &head_.error_callback
@@ -57,6 +62,7 @@ class HeadReader {
 
   MessageHead& head_;
   std::size_t depth_ = 0;
+  std::set<std::string> names_;                   // of the members read so far
   std::optional<std::string>* member_ = nullptr;  // where the text of the member just named goes
 };
 

@@ -16,10 +16,12 @@ struct MessageHead {
   std::optional<std::string> callback;
   std::optional<std::string> error_callback;
   std::optional<std::string> key;
+  bool repeats_member = false;  // a member before the arguments is named twice
 };
 
-// Members that are no text are left out; a repeated member keeps its last
-// text; the text may break off anywhere after the members read.
+// Members that are no text are left out; a member named twice marks the head
+// as repeating one, since a whole parse would keep another value than the
+// first; the text may break off anywhere after the members read.
 MessageHead read_message_head(std::string_view message);
 
 }  // namespace zumeli::shell

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "shell/app_origin.h"
 #include "shell/bridge_protocol.h"
 #include "shell/storage_room.h"
 
@@ -86,10 +87,16 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
   const callbacks = new Map();
   let useScriptMessages = false;
 
+  // Whole numbers up to 2^53 - 1, so that no two calls of a launch are likely
+  // ever to draw the same: the host runs no call whose ids it has seen.
   function newCallbackId() {
-    const draw = new Uint32Array(1);
-    do { crypto.getRandomValues(draw); } while (draw[0] === 0 || callbacks.has(draw[0]));
-    return draw[0];
+    const draw = new Uint32Array(2);
+    let id;
+    do {
+      crypto.getRandomValues(draw);
+      id = (draw[0] & 0x1fffff) * 0x100000000 + draw[1];
+    } while (id === 0 || callbacks.has(id));
+    return id;
   }
   function register(handler, once) {
     const id = newCallbackId();
@@ -120,7 +127,8 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
       message.body = encoded.body instanceof Uint8Array ? decode(encoded.body) : encoded.body;
       text = JSON.stringify(message);
     }
-    window.webkit.messageHandlers.@HANDLER@.postMessage(text);
+    // To the relay of the shell's own script world, which alone reaches the host.
+    window.postMessage({ @HANDLER@: text }, @ORIGIN@);
   }
   function invoke(cmd, args) {
     return new Promise(function (resolve, reject) {
@@ -181,6 +189,26 @@ constexpr std::string_view kBridgeTemplate = R"js((function () {
 })();
 )js";
 
+// Runs in the shell's own script world, in the top frame of its own pages:
+// scripts of the page's world, and of any frame, never see the message
+// handler. It takes the bridge's messages from this very window and origin
+// only, and sends none longer than the host reads.
+constexpr std::string_view kMessageRelay = R"js((function () {
+  const handler = window.webkit.messageHandlers.@HANDLER@;
+  window.addEventListener('message', function (event) {
+    if (event.source !== window || event.origin !== @ORIGIN@) return;
+    const text = event.data && event.data.@HANDLER@;
+    if (typeof text !== 'string') return;
+    event.stopImmediatePropagation();
+    if (text.length > @MOST_MESSAGE@) {
+      console.error('bridge message not sent: longer than the host reads');
+      return;
+    }
+    handler.postMessage(text);
+  }, true);
+})();
+)js";
+
 constexpr std::string_view kOpenerClickHook = R"js((function () {
   const openable = ['http:', 'https:', 'mailto:', 'tel:'];
   window.addEventListener('click', function (event) {
@@ -218,13 +246,22 @@ std::string bridge_script(std::string_view os_name, std::string_view invoke_key)
   replace_all(script, "@MOST_REQUEST_BODY@", std::to_string(kMostRequestBody));
   replace_all(script, "@TOO_LARGE@", nlohmann::json(too_large_text()).dump());
   // In the order the values are filled in: the encoder, the system name, the key.
-  replace_all(script, "@ENCODE@", kEncodeArguments);
+  replace_all(script, "@ORIGIN@", nlohmann::json(std::string(kAppOrigin)).dump());
+  replace_all(script, "@ENCODE@", argument_encoder_script());
   replace_all(script, "@OS@", nlohmann::json(std::string(os_name)).dump());
   replace_all(script, "@KEY@", nlohmann::json(std::string(invoke_key)).dump());
   return script;
 }
 
 std::string_view argument_encoder_script() { return kEncodeArguments; }
+
+std::string message_relay_script() {
+  std::string script(kMessageRelay);
+  replace_all(script, "@HANDLER@", kScriptMessageHandler);
+  replace_all(script, "@ORIGIN@", nlohmann::json(std::string(kAppOrigin)).dump());
+  replace_all(script, "@MOST_MESSAGE@", std::to_string(kMostScriptMessage));
+  return script;
+}
 
 std::string_view opener_click_hook_script() { return kOpenerClickHook; }
 

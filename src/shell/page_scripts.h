@@ -17,6 +17,14 @@ std::string bridge_script(std::string_view os_name, std::string_view invoke_key)
 // body rather than JSON.
 std::string_view argument_encoder_script();
 
+// The script world of the shell's own: only its scripts reach the host's
+// message handler.
+inline constexpr std::string_view kBridgeWorld = "zumeli-bridge";
+
+// Hands the bridge's script messages from the page's world to the host; run
+// in kBridgeWorld.
+std::string message_relay_script();
+
 // Hands primary clicks on "_blank" (or ctrl/shift-clicked) web, mail and
 // telephone links to the opener plug-in instead of the web view.
 std::string_view opener_click_hook_script();

@@ -9,6 +9,7 @@
 #include "commands/argument_takers.h"
 #include "shell/bridge_protocol.h"
 #include "shell/command_arguments.h"
+#include "support/whole_json.h"
 
 namespace zumeli {
 namespace {
@@ -81,7 +82,7 @@ std::vector<Case> print_raw_cases() {
 TEST(ByteArguments, AreReadAsWhenEveryByteWasAJsonValue) {
   for (const Case& test : print_raw_cases()) {
     SCOPED_TRACE(test.name);
-    const shell::BoundedJson before = shell::parse_bounded_json(test.body);
+    const shell::BoundedJson before = test::parse_bounded_json(test.body);
     const shell::BoundedJson read = shell::parse_command_arguments(test.body);
     ASSERT_EQ(read.value.is_discarded(), before.value.is_discarded());
     EXPECT_EQ(read.too_deep, before.too_deep);
@@ -156,7 +157,7 @@ TEST(ByteArguments, ReadAsArraysWhereNoBytesAreExpected) {
   };
   for (const std::string& body : bodies) {
     SCOPED_TRACE(body);
-    const json before = shell::parse_bounded_json(body).value;
+    const json before = test::parse_bounded_json(body).value;
     const json read = shell::parse_command_arguments(body).value;
     const auto document_reading = [](const json& payload) {
       auto arguments = commands::read_print_document_arguments(payload);
@@ -179,12 +180,12 @@ TEST(ByteArguments, KeepTheNestingBound) {
       1, "\"deep\":" + std::string(512, '[') + std::string(512, ']') + ",");
   const shell::BoundedJson read = shell::parse_command_arguments(deep);
   EXPECT_TRUE(read.too_deep);
-  EXPECT_EQ(read.too_deep, shell::parse_bounded_json(deep).too_deep);
+  EXPECT_EQ(read.too_deep, test::parse_bounded_json(deep).too_deep);
   // Just within the bound: 511 levels under the arguments object.
   const std::string within = print_raw_body("[1]").insert(
       1, "\"deep\":" + std::string(511, '[') + std::string(511, ']') + ",");
   EXPECT_FALSE(shell::parse_command_arguments(within).too_deep);
-  EXPECT_FALSE(shell::parse_bounded_json(within).too_deep);
+  EXPECT_FALSE(test::parse_bounded_json(within).too_deep);
 }
 
 }  // namespace

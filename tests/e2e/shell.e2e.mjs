@@ -134,7 +134,7 @@ describe('script bridge', () => {
     assert.deepEqual(message.payload, { n: 7 });
   });
 
-  test('leaves a request with a wrong key unanswered and keeps serving', async () => {
+  test('ends a request with a wrong key as a failed load, with no answer, and keeps serving', async () => {
     const outcome = await session.executeAsync(`
       const done = arguments[arguments.length - 1];
       let settled = 'pending';
@@ -142,7 +142,7 @@ describe('script bridge', () => {
         'Content-Type': 'application/json', 'Zumeli-Callback': '1', 'Zumeli-Error': '2', 'Zumeli-Invoke-Key': 'wrong' },
       }).then(() => { settled = 'answered'; }, () => { settled = 'failed'; });
       setTimeout(() => window.__ZUMELI__.invoke('plugin:app|version', {}).then((version) => done({ settled, version })), 1500);`);
-    assert.deepEqual(outcome, { settled: 'pending', version: '1.0.0' });
+    assert.deepEqual(outcome, { settled: 'failed', version: '1.0.0' });
   });
 
   test('answers other methods with 405', async () => {

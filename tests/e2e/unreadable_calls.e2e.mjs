@@ -17,7 +17,7 @@ after(async () => {
 });
 
 const NOT_JSON = 'the request body is not valid JSON';
-const TOO_LARGE = 'the request is too large (over 65 MiB): a print may carry at most 16 MiB';
+const TOO_LARGE = 'the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text';
 const MEBIBYTE = 1024 * 1024;
 
 // Page script, run once: arguments marked { unreadable: TEXT } are written as

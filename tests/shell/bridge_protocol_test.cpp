@@ -4,16 +4,18 @@
 #include "shell/bridge_protocol.h"
 #include "shell/command_arguments.h"
 #include "shell/json_nesting.h"
+#include "support/bridge_request.h"
 #include "support/strict_json.h"
+#include "support/whole_json.h"
 
 namespace zumeli {
 namespace {
 
-using shell::BridgeDecision;
 using shell::find_header;
 using shell::HttpRequest;
 using shell::HttpResponse;
 using shell::Invocation;
+using test::BridgeDecision;
 
 constexpr std::string_view kKey = "0123456789abcdefghij";
 constexpr shell::BridgeCredentials kCredentials{kKey, shell::kAppOrigin};
@@ -51,8 +53,7 @@ std::string message_of(std::string_view command, std::string_view arguments, boo
 std::string nested_arrays(std::size_t levels) { return std::string(levels, '[') + "1" + std::string(levels, ']'); }
 
 TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
-  BridgeDecision decision = shell::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"),
-                                                       kCredentials);
+  BridgeDecision decision = test::read_bridge_request(post("/plugin%3Awindow%7Ctitle", R"({"a":[1,2]})"), kCredentials);
   auto* invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(invocation->command, "plugin:window|title");
@@ -60,7 +61,7 @@ TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
   EXPECT_EQ(invocation->callback, "11");
   EXPECT_EQ(invocation->error_callback, "12");
 
-  decision = shell::read_bridge_request(post("/feed_label", "\x01\x02", "application/octet-stream"), kCredentials);
+  decision = test::read_bridge_request(post("/feed_label", "\x01\x02", "application/octet-stream"), kCredentials);
   invocation = std::get_if<Invocation>(&decision);
   ASSERT_NE(invocation, nullptr);
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(invocation->payload), (std::vector<std::uint8_t>{1, 2}));
@@ -69,7 +70,7 @@ TEST(BridgeRequest, HandsOnAReadableRequestWithItsDecodedName) {
 TEST(BridgeRequest, DropsRequestsWithoutThisLaunchsKey) {
   for (const std::string& key : {std::string(), std::string("wrong"), std::string(kKey) + "x"}) {
     EXPECT_TRUE(std::holds_alternative<shell::Dropped>(
-        shell::read_bridge_request(post("/x", "{}", "application/json", key), kCredentials)))
+        test::read_bridge_request(post("/x", "{}", "application/json", key), kCredentials)))
         << key;
   }
 }
@@ -104,18 +105,19 @@ TEST(BridgeRequest, DropsRequestsFromAnyOtherOriginWithoutReadingTheirBody) {
 
 TEST(BridgeRequest, MediaTypesCompareWithoutRegardToCase) {
   for (const char* type : {"Application/JSON", "APPLICATION/JSON; charset=UTF-8", "application/json ;charset=utf-8"}) {
-    const BridgeDecision decision = shell::read_bridge_request(post("/c", R"({"a":1})", type), kCredentials);
+    const BridgeDecision decision = test::read_bridge_request(post("/c", R"({"a":1})", type), kCredentials);
     ASSERT_TRUE(std::holds_alternative<Invocation>(decision)) << type;
     EXPECT_EQ(std::get<nlohmann::json>(std::get<Invocation>(decision).payload), nlohmann::json({{"a", 1}}));
   }
-  const BridgeDecision bytes = shell::read_bridge_request(post("/c", "ab", "Application/Octet-Stream"), kCredentials);
+  const BridgeDecision bytes = test::read_bridge_request(post("/c", "ab", "Application/Octet-Stream"), kCredentials);
   ASSERT_TRUE(std::holds_alternative<Invocation>(bytes));
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(std::get<Invocation>(bytes).payload),
             (std::vector<std::uint8_t>{'a', 'b'}));
 }
 
 TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWholeAndSaysHowLargeAPrintMayBe) {
-  const std::string too_large = "the request is too large (over 65 MiB): a print may carry at most 16 MiB";
+  const std::string too_large =
+      "the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text";
   const std::string just_over = std::to_string(shell::kMostRequestBody + 1);
   struct Case {
     std::string declared_length;  // empty: no Content-Length header
@@ -167,6 +169,33 @@ TEST(BridgeRequest, RefusesBodiesOverTheLimitWithoutReadingThemWholeAndSaysHowLa
   EXPECT_TRUE(std::holds_alternative<shell::AdmittedRequest>(admission));
 }
 
+// The text's two limits are what is held: a byte array of one byte more than
+// a print may carry is refused, however few characters its numbers take.
+TEST(BridgeRequest, RefusesAByteArrayOverThePrintLimitOnBothRoads) {
+  const std::string too_large =
+      "the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text";
+  for (const std::size_t count : {shell::kMostPrintBytes, shell::kMostPrintBytes + 1}) {
+    SCOPED_TRACE(count);
+    std::string body = R"({"target":{"type":"tcp","ip":"127.0.0.1","port":9},"data":[0)";
+    body.reserve(2 * count + 100);
+    for (std::size_t i = 1; i < count; ++i) body += ",0";
+    body += "]}";
+    const BridgeDecision request = test::read_bridge_request(post("/print_raw", body), kCredentials);
+    const shell::MessageDecision message = shell::read_script_message(message_of("print_raw", body), kKey);
+    if (count == shell::kMostPrintBytes) {
+      EXPECT_TRUE(std::holds_alternative<Invocation>(request));
+      EXPECT_TRUE(std::holds_alternative<Invocation>(message));
+    } else {
+      const auto* response = std::get_if<HttpResponse>(&request);
+      ASSERT_NE(response, nullptr);
+      EXPECT_EQ(body_text(*response), too_large);
+      const auto* refused = std::get_if<shell::RefusedMessage>(&message);
+      ASSERT_NE(refused, nullptr);
+      EXPECT_EQ(refused->reason, too_large);
+    }
+  }
+}
+
 TEST(BridgeRequest, RefusesArgumentsNestedBeyondTheBound) {
   struct Case {
     std::string body;
@@ -181,8 +210,8 @@ TEST(BridgeRequest, RefusesArgumentsNestedBeyondTheBound) {
       {R"({"text":"\"[[[[", "n":[[1]]})", false},
   };
   for (const Case& c : cases) {
-    const BridgeDecision decision = shell::read_bridge_request(post("/plugin%3Aopener%7Copen_url", c.body),
-                                                               kCredentials);
+    const BridgeDecision decision = test::read_bridge_request(post("/plugin%3Aopener%7Copen_url", c.body),
+                                                              kCredentials);
     if (c.refused) {
       const auto* response = std::get_if<HttpResponse>(&decision);
       ASSERT_NE(response, nullptr) << c.body.substr(0, 40);
@@ -203,6 +232,17 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
   no_callback.headers.erase(no_callback.headers.begin() + 1);
   HttpRequest script_callback = post("/print_raw", "{}");
   script_callback.headers[1].second = "alert(1)";
+  // Ids other than the plain decimal of a whole number 1 to 2^53 - 1.
+  const auto with_callback = [](std::string id) {
+    HttpRequest request = post("/print_raw", "{}");
+    request.headers[1].second = std::move(id);
+    return request;
+  };
+  const auto with_error_callback = [](std::string id) {
+    HttpRequest request = post("/print_raw", "{}");
+    request.headers[2].second = std::move(id);
+    return request;
+  };
   const std::vector<Case> cases = {
       {with_origin({"GET", "/print_raw", {}, {}}), 405, "only POST requests reach commands"},
       {with_origin({"PUT", "/print_raw", {}, {}}), 405, "only POST requests reach commands"},
@@ -211,9 +251,16 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
       {post("/", "{}"), 500, "the request names no command"},
       {no_callback, 500, "missing or malformed Zumeli-Callback header"},
       {script_callback, 500, "missing or malformed Zumeli-Callback header"},
+      {with_callback("010"), 500, "missing or malformed Zumeli-Callback header"},
+      {with_callback("08"), 500, "missing or malformed Zumeli-Callback header"},
+      {with_callback("0"), 500, "missing or malformed Zumeli-Callback header"},
+      {with_callback("9007199254740992"), 500, "missing or malformed Zumeli-Callback header"},
+      {with_callback("+5"), 500, "missing or malformed Zumeli-Callback header"},
+      {with_error_callback("012"), 500, "missing or malformed Zumeli-Error header"},
+      {with_error_callback("1e3"), 500, "missing or malformed Zumeli-Error header"},
   };
   for (const Case& c : cases) {
-    BridgeDecision decision = shell::read_bridge_request(c.request, kCredentials);
+    BridgeDecision decision = test::read_bridge_request(c.request, kCredentials);
     auto* response = std::get_if<HttpResponse>(&decision);
     ASSERT_NE(response, nullptr) << c.body;
     EXPECT_EQ(response->status, c.status) << c.body;
@@ -221,7 +268,13 @@ TEST(BridgeRequest, AnswersAtOnceWhatReachesNoCommand) {
     EXPECT_EQ(body_text(*response), c.body);
   }
 
-  BridgeDecision preflight = shell::read_bridge_request(with_origin({"OPTIONS", "/print_raw", {}, {}}), kCredentials);
+  for (const char* id : {"1", "10", "9007199254740991", "4294967295"}) {
+    const BridgeDecision decision = test::read_bridge_request(with_callback(id), kCredentials);
+    ASSERT_TRUE(std::holds_alternative<Invocation>(decision)) << id;
+    EXPECT_EQ(std::get<Invocation>(decision).callback, id);
+  }
+
+  BridgeDecision preflight = test::read_bridge_request(with_origin({"OPTIONS", "/print_raw", {}, {}}), kCredentials);
   auto* response = std::get_if<HttpResponse>(&preflight);
   ASSERT_NE(response, nullptr);
   EXPECT_EQ(response->status, 200);
@@ -275,9 +328,9 @@ TEST(BridgeRequest, ReadsEveryBodyAsTheWholeParserDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const shell::BoundedJson whole = shell::parse_bounded_json(c.body);
+    const shell::BoundedJson whole = test::parse_bounded_json(c.body);
     ASSERT_EQ(!whole.value.is_discarded(), c.body_valid);
-    BridgeDecision decision = shell::read_bridge_request(post("/print_raw", c.body), kCredentials);
+    BridgeDecision decision = test::read_bridge_request(post("/print_raw", c.body), kCredentials);
     if (c.body_valid) {
       auto* invocation = std::get_if<Invocation>(&decision);
       ASSERT_NE(invocation, nullptr);
@@ -364,7 +417,8 @@ TEST(ScriptMessage, ReadsTheSameRequestAndSettlesItByScript) {
 // same text: the message is refused at once, with the request's very text.
 TEST(ScriptMessage, RefusesWhatARequestRefusesWithTheSameText) {
   const std::string not_json = "the request body is not valid JSON";
-  const std::string too_large = "the request is too large (over 65 MiB): a print may carry at most 16 MiB";
+  const std::string too_large =
+      "the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text";
   const std::string zeros(shell::kMostRequestBody + 1, '\0');
   std::string zeros_as_numbers = "[0";
   for (std::size_t i = 1; i < zeros.size(); ++i) zeros_as_numbers += ",0";
@@ -391,7 +445,7 @@ TEST(ScriptMessage, RefusesWhatARequestRefusesWithTheSameText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool bytes = !c.message_bytes.empty();
-    const BridgeDecision request = shell::read_bridge_request(
+    const BridgeDecision request = test::read_bridge_request(
         post("/" + c.command, c.body, bytes ? "application/octet-stream" : "application/json"), kCredentials);
     const auto* response = std::get_if<HttpResponse>(&request);
     ASSERT_NE(response, nullptr);
@@ -415,8 +469,27 @@ TEST(ScriptMessage, RefusesAnOversizedMessageFromItsFirstMembers) {
   const shell::MessageDecision decision = shell::read_script_message(message, kKey);
   const auto* refused = std::get_if<shell::RefusedMessage>(&decision);
   ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->reason, "the request is too large (over 65 MiB): a print may carry at most 16 MiB");
+  EXPECT_EQ(refused->reason,
+            "the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text");
   EXPECT_EQ(refused->invocation.error_callback, "6");
+}
+
+// A message that arrives while too much waits to be read is refused from its
+// first members, whatever follows them.
+TEST(ScriptMessage, RefusesAMessageAtOnceFromItsHead) {
+  const std::string message = message_of("print_raw", "[1,2", true);
+  const shell::MessageDecision refused = shell::refuse_oversized_message(message, kKey);
+  ASSERT_TRUE(std::holds_alternative<shell::RefusedMessage>(refused));
+  EXPECT_EQ(std::get<shell::RefusedMessage>(refused).reason,
+            "the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text");
+  EXPECT_EQ(std::get<shell::RefusedMessage>(refused).invocation.error_callback, "6");
+  EXPECT_TRUE(std::holds_alternative<shell::Dropped>(
+      shell::refuse_oversized_message(R"({"cmd":"c","callback":"5","error":"6","key":"wrong","body":")", kKey)));
+  // A head beyond what the page ever writes is not looked for.
+  const std::string late_head = R"({"pad":")" + std::string(100'000, 'x') +
+                                R"(","cmd":"c","callback":"5","error":"6","key":")" + std::string(kKey) +
+                                R"(","body":"{}"})";
+  EXPECT_FALSE(std::holds_alternative<shell::RefusedMessage>(shell::refuse_oversized_message(late_head, kKey)));
 }
 
 // What cannot be answered is only noted; without the key, not even that.
@@ -435,6 +508,16 @@ TEST(ScriptMessage, LeavesUnansweredWhatHasNoKeyOrCallbacks) {
       {"", false},
       {R"({"cmd":"c","callback":"5","key":")" + key + R"(","body":"{}"})", false},
       {R"({"cmd":"c","callback":"5","error":"6;x","key":")" + key + R"(","body":"{}"})", false},
+      {R"({"cmd":"c","callback":"010","error":"6","key":")" + key + R"(","body":"{}"})", false},
+      // A member named twice, or one after the arguments: the head is not what a whole parse reads.
+      {R"({"cmd":"a","callback":"5","error":"6","key":")" + key + R"(","body":"{}","cmd":"b"})", false},
+      {R"({"cmd":"c","callback":"5","error":"6","key":")" + key + R"(","body":"{}","key":"WRONG"})", false},
+      {R"({"cmd":"c","callback":"5","error":"6","key":")" + key + R"(","key":null,"body":"{}"})", false},
+      {R"({"cmd":"c","callback":"1","callback":{},"error":"6","key":")" + key + R"(","body":"{}"})", false},
+      {R"({"cmd":"c","callback":"5","error":"6","key":")" + key + R"(","body":"{}","extra":1})", false},
+      {R"({"cmd":"c","callback":"5","error":"6","key":")" + key + R"(","body":"{}","body":"{}"})", false},
+      {R"({"cmd":"c","callback":"5","error":"6","key":")" + key + R"(","bytes":[1],"body":"{}"})", false},
+      {R"({"cmd":"c","callback":"5","error":"6","key":")" + key + R"(","body":"{}","callback":"7"})", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,48 +24,64 @@ struct Answers {
   }
 };
 
-TEST(DeliveredRequests, AMessageNamingADeliveredRequestGetsItsAnswerInsteadOfRunningIt) {
+// The two roads of one call, in either order: the copy that comes second
+// gets the first one's answer, whether it comes while the call runs or after.
+TEST(DeliveredRequests, ACallThatCameOnEitherRoadIsNotRunAgainAndGetsItsAnswer) {
   struct Case {
-    const char* name;
-    bool message_after_answer;
+    const char* first;
+    const char* second;
+    bool second_after_answer;
   };
-  for (const Case c : {Case{"while it runs", false}, Case{"after its answer", true}}) {
+  const std::vector<Case> cases = {{"scheme", "message", false}, {"scheme", "message", true},
+                                   {"message", "scheme", false}, {"message", "scheme", true},
+                                   {"message", "message", true}, {"scheme", "scheme", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second + (c.second_after_answer ? " after the answer" : ""));
     DeliveredRequests delivered;
     Answers answers;
-    Responder respond = delivered.deliver(named("11", "12"), answers.responder("scheme"));
-    if (c.message_after_answer) respond(Answer::success("7"));
-    EXPECT_TRUE(delivered.answer_again(named("11", "12"), answers.responder("message"))) << c.name;
-    if (!c.message_after_answer) respond(Answer::success("7"));
-    const std::vector<std::string> expected = c.message_after_answer
-                                                  ? std::vector<std::string>{"scheme: 7", "message: 7"}
-                                                  : std::vector<std::string>{"message: 7", "scheme: 7"};
-    EXPECT_EQ(answers.seen, expected) << c.name;
+    std::optional<Responder> respond = delivered.deliver(named("11", "12"), answers.responder(c.first));
+    ASSERT_TRUE(respond.has_value());
+    if (c.second_after_answer) (*respond)(Answer::success("7"));
+    EXPECT_FALSE(delivered.deliver(named("11", "12"), answers.responder(c.second)).has_value());
+    if (!c.second_after_answer) (*respond)(Answer::success("7"));
+    const std::string first = std::string(c.first) + ": 7";
+    const std::string second = std::string(c.second) + ": 7";
+    const std::vector<std::string> expected = c.second_after_answer ? std::vector<std::string>{first, second}
+                                                                    : std::vector<std::string>{second, first};
+    EXPECT_EQ(answers.seen, expected);
   }
 }
 
-TEST(DeliveredRequests, AMessageForARequestTheSchemeNeverBroughtIsRun) {
+TEST(DeliveredRequests, ACallOfItsOwnIdsIsRunAndOneThatNamesAnotherCallsIdIsRefused) {
   DeliveredRequests delivered;
   Answers answers;
-  delivered.deliver(named("11", "12"), answers.responder("scheme"));
-  // Another request, or the same callback id paired with another one.
-  for (const Invocation& other : {named("21", "22"), named("11", "22"), named("12", "11")}) {
-    EXPECT_FALSE(delivered.answer_again(other, answers.responder("message"))) << other.callback << other.error_callback;
+  ASSERT_TRUE(delivered.deliver(named("11", "12"), answers.responder("first")).has_value());
+  EXPECT_TRUE(delivered.deliver(named("21", "22"), answers.responder("other")).has_value());
+  // The same callback id paired with another one, the pair turned round, one id for both.
+  for (const Invocation& other : {named("11", "32"), named("42", "12"), named("12", "11"), named("51", "51")}) {
+    SCOPED_TRACE(other.callback + "/" + other.error_callback);
+    Answers refused;
+    EXPECT_FALSE(delivered.deliver(other, refused.responder("message")).has_value());
+    EXPECT_EQ(refused.seen, std::vector<std::string>{"message: " + shell::ids_taken_text()});
   }
   EXPECT_TRUE(answers.seen.empty());
 }
 
-TEST(DeliveredRequests, ForgetsTheOldestBeyondItsBoundWhileTheirAnswersStillArrive) {
+TEST(DeliveredRequests, ForgetsTheOldestAnswersBeyondItsBoundButNeverRunsTheirCallsAgain) {
   DeliveredRequests delivered;
   Answers answers;
-  const Responder oldest = delivered.deliver(named("1", "2"), answers.responder("scheme"));
-  std::vector<Responder> later;
+  const std::optional<Responder> oldest = delivered.deliver(named("1", "2"), answers.responder("scheme"));
+  ASSERT_TRUE(oldest.has_value());
   for (std::size_t i = 0; i < DeliveredRequests::kMostRemembered; ++i) {
-    later.push_back(delivered.deliver(named(std::to_string(1000 + i), "9"), [](Answer) {}));
+    ASSERT_TRUE(delivered.deliver(named(std::to_string(1000 + i), std::to_string(5000 + i)), [](Answer) {}));
   }
-  EXPECT_FALSE(delivered.answer_again(named("1", "2"), answers.responder("message")));
-  EXPECT_TRUE(delivered.answer_again(named("1000", "9"), [](Answer) {}));
-  oldest(Answer::failure("CUPS lp failed: x"));
-  EXPECT_EQ(answers.seen, std::vector<std::string>{"scheme: CUPS lp failed: x"});
+  EXPECT_FALSE(delivered.deliver(named("1", "2"), answers.responder("message")).has_value());
+  (*oldest)(Answer::failure("CUPS lp failed: x"));
+  EXPECT_EQ(answers.seen,
+            (std::vector<std::string>{"message: " + shell::already_run_text(), "scheme: CUPS lp failed: x"}));
+  Answers kept;
+  EXPECT_FALSE(delivered.deliver(named("1000", "5000"), kept.responder("message")).has_value());
+  EXPECT_TRUE(kept.seen.empty()) << "waits for the answer it will get";
 }
 
 }  // namespace

@@ -113,5 +113,14 @@ TEST_F(SendToSpoolerWithStubLp, LpThatNeverEndsIsStoppedAtItsLimitAsAFailedWait)
   EXPECT_EQ(sent.error(), "CUPS lp execution error: lp did not end within 300 ms and was stopped");
 }
 
+// A document's TSPL can be longer than the largest print: its time grows with it.
+TEST_F(SendToSpoolerWithStubLp, ALongerJobGetsItsLimitForEverySixteenMebibytes) {
+  directory_.write_program("lp", "/bin/cat >/dev/null; exec /bin/sleep 600");
+  const std::vector<std::uint8_t> job(kLpRunLimitBytes + 1, 'A');
+  const Status sent = send_to_target(SpoolerTarget{"Office"}, job, {}, {.lp_run = milliseconds(300)});
+  ASSERT_FALSE(sent.ok());
+  EXPECT_EQ(sent.error(), "CUPS lp execution error: lp did not end within 600 ms and was stopped");
+}
+
 }  // namespace
 }  // namespace zumeli

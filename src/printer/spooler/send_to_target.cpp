@@ -107,6 +107,11 @@ Status send_to_serial(const SerialTarget& target, std::span<const std::uint8_t> 
 
 }  // namespace
 
+milliseconds lp_run_limit(std::size_t bytes, milliseconds per_share) {
+  const std::size_t shares = bytes <= kLpRunLimitBytes ? 1 : (bytes + kLpRunLimitBytes - 1) / kLpRunLimitBytes;
+  return per_share * static_cast<milliseconds::rep>(shares);
+}
+
 Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes, std::stop_token stop,
                       const TransportLimits& limits) {
   const std::span<const std::uint8_t> view(bytes);
@@ -114,7 +119,7 @@ Status send_to_target(const PrintTarget& target, std::vector<std::uint8_t> bytes
       [&](const auto& kind) -> Status {
         using Kind = std::decay_t<decltype(kind)>;
         if constexpr (std::is_same_v<Kind, SpoolerTarget>) {
-          return send_to_spooler(kind, view, limits.lp_run, stop);
+          return send_to_spooler(kind, view, lp_run_limit(view.size(), limits.lp_run), stop);
         } else if constexpr (std::is_same_v<Kind, TcpTarget>) {
           return send_to_tcp(kind, view, limits.tcp_stall, stop);
         } else {
