@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Button } from '../../widgets/Button';
 import { PageDialog } from '../../widgets/PageDialog';
+import { DISMISSALS } from '../support/dismissals';
 
 afterEach(cleanup);
 
@@ -46,14 +47,7 @@ describe('PageDialog', () => {
     expect(dialog.lastElementChild?.textContent).toBe('Print Now');
   });
 
-  it.each([
-    ['Escape', async () => userEvent.keyboard('{Escape}')],
-    [
-      'a press outside the frame',
-      async () => userEvent.click(screen.getByText('Page behind'), { pointerEventsCheck: 0 }),
-    ],
-    ['the close button', async () => userEvent.click(screen.getByRole('button', { name: 'Close' }))],
-  ])('calls onClose once on %s, and opens again when the page opens it', async (_case, dismiss) => {
+  it.each(DISMISSALS)('calls onClose once on %s, and opens again when the page opens it', async (_case, dismiss) => {
     const onClose = renderPageDialog();
     await dismiss();
     expect(onClose).toHaveBeenCalledTimes(1);
