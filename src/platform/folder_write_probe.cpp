@@ -37,6 +37,14 @@ Status probe_folder_write(const std::filesystem::path& folder, std::uint64_t byt
   return status;
 }
 
+Status probe_file_write(const std::filesystem::path& file) {
+  // Not blocking: a pipe under the name would wait for a reader.
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (descriptor < 0) return errno == ENOENT ? Status() : make_error(os_error_text(errno));
+  close(descriptor);
+  return {};
+}
+
 Result<std::uint64_t> free_bytes(const std::filesystem::path& folder) {
   struct statvfs disk {};
   if (statvfs(folder.c_str(), &disk) != 0) return make_error(os_error_text(errno));

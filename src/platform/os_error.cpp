@@ -12,4 +12,6 @@ std::string os_error_text(int error_number) {
   return std::string(text) + " (os error " + std::to_string(error_number) + ")";
 }
 
+bool is_os_error(std::string_view cause, int error_number) { return cause == os_error_text(error_number); }
+
 }  // namespace zumeli::platform

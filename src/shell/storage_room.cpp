@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/os_error.h"
+#include "shell/app_origin.h"
 
 namespace zumeli::shell {
 namespace {
@@ -20,6 +21,9 @@ constexpr std::uint64_t kMostCharacters = std::uint64_t{1} << 30;
 constexpr std::uint64_t kHundredthBytesPerCharacter = 210;
 constexpr std::uint64_t kEnginePages = 64 * 1024;
 
+// The web view's folder of local storage, under its data folder.
+constexpr std::string_view kLocalStorage = "localstorage";
+
 HeaderList cors_headers(std::string_view origin) { return {{"Access-Control-Allow-Origin", std::string(origin)}}; }
 
 HttpResponse json_response(const nlohmann::json& value, std::string_view origin) {
@@ -31,15 +35,11 @@ HttpResponse json_response(const nlohmann::json& value, std::string_view origin)
   return response;
 }
 
-bool is_no_room(const std::string& cause) { return cause == platform::os_error_text(ENOSPC); }
-
-bool is_over_quota(const std::string& cause) { return cause == platform::os_error_text(EDQUOT); }
-
 nlohmann::json refusal(const std::filesystem::path& folder, const std::string& cause, std::uint64_t need,
                        const StorageDisk& disk) {
   nlohmann::json answer = {{"fits", false}, {"full", false}, {"cause", cause}, {"folder", folder.string()}};
-  if (!is_no_room(cause)) {
-    answer["full"] = is_over_quota(cause);
+  if (!platform::is_os_error(cause, ENOSPC)) {
+    answer["full"] = platform::is_os_error(cause, EDQUOT);
     return answer;
   }
   // A disk out of room for files while its blocks are free (no inodes left) is as full as one without blocks.
@@ -60,10 +60,18 @@ std::uint64_t storage_write_need(std::uint64_t characters) {
 }
 
 std::filesystem::path local_storage_folder(const std::filesystem::path& data_folder) {
-  std::filesystem::path folder = data_folder / "localstorage";
+  std::filesystem::path folder = data_folder / kLocalStorage;
   // A file or a broken link under the name is the web view's folder all the same: it keeps nothing there.
   std::error_code error;
   return std::filesystem::exists(std::filesystem::symlink_status(folder, error)) ? folder : data_folder;
+}
+
+std::array<std::filesystem::path, 3> local_storage_files(const std::filesystem::path& data_folder) {
+  const std::size_t scheme_end = kAppOrigin.find("://");
+  const std::filesystem::path database = data_folder / kLocalStorage /
+                                         (std::string(kAppOrigin.substr(0, scheme_end)) + "_" +
+                                          std::string(kAppOrigin.substr(scheme_end + 3)) + "_0.localstorage");
+  return {database, database.string() + "-wal", database.string() + "-shm"};
 }
 
 HttpResponse answer_storage_room(const HttpRequest& request, const StorageRoomAccess& access,

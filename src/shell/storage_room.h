@@ -16,6 +16,7 @@
 // disk has room but less than the change needs, "needed" and "free" (bytes)
 // are added and "full" is false.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -41,6 +42,12 @@ std::uint64_t storage_write_need(std::uint64_t characters);
 // The web view's local-storage folder under `data_folder` (whatever stands
 // there under that name), or the data folder itself while nothing does yet.
 std::filesystem::path local_storage_folder(const std::filesystem::path& data_folder);
+
+// The files in which the web view keeps the application's local storage
+// under `data_folder`: the database, named after the application's origin as
+// the web view names an origin's database (scheme, host and port, 0 for none,
+// joined by "_"), then its write-ahead log and its shared-memory index.
+std::array<std::filesystem::path, 3> local_storage_files(const std::filesystem::path& data_folder);
 
 // Who may ask: the application's origin with this launch's key.
 struct StorageRoomAccess {

@@ -24,6 +24,7 @@ const NEW_LABEL = 'Disk Full Label';
 const FILLER = 'filler';
 const PRINTER = 'Loopback Bench';
 const SUCCESS_TEXT = `Saved "${NEW_LABEL}" to Library!`;
+const WRITABLE = 'make the folder writable';
 
 /**
  * Puts `folder` on a file system of its own with `size` room (a tmpfs; mounting
@@ -69,11 +70,12 @@ function smallFileSystem(folder, { size = '4m', readOnly = false } = {}) {
     /** A start on the data folder, made before (`existing`) or not. */
     startRefusal({ existing }) {
       let cause = 'written: No space left on device (os error 28)';
-      if (!own) cause = `${existing ? 'written' : 'made'}: Permission denied (os error 13)`;
-      else if (readOnly) cause = 'made: Read-only file system (os error 30)';
+      let advice = 'free some space on its disk';
+      if (!own) [cause, advice] = [`${existing ? 'written' : 'made'}: Permission denied (os error 13)`, WRITABLE];
+      else if (readOnly) [cause, advice] = ['made: Read-only file system (os error 30)', WRITABLE];
       return (
         `the data folder ${dataFolder} cannot be ${cause}. Labels, settings and print history are kept there: ` +
-        'free some space on its disk, or make the folder writable, then start again'
+        `${advice}, then start again`
       );
     },
     /** Call once the application is gone: a process still in the folder keeps it mounted, and this throws. */
@@ -288,6 +290,9 @@ describe('a start on a data folder that takes nothing', () => {
 
 describe('a start on a data folder the web view keeps nothing in', () => {
   const keptThere = '. Labels, settings and print history are kept there: ';
+  const linkAdvice = `${keptThere}make the link point to a folder, or remove it, then start again`;
+  const fileAdvice = `${keptThere}move the file elsewhere, or remove it, then start again`;
+  const storageFile = (dataFolder) => path.join(dataFolder, 'localstorage', 'zumeli_localhost_0.localstorage');
   for (const [what, arrange, refusal] of [
     [
       'a storage folder that is a plain file',
@@ -296,15 +301,45 @@ describe('a start on a data folder the web view keeps nothing in', () => {
         fs.writeFileSync(path.join(dataFolder, 'localstorage'), '{}');
       },
       (dataFolder) =>
-        `the storage folder ${path.join(dataFolder, 'localstorage')} cannot be written: Not a directory (os error 20)` +
-        `${keptThere}free some space on its disk, or make the folder writable, then start again`,
+        `the storage folder ${path.join(dataFolder, 'localstorage')} is a file, not a folder${fileAdvice}`,
+    ],
+    [
+      'a data folder that is a plain file',
+      (dataFolder) => fs.writeFileSync(dataFolder, '{}'),
+      (dataFolder) => `the data folder ${dataFolder} is a file, not a folder${fileAdvice}`,
     ],
     [
       'a data folder that is a link to a missing place',
       (dataFolder) => fs.symlinkSync(`${dataFolder}-gone`, dataFolder),
       (dataFolder) =>
-        `the data folder ${dataFolder} is a link to ${dataFolder}-gone, which does not exist` +
-        `${keptThere}make the link point to a folder, or remove it, then start again`,
+        `the data folder ${dataFolder} is a link to ${dataFolder}-gone, which does not exist${linkAdvice}`,
+    ],
+    [
+      'a data folder that is the first of a chain of links to a missing place',
+      (dataFolder) => {
+        fs.symlinkSync(`${dataFolder}-hop2`, dataFolder);
+        fs.symlinkSync(`${dataFolder}-hop3`, `${dataFolder}-hop2`);
+        fs.symlinkSync(`${dataFolder}-missing`, `${dataFolder}-hop3`);
+      },
+      (dataFolder) =>
+        `the data folder ${dataFolder} is a link to ${dataFolder}-hop2 that leads on to ${dataFolder}-missing, ` +
+        `which does not exist${linkAdvice}`,
+    ],
+    [
+      'a data folder that is a link in a loop of links',
+      (dataFolder) => {
+        fs.symlinkSync(`${dataFolder}-other`, dataFolder);
+        fs.symlinkSync(dataFolder, `${dataFolder}-other`);
+      },
+      (dataFolder) =>
+        `the data folder ${dataFolder} is a link in a loop of links, which leads to no folder${linkAdvice}`,
+    ],
+    [
+      'a folder where the web view keeps its storage file',
+      (dataFolder) => fs.mkdirSync(storageFile(dataFolder), { recursive: true }),
+      (dataFolder) =>
+        `the storage file ${storageFile(dataFolder)} cannot be written: Is a directory (os error 21)${keptThere}` +
+        'move the folder that stands in its place elsewhere, or remove it, then start again',
     ],
   ]) {
     test(`${what} is named in a window, and the start fails`, async () => {

@@ -3,7 +3,8 @@
 // 3 MiB free a small label still joins a library of about 1.1 million
 // characters and is there after a restart; with 1.5 MiB free the save is
 // refused with what the change needs and what the disk has free, not called
-// a full disk, and nothing is claimed.
+// a full disk, and nothing is claimed; a backup larger than storage can ever
+// hold is told as too large there, as on a disk with room.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -113,6 +114,36 @@ describe('a disk with little room under a large library', () => {
     // The library's text twice over, as the web view writes it, and less than 3 MiB: it fitted there.
     assert.ok(Number(needed) > 2.2 && Number(needed) < (3 * MiB) / 1e6, `needs ${needed} MB`);
     assert.ok(!(await messages.shown()).some((text) => text.includes('to Library!')), 'a success showed');
+    assert.deepEqual(await libraryNames(app), before);
+  });
+
+  test('with 1 MiB free a backup larger than storage can ever hold is told as too large, not as short of room', async () => {
+    // One label of about 5.5 million characters: more than the web view's 5 MiB of storage whatever the disk holds.
+    const backup = path.join(folders.root, 'too-large-backup.json');
+    fs.writeFileSync(
+      backup,
+      JSON.stringify({
+        version: '1.0.0',
+        customLabels: JSON.stringify([{ ...largeLabel(5_500_000), id: 'too-large' }]),
+      }),
+    );
+    leaveFree(MiB);
+    const before = await libraryNames(app);
+    // The refused save keeps its dialog open.
+    if ((await app.findAllByText('Save Label to Library', 'h2')).length > 0)
+      await app.clickText('Cancel', { tag: 'button' });
+    await app.clickText('Settings', { tag: 'aside//span' });
+    await app.waitForText('Settings', { tag: 'h1' });
+    const messages = await app.recordMessages();
+    const [field] = await app.findAll('input[type="file"]');
+    await app.session.request('POST', `/element/${field}/value`, { text: backup });
+    const megabytes = (fs.statSync(backup).size / 1_000_000).toFixed(1);
+    await messages.waitFor(
+      `Nothing from the backup was restored: this backup file (${megabytes} MB) is too large to restore here: its settings and labels alone are more than storage can ever hold. Your settings and labels are unchanged.`,
+    );
+    const shown = await messages.shown();
+    assert.ok(!shown.some((text) => text.includes('free. Free some space')), `told as short of room: ${shown}`);
+    assert.ok(!shown.some((text) => text.includes('restored successfully')), 'a success showed');
     assert.deepEqual(await libraryNames(app), before);
   });
 });

@@ -1,10 +1,12 @@
 #include "platform/folder_write_probe.h"
 
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,35 @@ TEST(FolderWriteProbe, NamesWhyAFolderTakesNoFile) {
     ASSERT_FALSE(probed.ok()) << c.folder;
     EXPECT_EQ(probed.error(), c.cause) << c.folder;
   }
+}
+
+// What the web view opens to keep its storage: a file that stands must open
+// for writing, and is left as it was; a missing one is made at its first write.
+TEST(FileWriteProbe, OpensAFileThatStandsAndNamesWhyOneCannotBeWritten) {
+  test::TempDirectory root;
+  const fs::path file = root.write_file("kept.localstorage", "kept");
+  fs::create_directory(root.path() / "folder.localstorage");
+  fs::create_symlink("loop.localstorage", root.path() / "loop.localstorage");
+  ASSERT_EQ(mkfifo((root.path() / "pipe.localstorage").c_str(), 0600), 0);
+  struct Case {
+    fs::path file;
+    std::string cause;  // empty: it may be written
+  };
+  const std::vector<Case> cases = {
+      {file, ""},
+      {root.path() / "missing.localstorage", ""},
+      {root.path() / "folder.localstorage", "Is a directory (os error 21)"},
+      {root.path() / "loop.localstorage", "Too many levels of symbolic links (os error 40)"},
+      // Told at once rather than waiting for a reader.
+      {root.path() / "pipe.localstorage", "No such device or address (os error 6)"},
+  };
+  for (const Case& c : cases) {
+    const Status probed = probe_file_write(c.file);
+    EXPECT_EQ(probed.ok() ? std::string() : probed.error(), c.cause) << c.file;
+  }
+  std::ifstream kept(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+  EXPECT_FALSE(fs::exists(root.path() / "missing.localstorage"));
 }
 
 using test::SmallFileSystem;

@@ -5,7 +5,7 @@ import { errorText } from '../stores/bridge';
 import { usePrinterStore } from '../stores/printerStore';
 import { useSettingsStore } from '../stores/settingsStore';
 import { Button } from '../widgets/Button';
-import { closeOnDismiss, Modal } from '../widgets/Modal';
+import { PageDialog } from '../widgets/PageDialog';
 import { useTypedField } from '../widgets/useTypedField';
 import { LabelPreview } from './LabelPreview';
 import { unencodableSymbol } from './printableSymbols';
@@ -128,9 +128,9 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
   );
 
   return (
-    <Modal
+    <PageDialog
       open={open}
-      onOpenChange={closeOnDismiss(onClose)}
+      onClose={onClose}
       title="Print Label"
       description="Preview and configure label output before sending to your thermal printer."
       maxWidth="780px"
@@ -249,6 +249,6 @@ export function PrintDialog({ open, onClose, document, onOpenConnectModal, defau
           )}
         </div>
       </div>
-    </Modal>
+    </PageDialog>
   );
 }

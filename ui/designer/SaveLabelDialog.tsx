@@ -1,7 +1,7 @@
 import { useId } from 'react';
 import type { LabelSize } from '../model/labelTypes';
 import { Button } from '../widgets/Button';
-import { closeOnDismiss, Modal } from '../widgets/Modal';
+import { PageDialog } from '../widgets/PageDialog';
 import { TextInput } from '../widgets/TextInput';
 import { typedText } from '../widgets/useTypedField';
 import { LABEL_CATEGORIES } from './saveLabel';
@@ -38,9 +38,9 @@ export function SaveLabelDialog({
   const descriptionId = useId();
   const change = (patch: Partial<SaveLabelFields>) => onFieldsChange({ ...fields, ...patch });
   return (
-    <Modal
+    <PageDialog
       open={open}
-      onOpenChange={closeOnDismiss(onClose)}
+      onClose={onClose}
       title="Save Label to Library"
       description="Save your current layout and elements so you can reuse or reprint it anytime."
       maxWidth={460}
@@ -85,6 +85,6 @@ export function SaveLabelDialog({
           Dimensions: {size.width} × {size.height} mm • {elementCount} element(s)
         </p>
       </div>
-    </Modal>
+    </PageDialog>
   );
 }

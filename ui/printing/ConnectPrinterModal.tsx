@@ -22,7 +22,7 @@ import { tellJobsOnChoice } from '../stores/jobsOnChoice';
 import { queueNameOf, usePrinterStore } from '../stores/printerStore';
 import type { PrinterDevice } from '../stores/types';
 import { Button } from '../widgets/Button';
-import { closeOnDismiss, Modal } from '../widgets/Modal';
+import { PageDialog } from '../widgets/PageDialog';
 import {
   BAUD_RATES,
   KIND_BADGES,
@@ -347,9 +347,9 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
   );
 
   return (
-    <Modal
+    <PageDialog
       open={open}
-      onOpenChange={closeOnDismiss(onClose)}
+      onClose={onClose}
       title="Connect Thermal Printer"
       description="Connect to your thermal label or receipt printer via USB Cable or Bluetooth Wireless."
       maxWidth="680px"
@@ -489,6 +489,6 @@ export function ConnectPrinterModal({ open, onClose }: ConnectPrinterModalProps)
           </p>
         </aside>
       </div>
-    </Modal>
+    </PageDialog>
   );
 }

@@ -190,7 +190,8 @@ export function importBackupJson(
   }
   if (!parts.settings && !parts.labels) return { kind: 'no-backup', leftOut: parts.leftOut };
   const { changes, ownEntries } = restoreChanges(parts, { settingsStore, savedLabelsStore, printerStore });
-  // Measured only when storage refuses: the backup's entries are written as JSON once more for it.
+  // Measured only when storage or the disk has no room: the backup's entries are written as JSON once
+  // more for it.
   const whenFull = () => (exceedsStorageCapacity(ownEntries) ? tooLargeCause(text) : undefined);
   const kept = keepTogether(NOTHING_RESTORED, changes, whenFull);
   return kept ? { kind: 'restored', leftOut: parts.leftOut } : { kind: 'not-kept' };

@@ -33,7 +33,10 @@ export interface StoredEntry {
   value?: unknown;
 }
 
-/** The cause to tell, in place of the advice to make room, when storage is full; asked only then. */
+/**
+ * The cause to tell, in place of the advice to make room, when storage or the
+ * disk beneath it has no room for a change; asked only then.
+ */
 export type WhenFull = () => string | undefined;
 
 const ROOM_ADVICE = 'Export a backup, then delete labels you no longer need or clear the print history.';
@@ -52,12 +55,13 @@ function refusalCause(failure: unknown, whenFull?: WhenFull): string {
 
 /**
  * Why the disk will not take texts of `characters` characters, or null when it
- * will. The web view writes its storage to disk only after `setItem` has
+ * will; what `whenFull` gives, when it gives a text, in place of the advice to
+ * make room. The web view writes its storage to disk only after `setItem` has
  * answered, and a failure there is never told to the page: the stored value
  * is simply gone at the next start. So the host is asked before anything is
  * written.
  */
-function diskRefusal(characters: number): string | null {
+function diskRefusal(characters: number, whenFull?: WhenFull): string | null {
   let room;
   try {
     room = askDiskRoom(characters);
@@ -65,11 +69,13 @@ function diskRefusal(characters: number): string | null {
     return `the disk could not be checked: ${errorText(failure)}. Try again.`;
   }
   if (room === null || room.fits) return null;
-  if (room.full) return `the disk is full. Free some space on the disk that holds ${room.folder}, then try again.`;
+  if (room.full)
+    return whenFull?.() ?? `the disk is full. Free some space on the disk that holds ${room.folder}, then try again.`;
   if ('needed' in room)
     return (
+      whenFull?.() ??
       `the change needs about ${sizeText(room.needed, Math.ceil)} and the disk that holds ${room.folder} ` +
-      `has ${sizeText(room.free, Math.floor)} free. Free some space on it, then try again.`
+        `has ${sizeText(room.free, Math.floor)} free. Free some space on it, then try again.`
     );
   return `the folder ${room.folder} cannot be written: ${room.cause}. Make it writable, then try again.`;
 }
@@ -113,7 +119,7 @@ function writeAllOrNone(entries: readonly StoredEntry[], whenFull?: WhenFull): s
     (sum, { key, text, before }) => sum + key.length + Math.max(text?.length ?? 0, before?.length ?? 0),
     0,
   );
-  const refusedByDisk = diskRefusal(characters);
+  const refusedByDisk = diskRefusal(characters, whenFull);
   if (refusedByDisk !== null) return refusedByDisk;
   const written: { key: string; before: string | null }[] = [];
   try {
@@ -139,7 +145,8 @@ function writeAllOrNone(entries: readonly StoredEntry[], whenFull?: WhenFull): s
  * disk have taken them runs `apply`, which sets the store's state. When either
  * refuses, the state stays what is stored and the user is told
  * "{notKept}: {cause}", the cause being what `whenFull` gives, when it gives
- * a text, and storage is full. Answers whether the change was kept.
+ * a text, and storage or the disk has no room. Answers whether the change was
+ * kept.
  */
 export function keepStored(
   notKept: string,

@@ -11,8 +11,9 @@ export interface StoreChange {
 
 /**
  * Writes the entries of every part all or none (`keepStored`, which asks
- * `whenFull` when storage is full); only once they are kept does each part
- * change its store's state, in order. Answers whether the change was kept.
+ * `whenFull` when storage or the disk has no room); only once they are kept
+ * does each part change its store's state, in order. Answers whether the
+ * change was kept.
  */
 export function keepTogether(notKept: string, parts: readonly StoreChange[], whenFull?: WhenFull): boolean {
   return keepStored(

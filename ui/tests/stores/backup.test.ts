@@ -10,6 +10,7 @@ import {
   unreadableFileNotice,
   type BackupStores,
 } from '../../stores/backup';
+import type { DiskRoom } from '../../stores/bridge';
 import { useStorageNoticesStore } from '../../stores/storageNotices';
 import { installFakeHost, removeFakeHost } from '../support/fakeHost';
 import { freshStores, refuseStorageWrites } from '../support/freshStores';
@@ -336,6 +337,42 @@ describe('backup file', () => {
       expect(useStorageNoticesStore.getState().notice?.text).toBe(notice);
       expect(labels.getState().savedLabels.map((l) => l.id)).toEqual(kept.map((l) => l.id));
       expect(localStorage.getItem(LABELS_KEY)).toBe(JSON.stringify(kept));
+    });
+
+    // The host's disk is asked before storage: a backup that storage can never hold is told so whatever the
+    // disk has free, and a small one keeps the disk's own words.
+    const FOLDER = '/home/u/.local/share/com.zumeli.print.desktop/localstorage';
+    const NO_ROOM = 'No space left on device (os error 28)';
+    const LITTLE_ROOM: DiskRoom = {
+      fits: false,
+      full: false,
+      cause: NO_ROOM,
+      folder: FOLDER,
+      needed: 44_800_000,
+      free: 6_200_000,
+    };
+    const FULL_DISK: DiskRoom = { fits: false, full: true, cause: NO_ROOM, folder: FOLDER };
+    const ROOMY_DISK: DiskRoom = { fits: true };
+    it.each<[string, DiskRoom, string, string]>([
+      ['a too-large backup on a disk with little room', LITTLE_ROOM, 'x'.repeat(5_500_000), TOO_LARGE('5.5')],
+      ['a too-large backup on a full disk', FULL_DISK, 'x'.repeat(5_500_000), TOO_LARGE('5.5')],
+      ['a too-large backup on a roomy disk', ROOMY_DISK, 'x'.repeat(5_500_000), TOO_LARGE('5.5')],
+      [
+        'a small backup on a disk with little room',
+        LITTLE_ROOM,
+        'x'.repeat(400_000),
+        `Nothing from the backup was restored: the change needs about 44.8 MB and the disk that holds ${FOLDER} has 6.2 MB free. Free some space on it, then try again.`,
+      ],
+    ])('%s is refused, saying why', (_case, room, description, notice) => {
+      window.__ZUMELI__ = { invoke: () => Promise.reject('no command here'), storageRoom: () => room };
+      const { labels, backupStores } = launch();
+      // Storage as the web view's: it holds about 5 MB, whatever the disk has free.
+      refuseStorageWrites();
+      const text = JSON.stringify({ customLabels: JSON.stringify([withDescription('big', description)]) });
+      expect(importBackupJson(text, backupStores)).toEqual({ kind: 'not-kept' });
+      expect(useStorageNoticesStore.getState().notice?.text).toBe(notice);
+      expect(labels.getState().savedLabels.map((l) => l.id)).toEqual(['custom-label-01', 'custom-label-02']);
+      expect(localStorage.getItem(LABELS_KEY)).toBeNull();
     });
 
     // Built as text: the deep value is more than JSON.stringify takes.

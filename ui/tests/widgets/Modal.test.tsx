@@ -4,6 +4,7 @@ import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { Button } from '../../widgets/Button';
 import { closeOnDismiss, Modal, type ModalProps } from '../../widgets/Modal';
+import { DISMISSALS } from '../support/dismissals';
 
 afterEach(cleanup);
 
@@ -43,14 +44,7 @@ describe('Modal', () => {
     expect(dialog.lastElementChild?.textContent).toBe('Done');
   });
 
-  it.each([
-    ['Escape', async () => userEvent.keyboard('{Escape}')],
-    [
-      'a press outside the frame',
-      async () => userEvent.click(screen.getByText('Page behind'), { pointerEventsCheck: 0 }),
-    ],
-    ['the close button', async () => userEvent.click(screen.getByRole('button', { name: 'Close' }))],
-  ])('asks to close on %s and stays open until the caller closes it', async (_case, dismiss) => {
+  it.each(DISMISSALS)('asks to close on %s and stays open until the caller closes it', async (_case, dismiss) => {
     const { onOpenChange } = renderModal();
     await dismiss();
     expect(onOpenChange.mock.calls).toEqual([[false]]);
