@@ -69,12 +69,13 @@ const TEXT_FIELDS: Record<string, TextFieldCase> = {
   "the network printer's address": {
     field: 'Printer IP address',
     open: () => renderScreen('/settings', SettingsPage),
+    // Such text is no IP address: Connect refuses it, quoting what it read.
     async kept(user) {
       await user.click(screen.getByRole('button', { name: 'Connect' }));
       await act(settle);
-      const lastDevice = JSON.parse(localStorage.getItem(LAST_DEVICE_KEY) ?? 'null');
-      expect(lastDevice?.ip).toBe(current.stores.settings.getState().networkPrinterIp);
-      return lastDevice?.ip;
+      expect(localStorage.getItem(LAST_DEVICE_KEY)).toBeNull();
+      const refusal = screen.getByText(/is not an IP address/).textContent ?? '';
+      return /^"(.*)" is not an IP address/s.exec(refusal)?.[1];
     },
   },
   "the library's search": {
