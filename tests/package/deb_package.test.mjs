@@ -2,7 +2,7 @@
 // root, its desktop files checked and its program started from there.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -10,8 +10,13 @@ import { invoke, newSession, recordingOpener, startDriver, waitFor } from '../e2
 
 const buildDir = process.env.ZUMELI_BUILD_DIR;
 const packageFile = 'zumeli-print_1.0.0_amd64.deb';
-const desktopFile = 'usr/share/applications/com.zumeli.print.desktop.desktop';
+const identifier = 'com.zumeli.print.desktop';
+const desktopFile = `usr/share/applications/${identifier}.desktop`;
+const metainfoFile = `usr/share/metainfo/${identifier}.metainfo.xml`;
+const copyrightFile = 'usr/share/doc/zumeli-print/copyright';
+const program = 'usr/bin/zumeli-print-desktop';
 const iconSizes = [32, 128, 256];
+const uiDir = path.join(import.meta.dirname, '..', '..', 'ui');
 
 let scratch;
 let deb;
@@ -28,6 +33,27 @@ function desktopEntry() {
     if (match) keys[match[1]] = match[2];
   }
   return keys;
+}
+
+// The stanzas of a Debian control-style file, each as its fields (continuation lines joined by "\n").
+function stanzas(text) {
+  return text
+    .split(/\n\s*\n/)
+    .filter((block) => block.trim())
+    .map((block) => {
+      const fields = {};
+      let last;
+      for (const line of block.split('\n')) {
+        if (/^\s/.test(line) && last) fields[last] += `\n${line.trim()}`;
+        else {
+          const match = /^([A-Za-z-]+):\s*(.*)$/.exec(line);
+          assert.ok(match, `a field line: ${line}`);
+          [, last] = match;
+          fields[last] = match[2];
+        }
+      }
+      return fields;
+    });
 }
 
 function pngSize(file) {
@@ -81,9 +107,13 @@ describe('package', () => {
     assert.deepEqual(
       listed.filter((entry) => !entry.endsWith('/')).sort(),
       [
-        './usr/bin/zumeli-print-desktop',
+        `./${program}`,
         `./${desktopFile}`,
-        ...iconSizes.map((size) => `./usr/share/icons/hicolor/${size}x${size}/apps/com.zumeli.print.desktop.png`),
+        `./${metainfoFile}`,
+        `./${copyrightFile}`,
+        './usr/share/doc/zumeli-print/changelog.gz',
+        './usr/share/man/man1/zumeli-print-desktop.1.gz',
+        ...iconSizes.map((size) => `./usr/share/icons/hicolor/${size}x${size}/apps/${identifier}.png`),
       ].sort(),
     );
     assert.ok(listed.includes('./usr/share/zumeli-print/'), 'the resource directory ships');
@@ -95,16 +125,177 @@ describe('package', () => {
   test('has a valid desktop entry that starts the installed program with its icon', () => {
     const validated = spawnSync('desktop-file-validate', [path.join(root, desktopFile)], { encoding: 'utf8' });
     assert.equal(validated.status, 0, validated.stdout + validated.stderr);
-    // Hints (two main categories) are advice; errors and warnings are not allowed.
-    assert.doesNotMatch(validated.stdout + validated.stderr, /error:|warning:/);
+    // Not even a hint: a second main category, for one, lists the application twice.
+    assert.equal(validated.stdout + validated.stderr, '');
     const entry = desktopEntry();
     assert.equal(entry.Name, 'Zumeli Print');
     assert.equal(entry.Type, 'Application');
-    assert.deepEqual(entry.Categories.split(';').filter(Boolean), ['Office', 'Graphics']);
+    assert.deepEqual(entry.Categories.split(';').filter(Boolean), ['Office']);
+    assert.equal(entry.StartupWMClass, identifier);
     assert.ok(fs.statSync(path.join(root, 'usr/bin', entry.Exec)).mode & 0o111, 'Exec names the installed program');
     for (const size of iconSizes) {
       const icon = path.join(root, `usr/share/icons/hicolor/${size}x${size}/apps`, `${entry.Icon}.png`);
       assert.deepEqual(pngSize(icon), [size, size], icon);
+    }
+  });
+});
+
+describe('package checks', () => {
+  test('lintian finds no error and no warning', () => {
+    const checked = spawnSync('lintian', ['--no-cfg', deb], { encoding: 'utf8', timeout: 240_000 });
+    // Lintian's own warning that it runs as root says nothing of the package.
+    const findings = (checked.stdout + checked.stderr)
+      .split('\n')
+      .filter((line) => line.trim() && !/running with root privileges/.test(line));
+    assert.deepEqual(
+      findings.filter((line) => /^[EW]: /.test(line)),
+      [],
+      findings.join('\n'),
+    );
+    assert.equal(checked.status, 0, findings.join('\n'));
+  });
+
+  test('software centres can list it: its AppStream metainfo validates and names the desktop entry', () => {
+    // No network: the tests reach only loopback.
+    const validated = spawnSync('appstreamcli', ['validate', '--no-net', '--pedantic', path.join(root, metainfoFile)], {
+      encoding: 'utf8',
+    });
+    assert.equal(validated.status, 0, validated.stdout + validated.stderr);
+    const metainfo = fs.readFileSync(path.join(root, metainfoFile), 'utf8');
+    assert.match(metainfo, new RegExp(`<id>${identifier.replaceAll('.', '\\.')}</id>`));
+    assert.ok(metainfo.includes(`<launchable type="desktop-id">${path.basename(desktopFile)}</launchable>`), metainfo);
+  });
+
+  test('its copyright file is machine-readable and names the licence of every library the front end bundles', () => {
+    const [header, ...rest] = stanzas(fs.readFileSync(path.join(root, copyrightFile), 'utf8'));
+    assert.equal(header.Format, 'https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/');
+    const files = rest.filter((stanza) => stanza.Files);
+    const texts = new Set(rest.filter((stanza) => !stanza.Files).map((stanza) => stanza.License.split('\n')[0]));
+    const debianName = { MIT: 'Expat', ISC: 'ISC', '0BSD': '0BSD', 'OFL-1.1': 'OFL-1.1' };
+    const dependencies = Object.keys(
+      JSON.parse(fs.readFileSync(path.join(uiDir, 'package.json'), 'utf8')).dependencies,
+    );
+    for (const name of dependencies) {
+      const { license } = JSON.parse(fs.readFileSync(path.join(uiDir, 'node_modules', name, 'package.json'), 'utf8'));
+      const stanza = files.find((entry) => entry.Files.split(/\s+/).includes(`ui/node_modules/${name}/*`));
+      assert.ok(stanza, `${name} is named`);
+      assert.ok(stanza.Copyright.trim(), `${name} has its copyright holders`);
+      assert.ok(debianName[license], `${name}: ${license} is a licence the file knows`);
+      assert.ok(stanza.License.split(' and ').includes(debianName[license]), `${name} is under ${license}`);
+    }
+    // Each short name has its text, as none of these is in /usr/share/common-licenses.
+    for (const stanza of files) {
+      for (const name of stanza.License.split('\n')[0].split(' and ')) {
+        assert.ok(texts.has(name) || stanza.License.includes('\n'), `the text of ${name}`);
+      }
+    }
+  });
+
+  test('has a manual page that names its options, environment and files', () => {
+    const page = run('man', ['-l', path.join(root, 'usr/share/man/man1/zumeli-print-desktop.1.gz')], {
+      env: { ...process.env, MANWIDTH: '80', MAN_KEEP_FORMATTING: '', LC_ALL: 'C.UTF-8' },
+    });
+    for (const heading of ['NAME', 'SYNOPSIS', 'OPTIONS', 'ENVIRONMENT', 'FILES']) {
+      assert.match(page, new RegExp(`^${heading}$`, 'm'));
+    }
+    for (const word of ['--help', '--version', 'XDG_DATA_HOME', 'XDG_ACTIVATION_TOKEN', identifier]) {
+      assert.ok(page.includes(word), word);
+    }
+  });
+});
+
+describe('installed program from the command line', () => {
+  // No display at all: a launch that started the window would fail and say so.
+  const bare = () => {
+    const environment = { ...process.env, XDG_DATA_HOME: path.join(scratch, 'data-command-line') };
+    delete environment.DISPLAY;
+    delete environment.WAYLAND_DISPLAY;
+    return environment;
+  };
+  const cases = [
+    { argument: '--version', output: 'Zumeli Print 1.0.0\n' },
+    { argument: '--help', output: /^Usage: zumeli-print-desktop \[--help \| --version\]\n(.*\n)*  --help +\S.*\n/ },
+  ];
+  for (const { argument, output } of cases) {
+    test(`answers ${argument} on standard output and ends without starting`, () => {
+      const answered = spawnSync(path.join(root, program), [argument], {
+        encoding: 'utf8',
+        env: bare(),
+        timeout: 30_000,
+      });
+      assert.equal(answered.status, 0, answered.stderr);
+      assert.equal(answered.stderr, '');
+      if (typeof output === 'string') assert.equal(answered.stdout, output);
+      else assert.match(answered.stdout, output);
+      assert.ok(!fs.existsSync(path.join(scratch, 'data-command-line')), 'no data folder was made');
+    });
+  }
+});
+
+// Debian's weston as a headless Wayland desktop, logging every request its
+// clients make; each process runs in a PID namespace of its own, so nothing
+// it started outlives its end.
+async function startWeston(runtime) {
+  const log = path.join(runtime, 'weston.log');
+  const socket = 'zumeli-wayland';
+  const weston = spawn(
+    'unshare',
+    [
+      '--pid',
+      '--fork',
+      '--kill-child',
+      'weston',
+      '--backend=headless-backend.so',
+      `--socket=${socket}`,
+      '--idle-time=0',
+      '--debug',
+      '--logger-scopes=proto',
+      `--log=${log}`,
+    ],
+    { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, stdio: 'ignore' },
+  );
+  const ended = new Promise((resolve) => weston.once('exit', resolve));
+  assert.ok(await waitFor(() => fs.existsSync(path.join(runtime, socket)), 600), 'weston listens');
+  return {
+    socket,
+    requests: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8') : ''),
+    stop: async () => {
+      weston.kill('SIGTERM');
+      await ended;
+    },
+  };
+}
+
+describe('installed program on a Wayland desktop', () => {
+  let runtime;
+  let weston;
+
+  before(async () => {
+    runtime = fs.mkdtempSync(path.join(scratch, 'runtime-'));
+    fs.chmodSync(runtime, 0o700);
+    weston = await startWeston(runtime);
+  });
+
+  after(() => weston?.stop());
+
+  test('names its window with the desktop entry’s id', async () => {
+    const environment = { ...process.env, XDG_RUNTIME_DIR: runtime, WAYLAND_DISPLAY: weston.socket };
+    Object.assign(environment, { GDK_BACKEND: 'wayland', NO_AT_BRIDGE: '1' });
+    environment.XDG_DATA_HOME = path.join(scratch, 'data-wayland');
+    delete environment.DISPLAY;
+    const app = spawn('unshare', ['--pid', '--fork', '--kill-child', path.join(root, program)], {
+      env: environment,
+      stdio: ['ignore', 'ignore', 'inherit'],
+    });
+    const ended = new Promise((resolve) => app.once('exit', resolve));
+    try {
+      const appIds = () =>
+        [...weston.requests().matchAll(/xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)/g)].map((m) => m[1]);
+      assert.ok(await waitFor(() => appIds().length > 0, 1200), 'the window was mapped');
+      assert.deepEqual(appIds(), [path.basename(desktopFile, '.desktop')]);
+    } finally {
+      app.kill('SIGTERM');
+      await ended;
     }
   });
 });
@@ -139,7 +330,8 @@ describe('installed program', () => {
     const window = tree.split('\n').find((line) => line.includes('"Zumeli Print": ('));
     assert.ok(window, tree);
     const [, instance, windowClass] = /\("([^"]*)" "([^"]*)"\)/.exec(window);
-    assert.ok([instance, windowClass].includes(desktopEntry().StartupWMClass), window);
+    // Both halves of WM_CLASS are the entry's id, as a Wayland window's app id is.
+    assert.deepEqual([instance, windowClass], [desktopEntry().StartupWMClass, desktopEntry().StartupWMClass]);
   });
 
   test('hands the opener the driver image from its installed resource directory', async () => {
