@@ -43,7 +43,7 @@ function stanzas(text) {
     .map((block) => {
       const fields = {};
       let last;
-      for (const line of block.split('\n')) {
+      for (const line of block.split('\n').filter(Boolean)) {
         if (/^\s/.test(line) && last) fields[last] += `\n${line.trim()}`;
         else {
           const match = /^([A-Za-z-]+):\s*(.*)$/.exec(line);
@@ -232,19 +232,37 @@ describe('installed program from the command line', () => {
   }
 });
 
-// Debian's weston as a headless Wayland desktop, logging every request its
-// clients make; each process runs in a PID namespace of its own, so nothing
-// it started outlives its end.
+// Starts `command` as the first process of a PID namespace of its own: when it
+// ends, the kernel ends everything it started, and unshare leaves only once
+// all are gone. Should this test die, unshare is killed with it, and so the rest.
+function namespaced(command, args, options) {
+  const child = spawn(
+    'setpriv',
+    ['--pdeathsig', 'KILL', 'unshare', '--pid', '--fork', '--kill-child', command, ...args],
+    options,
+  );
+  const ended = new Promise((resolve) => child.once('exit', resolve));
+  return {
+    // Asks the namespace's first process to end (unshare itself takes no SIGTERM while it waits).
+    stop: async () => {
+      if (child.exitCode === null && child.signalCode === null) {
+        const children = `/proc/${child.pid}/task/${child.pid}/children`;
+        const [first] = fs.existsSync(children) ? fs.readFileSync(children, 'utf8').trim().split(' ') : [];
+        if (first) process.kill(Number(first), 'SIGTERM');
+        else child.kill('SIGKILL');
+      }
+      await ended;
+    },
+  };
+}
+
+// Debian's weston as a headless Wayland desktop, logging every request its clients make.
 async function startWeston(runtime) {
   const log = path.join(runtime, 'weston.log');
   const socket = 'zumeli-wayland';
-  const weston = spawn(
-    'unshare',
+  const weston = namespaced(
+    'weston',
     [
-      '--pid',
-      '--fork',
-      '--kill-child',
-      'weston',
       '--backend=headless-backend.so',
       `--socket=${socket}`,
       '--idle-time=0',
@@ -254,15 +272,14 @@ async function startWeston(runtime) {
     ],
     { env: { ...process.env, XDG_RUNTIME_DIR: runtime }, stdio: 'ignore' },
   );
-  const ended = new Promise((resolve) => weston.once('exit', resolve));
-  assert.ok(await waitFor(() => fs.existsSync(path.join(runtime, socket)), 600), 'weston listens');
+  if (!(await waitFor(() => fs.existsSync(path.join(runtime, socket)), 600))) {
+    await weston.stop();
+    throw new Error('weston did not listen');
+  }
   return {
     socket,
     requests: () => (fs.existsSync(log) ? fs.readFileSync(log, 'utf8') : ''),
-    stop: async () => {
-      weston.kill('SIGTERM');
-      await ended;
-    },
+    stop: weston.stop,
   };
 }
 
@@ -283,19 +300,15 @@ describe('installed program on a Wayland desktop', () => {
     Object.assign(environment, { GDK_BACKEND: 'wayland', NO_AT_BRIDGE: '1' });
     environment.XDG_DATA_HOME = path.join(scratch, 'data-wayland');
     delete environment.DISPLAY;
-    const app = spawn('unshare', ['--pid', '--fork', '--kill-child', path.join(root, program)], {
-      env: environment,
-      stdio: ['ignore', 'ignore', 'inherit'],
-    });
-    const ended = new Promise((resolve) => app.once('exit', resolve));
+    // Headless weston has no seat: GTK's complaints about it are left out.
+    const app = namespaced(path.join(root, program), [], { env: environment, stdio: 'ignore' });
     try {
       const appIds = () =>
-        [...weston.requests().matchAll(/xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)/g)].map((m) => m[1]);
+        [...weston.requests().matchAll(/xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)/g)].map((match) => match[1]);
       assert.ok(await waitFor(() => appIds().length > 0, 1200), 'the window was mapped');
       assert.deepEqual(appIds(), [path.basename(desktopFile, '.desktop')]);
     } finally {
-      app.kill('SIGTERM');
-      await ended;
+      await app.stop();
     }
   });
 });
@@ -309,7 +322,9 @@ describe('installed program', () => {
     opener = recordingOpener(scratch);
     const dataHome = path.join(scratch, 'data');
     fs.mkdirSync(dataHome);
-    driver = await startDriver({ XDG_DATA_HOME: dataHome, PATH: opener.path });
+    // The desktop's icon theme sees the package's icons, as once it is installed.
+    const dataDirs = `${path.join(root, 'usr/share')}:${process.env.XDG_DATA_DIRS ?? '/usr/local/share:/usr/share'}`;
+    driver = await startDriver({ XDG_DATA_HOME: dataHome, XDG_DATA_DIRS: dataDirs, PATH: opener.path });
     session = await newSession(driver, path.join(root, 'usr/bin/zumeli-print-desktop'));
     await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'));
   });
@@ -332,6 +347,52 @@ describe('installed program', () => {
     const [, instance, windowClass] = /\("([^"]*)" "([^"]*)"\)/.exec(window);
     // Both halves of WM_CLASS are the entry's id, as a Wayland window's app id is.
     assert.deepEqual([instance, windowClass], [desktopEntry().StartupWMClass, desktopEntry().StartupWMClass]);
+  });
+
+  test('shows its own icon in the About dialog', async () => {
+    const clickAt = (x, y) => run(process.env.ZUMELI_X_KEYS, [String(x), String(y), 'click'], { timeout: 10_000 });
+    const windows = () =>
+      run('xwininfo', ['-root', '-tree'])
+        .split('\n')
+        .map((line) => /^\s*(0x[0-9a-f]+) "([^"]*)": \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/.exec(line))
+        .filter(Boolean)
+        .map(([, id, name, width, height, x, y]) => ({ id, name, width: +width, height: +height, x: +x, y: +y }));
+    const main = windows().find((window) => window.name === 'Zumeli Print');
+    // The application menu is the menu bar's first; About is its first item.
+    clickAt(main.x + 20, main.y + 10);
+    const menu = await waitFor(() =>
+      windows().find(
+        (window) => window.x === main.x && window.y > main.y && window.y < main.y + 60 && window.width < 400,
+      ),
+    );
+    assert.ok(menu, 'the application menu opened');
+    clickAt(menu.x + 40, menu.y + 12);
+    const about = await waitFor(() => windows().find((window) => window.name === 'About Zumeli Print'));
+    assert.ok(about, 'the About dialog opened');
+    // The icon's own colour, the one most of its opaque pixels have, must show in the dialog.
+    const pixels = (tool, args, channels) => {
+      const bytes = run(tool, args, { encoding: 'buffer', maxBuffer: 64 << 20 });
+      return Array.from({ length: bytes.length / channels }, (_, i) =>
+        bytes.subarray(i * channels, i * channels + channels),
+      );
+    };
+    const icon = path.join(root, `usr/share/icons/hicolor/128x128/apps/${identifier}.png`);
+    const counts = new Map();
+    for (const [r, g, b, a] of pixels('convert', [icon, '-depth', '8', 'rgba:-'], 4)) {
+      if (a === 255) counts.set(`${r},${g},${b}`, (counts.get(`${r},${g},${b}`) ?? 0) + 1);
+    }
+    const colour = [...counts.entries()]
+      .sort((a, b) => b[1] - a[1])[0][0]
+      .split(',')
+      .map(Number);
+    const shown = await waitFor(() => {
+      const area = `${about.width}x${about.height}+${about.x}+${about.y}`;
+      const screen = pixels('import', ['-window', 'root', '-crop', area, '-depth', '8', 'rgb:-'], 3);
+      const matching = screen.filter((pixel) => pixel.every((value, i) => Math.abs(value - colour[i]) <= 6)).length;
+      // A 48-pixel logo is the least a dialog shows; GTK's missing-image stand-in has none of the colour.
+      return matching > 0.5 * 48 * 48 && matching;
+    });
+    assert.ok(shown, `the icon's colour ${colour} in the About dialog`);
   });
 
   test('hands the opener the driver image from its installed resource directory', async () => {
