@@ -386,7 +386,9 @@ describe('installed program', () => {
       .split(',')
       .map(Number);
     const shown = await waitFor(() => {
-      const area = `${about.width}x${about.height}+${about.x}+${about.y}`;
+      // Where the dialog is now: it may still grow and move to its centre after it maps.
+      const dialog = windows().find((window) => window.name === 'About Zumeli Print');
+      const area = `${dialog.width}x${dialog.height}+${dialog.x}+${dialog.y}`;
       const screen = pixels('import', ['-window', 'root', '-crop', area, '-depth', '8', 'rgb:-'], 3);
       const matching = screen.filter((pixel) => pixel.every((value, i) => Math.abs(value - colour[i]) <= 6)).length;
       // A 48-pixel logo is the least a dialog shows; GTK's missing-image stand-in has none of the colour.
