@@ -4,8 +4,12 @@
 #   share/zumeli-print/                      the installed program's resource directory
 #   share/applications/<identifier>.desktop
 #   share/icons/hicolor/<N>x<N>/apps/<identifier>.png
+#   share/metainfo/<identifier>.metainfo.xml  what software centres list
+#   share/man/man1/zumeli-print-desktop.1.gz
+#   share/doc/zumeli-print/copyright, changelog.gz
 
 set(ZUMELI_EXECUTABLE zumeli-print-desktop)
+set(ZUMELI_PACKAGE_NAME zumeli-print)
 # The program looks its resources up in ../share/zumeli-print from its own folder.
 set(ZUMELI_RESOURCE_DESTINATION share/zumeli-print)
 set(ZUMELI_DESKTOP_ICON_SIZES 32 128 256)
@@ -24,6 +28,32 @@ install(DIRECTORY DESTINATION ${ZUMELI_RESOURCE_DESTINATION})
 set(desktop_entry ${PROJECT_BINARY_DIR}/desktop/${ZUMELI_IDENTIFIER}.desktop)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/desktop-entry.desktop.in ${desktop_entry} @ONLY)
 install(FILES ${desktop_entry} DESTINATION share/applications)
+
+set(package_files ${CMAKE_CURRENT_LIST_DIR}/package)
+set(ZUMELI_WEB_ADDRESS ${ZUMELI_PRODUCT_WEB_ADDRESS})
+set(metainfo ${PROJECT_BINARY_DIR}/desktop/${ZUMELI_IDENTIFIER}.metainfo.xml)
+configure_file(${package_files}/metainfo.xml.in ${metainfo} @ONLY)
+install(FILES ${metainfo} DESTINATION share/metainfo)
+
+# Debian wants the manual page and the changelog compressed at the highest level, with no time stamp.
+find_program(GZIP gzip REQUIRED)
+set(manual_page ${PROJECT_BINARY_DIR}/doc/${ZUMELI_EXECUTABLE}.1.gz)
+set(changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+foreach(pair "${ZUMELI_EXECUTABLE}.1|${manual_page}" "changelog|${changelog}")
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 source)
+  list(GET pair 1 compressed)
+  add_custom_command(
+    OUTPUT ${compressed}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+    COMMAND sh -c "${GZIP} -9n < \"$1\" > \"$2\"" gzip ${package_files}/${source} ${compressed}
+    DEPENDS ${package_files}/${source}
+    COMMENT "Compressing ${source}"
+    VERBATIM)
+endforeach()
+add_custom_target(zumeli-package-documents ALL DEPENDS ${manual_page} ${changelog})
+install(FILES ${manual_page} DESTINATION share/man/man1)
+install(FILES ${package_files}/copyright ${changelog} DESTINATION share/doc/${ZUMELI_PACKAGE_NAME})
 
 # The icons are drawn at each size from the same shapes as the product's app icon.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -45,7 +75,7 @@ endforeach()
 add_custom_target(zumeli-desktop-icons ALL DEPENDS ${desktop_icons})
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME zumeli-print)
+set(CPACK_PACKAGE_NAME ${ZUMELI_PACKAGE_NAME})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR Zumeli)
 set(CPACK_PACKAGE_CONTACT "Zumeli <support@zumeli.com>")

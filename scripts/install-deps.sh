@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
   xvfb xauth imagemagick x11-utils libxtst-dev dbus-daemon python3
-  dpkg-dev desktop-file-utils fonts-noto-color-emoji
+  dpkg-dev desktop-file-utils fonts-noto-color-emoji lintian appstream weston
   cups cups-client cups-bsd socat iproute2 locales
   clang libclang-rt-14-dev clang-format
   chromium zbar-tools

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <string_view>
 
+#include "app/command_line.h"
 #include "app/generate_context.h"
 #include "commands/command_handler.h"
 #include "platform/os_error.h"
@@ -68,20 +68,33 @@ shell::Context build_context_on_own_thread() {
   return std::move(*hand_over.context).value();
 }
 
-shell::LaunchOptions launch_options(std::span<char*> arguments) {
+// The desktop's token for this launch, Wayland's name first. Read before GTK starts, which takes
+// DESKTOP_STARTUP_ID out of the environment.
+std::string activation_token() {
+  for (const char* name : {"XDG_ACTIVATION_TOKEN", "DESKTOP_STARTUP_ID"}) {
+    if (const char* token = std::getenv(name); token != nullptr && *token != '\0') return token;
+  }
+  return {};
+}
+
+shell::LaunchOptions launch_options(const CommandLine& line) {
   shell::LaunchOptions options;
 #ifdef ZUMELI_DEVELOPER_TOOLS
   options.developer_tools = true;
 #endif
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (std::string_view(arguments[i]) == "--automation") options.automation = true;
-  }
+  options.automation = line.automation;
+  options.activation_token = activation_token();
   return options;
 }
 
 }  // namespace
 
 void run(std::span<char*> arguments) {
+  const CommandLine line = read_command_line(arguments);
+  if (line.answer) {
+    std::fputs(line.answer->c_str(), stdout);
+    std::exit(std::fflush(stdout) == 0 ? EXIT_SUCCESS : EXIT_FAILURE);
+  }
   auto builder = shell::AppBuilder::create();
   if (!builder) fail_start_up("failed to start the application: " + builder.error());
   if (Status registered = builder->register_plugin(shell::make_store_plugin()); !registered) {
@@ -94,7 +107,7 @@ void run(std::span<char*> arguments) {
 
   shell::Context context = build_context_on_own_thread();
   const std::string product_name = context.identity.product_name;
-  auto application = std::move(*builder).build(std::move(context), launch_options(arguments));
+  auto application = std::move(*builder).build(std::move(context), launch_options(line));
   if (!application) refuse_start(product_name, application.error());
   std::exit((*application)->run());
 }

@@ -38,9 +38,14 @@ void edit(GtkShell& shell, const char* command) { webkit_web_view_execute_editin
 
 void show_about(GtkShell& shell) {
   const Context& context = shell.context();
+  // The installed icon, drawn at the dialog's size; run from the build folder, the window's own.
+  const char* icon_name = context.identity.identifier.c_str();
+  const bool installed = gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), icon_name) != FALSE;
+  const gpointer logo = installed ? const_cast<char*>(icon_name)
+                                  : static_cast<gpointer>(gtk_window_get_icon(shell.window()));
   gtk_show_about_dialog(shell.window(), "program-name", context.identity.product_name.c_str(), "version",
                         context.identity.version.c_str(), "comments", context.package.description.c_str(), "website",
-                        context.help_url.c_str(), nullptr);
+                        context.help_url.c_str(), installed ? "logo-icon-name" : "logo", logo, nullptr);
 }
 
 bool is_state(GtkShell& shell, GdkWindowState state) {

@@ -16,6 +16,10 @@
 namespace zumeli::shell {
 namespace {
 
+// The running instance's action that a later launch on its data folder calls, with its activation token.
+constexpr const char* kComeForwardAction = "come-forward";
+
+
 std::string scheme_url(std::string_view path) {
   return std::string(kAssetScheme) + "://localhost/" + std::string(path.starts_with('/') ? path.substr(1) : path);
 }
@@ -116,26 +120,33 @@ Result<bool> GtkShell::claim_data_folder(const std::filesystem::path& folder) {
   if (!lock) return std::move(lock).take_error();
   const std::string bus_name = instance_bus_name(context_.identity.identifier, folder);
   instance_name_ = adopt(g_application_new(bus_name.c_str(), G_APPLICATION_DEFAULT_FLAGS));
+  // A later launch on the folder asks for the window with its activation token, without which a
+  // Wayland desktop keeps the window where it is.
+  auto come_forward = adopt(g_simple_action_new(kComeForwardAction, G_VARIANT_TYPE_STRING));
+  g_signal_connect(come_forward.get(), "activate", G_CALLBACK(+[](GSimpleAction*, GVariant* token, gpointer self) {
+                     auto* shell = static_cast<GtkShell*>(self);
+                     if (shell->window_) bring_forward(shell->window(), g_variant_get_string(token, nullptr));
+                   }),
+                   this);
+  g_action_map_add_action(G_ACTION_MAP(instance_name_.get()), G_ACTION(come_forward.get()));
   // Without a session bus the lock alone keeps a second instance out.
   const bool on_bus = g_application_register(instance_name_.get(), nullptr, nullptr) != FALSE;
   if (lock->has_value()) {
     instance_lock_ = std::move(*lock);
-    if (on_bus) {
-      g_signal_connect_swapped(instance_name_.get(), "activate", G_CALLBACK(+[](GtkShell* shell) {
-                                 if (shell->window_) gtk_window_present(shell->window());
-                               }),
-                               this);
-    }
     return true;
   }
   const std::string& product = context_.identity.product_name;
   if (on_bus && g_application_get_is_remote(instance_name_.get())) {
-    g_application_activate(instance_name_.get());
+    const std::string& token = options_.activation_token;
+    g_action_group_activate_action(G_ACTION_GROUP(instance_name_.get()), kComeForwardAction,
+                                   g_variant_new_string(token.c_str()));
     if (GDBusConnection* bus = g_application_get_dbus_connection(instance_name_.get())) {
       g_dbus_connection_flush_sync(bus, nullptr, nullptr);
     }
-    std::fprintf(stderr, "%s is already running with the data folder %s; its window was brought forward\n",
-                 product.c_str(), folder.c_str());
+    std::fprintf(
+        stderr, "%s is already running with the data folder %s; its window was asked to come forward %s\n",
+        product.c_str(), folder.c_str(),
+        token.empty() ? "(this launch had no activation token to hand on)" : "with this launch's activation token");
     early_exit_ = 0;
   } else {
     std::fprintf(stderr, "%s is already running with the data folder %s; this launch ends\n", product.c_str(),

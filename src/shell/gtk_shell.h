@@ -82,6 +82,8 @@ class GtkShell final : public Application, public AppHandle {
 };
 
 GtkWidget* make_menu_bar(GtkShell& shell, GtkAccelGroup* accelerators);
+// Raises `window` as asked by another launch, which hands on the desktop's activation token (empty for none).
+void bring_forward(GtkWindow* window, const std::string& activation_token);
 // A right click offers the editing entries in a text field and nothing elsewhere.
 void limit_context_menu(WebKitWebView* view);
 std::unique_ptr<Plugin> make_window_module(const GtkShell& shell);

@@ -113,6 +113,7 @@ using CommandHandler = std::function<bool(Request)>;
 struct LaunchOptions {
   bool automation = false;       // allow a WebDriver to control the window
   bool developer_tools = false;  // the Web Inspector toggle; test builds only
+  std::string activation_token;  // the desktop's token for this launch, empty when it gave none
 };
 
 class Application;

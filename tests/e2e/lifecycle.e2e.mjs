@@ -75,15 +75,46 @@ describe('a second launch', () => {
     }
   });
 
-  test('with a session bus brings the running window forward instead', async () => {
+  test('with a session bus asks the running window to come forward, handing on its activation token', async () => {
     const bus = await sessionBus();
     // No accessibility bus: it would start services that outlive the test's bus.
     const environment = { DBUS_SESSION_BUS_ADDRESS: bus.address, NO_AT_BRIDGE: '1' };
     const first = await openApplication(() => environment);
+    // The startup id the first window's display holds for the desktop: GTK keeps it on the
+    // window's client leader, and the X11 window manager reads the launch's time from it.
+    const startupId = () => {
+      const tree = execFileSync('xwininfo', ['-root', '-tree'], { encoding: 'utf8' });
+      const [window] = /0x[0-9a-f]+(?= "Zumeli Print": \()/.exec(tree) ?? [];
+      assert.ok(window, tree);
+      const leader = /window id # (0x[0-9a-f]+)/.exec(
+        execFileSync('xprop', ['-id', window, 'WM_CLIENT_LEADER'], { encoding: 'utf8' }),
+      )[1];
+      const value = execFileSync('xprop', ['-id', leader, '_NET_STARTUP_ID'], { encoding: 'utf8' });
+      return /= "(.*)"$/m.exec(value)?.[1] ?? null;
+    };
+    // An empty variable counts as none, so the run's own environment cannot slip a token in.
+    const none = { XDG_ACTIVATION_TOKEN: '', DESKTOP_STARTUP_ID: '' };
+    const launches = [
+      { token: none, said: /\(this launch had no activation token to hand on\)$/m, held: null },
+      {
+        token: { ...none, XDG_ACTIVATION_TOKEN: 'zumeli-wayland-token' },
+        said: /with this launch's activation token$/m,
+        held: 'zumeli-wayland-token',
+      },
+      {
+        token: { ...none, DESKTOP_STARTUP_ID: 'zumeli-launch_TIME4242' },
+        said: /with this launch's activation token$/m,
+        held: 'zumeli-launch_TIME4242',
+      },
+    ];
     try {
-      const same = await launch({ XDG_DATA_HOME: first.home, ...environment }, 30_000);
-      assert.equal(same.status, 0, same.errors);
-      assert.match(same.errors, /already running with the data folder .*; its window was brought forward$/m);
+      for (const { token, said, held } of launches) {
+        const same = await launch({ XDG_DATA_HOME: first.home, ...environment, ...token }, 30_000);
+        assert.equal(same.status, 0, same.errors);
+        assert.match(same.errors, /already running with the data folder .*; its window was asked to come forward /m);
+        assert.match(same.errors, said);
+        assert.equal(await waitForEqual(startupId, held), held, JSON.stringify(token));
+      }
       assert.equal(await first.session.execute('return !!window.__ZUMELI__;'), true);
     } finally {
       await first.close();
