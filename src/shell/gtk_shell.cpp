@@ -19,7 +19,6 @@ namespace {
 // The running instance's action that a later launch on its data folder calls, with its activation token.
 constexpr const char* kComeForwardAction = "come-forward";
 
-
 std::string scheme_url(std::string_view path) {
   return std::string(kAssetScheme) + "://localhost/" + std::string(path.starts_with('/') ? path.substr(1) : path);
 }
