@@ -2,8 +2,8 @@
 
 // Stand-ins for `lpstat` and `cancel`, alone on the search path, for output
 // shapes and failures a real scheduler does not produce. Each run answers
-// what was set for its exact arguments (nothing and status 0 otherwise) and
-// is noted in calls().
+// what was set for its exact arguments (nothing and status 0 otherwise), or
+// what was set to follow an earlier run, and is noted in calls().
 
 #include <filesystem>
 #include <fstream>
@@ -26,10 +26,16 @@ class CupsToolStubs {
   // `arguments` as the tool receives them, for example {"-o", "Office"}.
   void answer(std::string_view tool, const std::vector<std::string>& arguments, std::string_view standard_output,
               std::string_view standard_error = "", int status = 0) const {
-    const std::string key = answer_key(tool, arguments);
-    directory_.write_file(key + ".out", standard_output);
-    directory_.write_file(key + ".err", standard_error);
-    directory_.write_file(key + ".status", std::to_string(status));
+    write_answer("", tool, arguments, standard_output, standard_error, status);
+  }
+
+  // As answer(), from the end of the first run of `earlier` with `earlier_arguments` on.
+  void answer_after(std::string_view earlier, const std::vector<std::string>& earlier_arguments, std::string_view tool,
+                    const std::vector<std::string>& arguments, std::string_view standard_output,
+                    std::string_view standard_error = "", int status = 0) const {
+    const std::string later = answer_key(earlier, earlier_arguments) + ".then";
+    std::filesystem::create_directories(directory_.path() / later);
+    write_answer(later + "/", tool, arguments, standard_output, standard_error, status);
   }
 
   void remove(std::string_view tool) const { std::filesystem::remove(directory_.path() / tool); }
@@ -43,6 +49,14 @@ class CupsToolStubs {
   }
 
  private:
+  void write_answer(const std::string& folder, std::string_view tool, const std::vector<std::string>& arguments,
+                    std::string_view standard_output, std::string_view standard_error, int status) const {
+    const std::string key = folder + answer_key(tool, arguments);
+    directory_.write_file(key + ".out", standard_output);
+    directory_.write_file(key + ".err", standard_error);
+    directory_.write_file(key + ".status", std::to_string(status));
+  }
+
   static std::string answer_key(std::string_view tool, const std::vector<std::string>& arguments) {
     std::string key(tool);
     key += '_';
@@ -53,21 +67,14 @@ class CupsToolStubs {
   void install(std::string_view tool) const {
     const std::string dir = directory_.path().string();
     const std::string name(tool);
-    directory_.write_program(tool, "key=\"" + name +
-                                       "_$(printf '%s_' \"$@\")\"\n"
-                                       "printf '%s\\n' \"" +
-                                       name + " $*\" >> '" + dir +
-                                       "/calls'\n"
-                                       "[ -f \"" +
-                                       dir + "/$key.out\" ] && /bin/cat \"" + dir +
-                                       "/$key.out\"\n"
-                                       "[ -f \"" +
-                                       dir + "/$key.err\" ] && /bin/cat \"" + dir +
-                                       "/$key.err\" >&2\n"
-                                       "[ -f \"" +
-                                       dir + "/$key.status\" ] && exit \"$(/bin/cat \"" + dir +
-                                       "/$key.status\")\"\n"
-                                       "exit 0");
+    directory_.write_program(
+        tool, "key=\"" + name + "_$(printf '%s_' \"$@\")\"\n" + "printf '%s\\n' \"" + name + " $*\" >> '" + dir +
+                  "/calls'\n" + "[ -f \"" + dir + "/$key.out\" ] && /bin/cat \"" + dir + "/$key.out\"\n" + "[ -f \"" +
+                  dir + "/$key.err\" ] && /bin/cat \"" + dir + "/$key.err\" >&2\n" + "status=0\n" + "[ -f \"" + dir +
+                  "/$key.status\" ] && status=\"$(/bin/cat \"" + dir + "/$key.status\")\"\n" +
+                  // answers that take over once this run has ended
+                  "if [ -d \"" + dir + "/$key.then\" ]; then /bin/mv -f \"" + dir + "/$key.then\"/* '" + dir +
+                  "'; /bin/rmdir \"" + dir + "/$key.then\"; fi\n" + "exit \"$status\"");
   }
 
   TempDirectory directory_;
