@@ -55,6 +55,11 @@ async function detectAndTell(app, queue, press, { opening, told, waitingAfter })
     { what: `the connected record to count ${waitingAfter} waiting job(s)` },
   );
   await scansEnded(app);
+  await toldOnly(messages, told);
+}
+
+/** No message that `messages` noted told the waiting jobs otherwise than `told`. */
+async function toldOnly(messages, told) {
   // a banner's text ends in its close button's "✕"
   const toldJobs = (await messages.shown())
     .filter((text) => text.includes('waiting job'))
@@ -265,13 +270,7 @@ esac`,
     await app.clickText('Run Auto-Detect', { tag: 'button' });
     await messages.waitFor(`${storeOpening} ${told}`);
     await scansEnded(app);
-    const toldJobs = (await messages.shown())
-      .filter((text) => text.includes('waiting job'))
-      .map((text) => text.replace(/ ?✕$/, ''));
-    assert.deepEqual(
-      toldJobs.filter((text) => !text.endsWith(` ${told}`)),
-      [],
-    );
+    await toldOnly(messages, told);
   }
 
   test('a refused cancel and a listing that then fails: not known, and both jobs still wait', async () => {
