@@ -42,6 +42,14 @@ ordered_json device_object(const PrinterDevice& device) {
   };
 }
 
+ordered_json jobs_on_choice_object(const std::optional<JobsOnChoice>& jobs) {
+  if (!jobs) return nullptr;
+  return ordered_json{{"queue", jobs->queue},
+                      {"cancelled", jobs->cancelled},
+                      {"stillWaiting", jobs->still_waiting},
+                      {"notKnown", jobs->not_known}};
+}
+
 std::string compact(const ordered_json& value) {
   return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
@@ -49,6 +57,12 @@ std::string compact(const ordered_json& value) {
 }  // namespace
 
 std::string write_device_json(const PrinterDevice& device) { return compact(device_object(device)); }
+
+std::string write_choice_json(const PrinterChoice& choice) {
+  ordered_json object = device_object(choice.device);
+  object["jobsOnChoice"] = jobs_on_choice_object(choice.jobs);
+  return compact(object);
+}
 
 std::string write_devices_json(const std::vector<PrinterDevice>& devices) {
   ordered_json list = ordered_json::array();

@@ -26,7 +26,7 @@ std::string get_printer_queue(const std::string& printer_name, std::stop_token s
 Result<std::string> probe_printer_connection(const PrintTarget& target,
                                              std::stop_token stop = {});  // ProbeResult object
 std::string list_printer_devices(std::stop_token stop = {});              // JSON array of PrinterDevice
-Result<std::string> auto_detect_printer(std::stop_token stop = {});       // PrinterDevice object
+Result<std::string> auto_detect_printer(std::stop_token stop = {});       // PrinterDevice object, jobsOnChoice
 Status install_printer_driver(const AppHandle& app);
 Status open_bluetooth_settings();
 

@@ -11,9 +11,9 @@ std::string list_printer_devices(std::stop_token stop) {
 }
 
 Result<std::string> auto_detect_printer(std::stop_token stop) {
-  Result<PrinterDevice> choice = choose_printer(discover_devices(platform::system_serial_port_walker(), stop), stop);
+  Result<PrinterChoice> choice = choose_printer(discover_devices(platform::system_serial_port_walker(), stop), stop);
   if (!choice) return std::move(choice).take_error();
-  return write_device_json(*choice);
+  return write_choice_json(*choice);
 }
 
 }  // namespace zumeli::commands

@@ -2,16 +2,19 @@
 // scheduler: from the printers screen, the connect dialog and the dashboard it
 // connects a label queue whose jobs are held, cancels them, and says how many
 // waiting jobs of which queue it cancelled; with a `cancel` that is refused it
-// tells the jobs that still wait as not cancelled. The settings screen refuses
-// a network printer on a port that is none, and lists nothing.
-import { after, before, describe, test } from 'node:test';
+// tells the jobs that still wait as not cancelled. What it tells comes from the
+// jobs it set out to cancel, whatever waits later: not known when the queue can
+// no longer be listed, cancelled when new jobs arrive meanwhile; a flush whose
+// cancel takes the jobs and then fails shows the queue as it is. The settings
+// screen refuses a network printer on a port that is none, and lists nothing.
+import { after, afterEach, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { makeUserFolders, shotsFolder, startApp } from './app.mjs';
 import { stubCupsTools } from './processes.mjs';
-import { addStuckQueue } from './stuckQueue.mjs';
+import { addStuckQueue, chooseStuckQueue } from './stuckQueue.mjs';
 
 const SHOTS = shotsFolder('zumeli-auto-detect-shots');
 
@@ -52,6 +55,11 @@ async function detectAndTell(app, queue, press, { opening, told, waitingAfter })
     { what: `the connected record to count ${waitingAfter} waiting job(s)` },
   );
   await scansEnded(app);
+  await toldOnly(messages, told);
+}
+
+/** No message that `messages` noted told the waiting jobs otherwise than `told`. */
+async function toldOnly(messages, told) {
   // a banner's text ends in its close button's "✕"
   const toldJobs = (await messages.shown())
     .filter((text) => text.includes('waiting job'))
@@ -198,6 +206,126 @@ exit 1`,
     });
     await app.waitForText('⚠️ 1 Stuck Job(s)');
     await app.screenshots(SHOTS, 'dashboard-cancel-refused');
+  });
+});
+
+describe('auto-detection and flushing tell the jobs they set out to cancel, not what waits later', () => {
+  const queueName = `Zumeli_Label_Told_${process.pid}`;
+  const storeOpening = `⚡ Auto-connected to ${queueName}! Ready to print.`;
+  const folders = makeUserFolders();
+  // What the next `cancel` does, and a file whose presence makes every `lpstat -o` fail as with a
+  // scheduler that went away.
+  const mode = path.join(folders.home, 'cancel-mode');
+  const brokenListing = path.join(folders.home, 'listing-fails');
+  const cancelDoes = (what) => fs.writeFileSync(mode, what);
+  const realCancel = spawnSync('sh', ['-c', 'command -v cancel'], { encoding: 'utf8' }).stdout.trim();
+  const realLpstat = spawnSync('sh', ['-c', 'command -v lpstat'], { encoding: 'utf8' }).stdout.trim();
+  const tools = stubCupsTools(folders.home, {
+    lpstat: `if [ "$1" = -o ] && [ -f '${brokenListing}' ]; then
+  echo 'lpstat: Unable to connect to server: Connection refused' >&2
+  exit 1
+fi
+exec '${realLpstat}' "$@"`,
+    cancel: `case "$(cat '${mode}')" in
+refuse)
+  touch '${brokenListing}'
+  echo 'cancel: cancel-job failed: Not authorized' >&2
+  exit 1 ;;
+cancel-then-new-jobs)
+  '${realCancel}' "$@" || exit 1
+  for title in 'New One' 'New Two'; do echo "$title" | lp -d "$2" -t "$title" >/dev/null; done ;;
+cancel-then-fail)
+  '${realCancel}' "$@"
+  echo 'cancel: lost the scheduler' >&2
+  exit 1 ;;
+esac`,
+  });
+  const heldJobIds = () =>
+    queue
+      .waitingJobs()
+      .split('\n')
+      .filter(Boolean)
+      .map((line) => line.split(/\s+/)[0]);
+  let queue;
+  let app;
+
+  before(async () => {
+    assert.ok(realCancel && realLpstat, 'the CUPS tools are installed');
+    queue = await addStuckQueue(queueName, ['Held One', 'Held Two']);
+    app = await startApp({ folders, environment: tools.environment });
+  });
+
+  // each case begins with a listing that works
+  afterEach(() => fs.rmSync(brokenListing, { force: true }));
+
+  after(async () => {
+    await app?.stop();
+    queue?.remove();
+  });
+
+  /** Presses "Run Auto-Detect" and waits for `told` after the store's opening; no message told the jobs otherwise. */
+  async function autoDetectTells(told) {
+    await app.value('h.printerStore.getState().clearSuccessMessage();');
+    const messages = await app.recordMessages();
+    await app.clickText('Run Auto-Detect', { tag: 'button' });
+    await messages.waitFor(`${storeOpening} ${told}`);
+    await scansEnded(app);
+    await toldOnly(messages, told);
+  }
+
+  test('a refused cancel and a listing that then fails: not known, and both jobs still wait', async () => {
+    await openScreen(app, '/printers');
+    const held = heldJobIds();
+    assert.equal(held.length, 2);
+    cancelDoes('refuse');
+    await autoDetectTells(
+      `Whether 2 waiting jobs of the queue "${queueName}" were cancelled is not known, as the queue could not be listed.`,
+    );
+    assert.deepEqual(heldJobIds(), held);
+    await app.screenshots(SHOTS, 'printers-jobs-not-known');
+  });
+
+  test('a cancel that takes both before two new jobs arrive: both told as cancelled, the new ones listed', async () => {
+    await openScreen(app, '/printers');
+    const held = heldJobIds();
+    assert.equal(held.length, 2);
+    cancelDoes('cancel-then-new-jobs');
+    await autoDetectTells(`2 waiting jobs of the queue "${queueName}" were cancelled.`);
+    const waiting = heldJobIds();
+    assert.equal(waiting.length, 2);
+    assert.deepEqual(
+      waiting.filter((id) => held.includes(id)),
+      [],
+    );
+    // the list counts what waits now
+    await app.waitUntil('return document.body.innerText.includes(arguments[0]);', ['⚠️ 2 stuck job(s) in queue'], {
+      what: 'the queue listed with the 2 new jobs',
+    });
+    await app.screenshots(SHOTS, 'printers-cancelled-then-new-jobs');
+  });
+
+  test('"Flush All Stuck Jobs" whose cancel takes the jobs and then fails: the error, and the queue as it is', async () => {
+    cancelDoes('cancel-then-fail');
+    const messages = await app.recordMessages();
+    await app.clickText('Select / Add Printer', { tag: 'button' });
+    await app.waitForText('Zero-Config Quick Connect');
+    await scansEnded(app);
+    await chooseStuckQueue(app, queueName, 2);
+    await app.clickText('Flush All Stuck Jobs');
+    await messages.waitFor('Failed to clear print queue: CUPS cancel returned error: cancel: lost the scheduler');
+    // One screen never says both "stuck" and "Ready".
+    await app.waitUntil(
+      `const dialog = document.querySelector('[role=dialog]')?.innerText ?? '';
+       return dialog.includes('Ready to Print') && !/stuck job\\(s\\)|Stuck Print Queue|Stuck in Spooler/.test(dialog);`,
+      [],
+      { attempts: 300, what: 'the dialog to show the queue ready and no stuck jobs' },
+    );
+    await scansEnded(app);
+    assert.equal(queue.waitingJobs().trim(), '');
+    const dialog = await app.session.execute("return document.querySelector('[role=dialog]').innerText;");
+    assert.ok(dialog.includes('Ready to Print') && !/stuck job\(s\)|Stuck Print Queue/.test(dialog), dialog);
+    await app.screenshots(SHOTS, 'connect-dialog-flush-failed-after-cancelling');
+    await app.clickText('Done', { tag: 'button' });
   });
 });
 

@@ -3,7 +3,8 @@
 // Stand-ins for `lp`, `lpstat` and `cancel`, alone on the search path, for
 // output shapes and failures a real scheduler does not produce. Each run
 // answers what was set for its exact arguments (nothing and status 0
-// otherwise) and is noted in calls(), with its locale in environments().
+// otherwise), or what was set to follow an earlier run, and is noted in
+// calls(), with its locale in environments().
 
 #include <filesystem>
 #include <fstream>
@@ -27,10 +28,16 @@ class CupsToolStubs {
   // `arguments` as the tool receives them, for example {"-o", "Office"}.
   void answer(std::string_view tool, const std::vector<std::string>& arguments, std::string_view standard_output,
               std::string_view standard_error = "", int status = 0) const {
-    const std::string key = answer_key(tool, arguments);
-    directory_.write_file(key + ".out", standard_output);
-    directory_.write_file(key + ".err", standard_error);
-    directory_.write_file(key + ".status", std::to_string(status));
+    write_answer("", tool, arguments, standard_output, standard_error, status);
+  }
+
+  // As answer(), from the end of the first run of `earlier` with `earlier_arguments` on.
+  void answer_after(std::string_view earlier, const std::vector<std::string>& earlier_arguments, std::string_view tool,
+                    const std::vector<std::string>& arguments, std::string_view standard_output,
+                    std::string_view standard_error = "", int status = 0) const {
+    const std::string later = answer_key(earlier, earlier_arguments) + ".then";
+    std::filesystem::create_directories(directory_.path() / later);
+    write_answer(later + "/", tool, arguments, standard_output, standard_error, status);
   }
 
   void remove(std::string_view tool) const { std::filesystem::remove(directory_.path() / tool); }
@@ -50,6 +57,14 @@ class CupsToolStubs {
     return text.str();
   }
 
+  void write_answer(const std::string& folder, std::string_view tool, const std::vector<std::string>& arguments,
+                    std::string_view standard_output, std::string_view standard_error, int status) const {
+    const std::string key = folder + answer_key(tool, arguments);
+    directory_.write_file(key + ".out", standard_output);
+    directory_.write_file(key + ".err", standard_error);
+    directory_.write_file(key + ".status", std::to_string(status));
+  }
+
   static std::string answer_key(std::string_view tool, const std::vector<std::string>& arguments) {
     std::string key(tool);
     key += '_';
@@ -57,29 +72,25 @@ class CupsToolStubs {
     return key;
   }
 
+  // The script finds its folder and name in the two lines put before it.
   void install(std::string_view tool) const {
-    const std::string dir = directory_.path().string();
-    const std::string name(tool);
-    directory_.write_program(tool, "key=\"" + name +
-                                       "_$(printf '%s_' \"$@\")\"\n"
-                                       "printf '%s\\n' \"" +
-                                       name + " $*\" >> '" + dir +
-                                       "/calls'\n"
-                                       "{ printf %s " +
-                                       name + R"(; for n in LC_ALL LANGUAGE CUPS_SERVER; do
-  eval "v=\${$n+\$n=\$$n}"; printf ' %s' "${v:-$n unset}"; done; echo; } >> ')" +
-                                       dir +
-                                       "/environments'\n"
-                                       "[ -f \"" +
-                                       dir + "/$key.out\" ] && /bin/cat \"" + dir +
-                                       "/$key.out\"\n"
-                                       "[ -f \"" +
-                                       dir + "/$key.err\" ] && /bin/cat \"" + dir +
-                                       "/$key.err\" >&2\n"
-                                       "[ -f \"" +
-                                       dir + "/$key.status\" ] && exit \"$(/bin/cat \"" + dir +
-                                       "/$key.status\")\"\n"
-                                       "exit 0");
+    directory_.write_program(tool, "dir='" + directory_.path().string() + "'\nname='" + std::string(tool) + "'\n" +
+                                       R"(key="${name}_$(printf '%s_' "$@")"
+printf '%s\n' "$name $*" >> "$dir/calls"
+{
+      printf % s "$name"; for
+        n in LC_ALL LANGUAGE CUPS_SERVER;
+      do eval "v=\${$n+\$n=\$$n}";
+      printf ' %s' "${v:-$n unset}";
+      done;
+      echo; } >> "$dir/environments"
+[ -f "$dir/$key.out" ] && /bin/cat "$dir/$key.out"
+[ -f "$dir/$key.err" ] && /bin/cat "$dir/$key.err" >&2
+status=0
+[ -f "$dir/$key.status" ] && status="$(/bin/cat "$dir/$key.status")"
+#answers that take over once this run has ended
+if [ -d "$dir/$key.then" ]; then /bin/mv -f "$dir/$key.then"/* "$dir"; /bin/rmdir "$dir/$key.then"; fi
+exit "$status")");
   }
 
   TempDirectory directory_;

@@ -1,25 +1,36 @@
-import type { PrinterDevice } from './types';
+// The one reader of what auto-detection answers of the jobs it set out to cancel, and its telling.
+import { isPlainObject } from '../model/recordMembers';
 
-/** What became of the waiting jobs of the queue that auto-detection chose. */
+/**
+ * What became of the waiting jobs that the host set out to cancel on the queue
+ * that auto-detection chose, by their CUPS job ids; each job is in one list.
+ */
 export interface JobsOnChoice {
   queue: string;
-  /** the jobs the chosen record counted, which the host set out to cancel */
-  waitingBefore: number;
-  /** the queue's count in the scan after the choice; null when that scan did not list the queue */
-  waitingAfter: number | null;
+  /** gone from the queue afterwards */
+  cancelled: string[];
+  /** still listed afterwards */
+  stillWaiting: string[];
+  /** the queue could not be listed afterwards */
+  notKnown: string[];
+}
+
+function jobIds(value: unknown): string[] | null {
+  return Array.isArray(value) && value.every((id) => typeof id === 'string') ? value : null;
 }
 
 /**
- * How many waiting jobs the host set out to cancel when it chose `device` by
- * auto-detection: it cancels the jobs of a chosen queue that it takes for a
- * label printer (a likely one, recommended or of the thermal category), keeps
- * quiet about whether that worked and answers the record with the count from
- * before.
+ * The host's `jobsOnChoice` member: null when it set out to cancel no job, or
+ * when the member is no such record (told as nothing rather than guessed).
  */
-export function jobsToCancelOnChoice(device: PrinterDevice): number {
-  const takenForLabelPrinter = device.isLikelyPrinter && (device.isRecommended || device.category === 'thermal');
-  if (device.deviceType !== 'spooler' || !takenForLabelPrinter) return 0;
-  return typeof device.jobCount === 'number' && device.jobCount > 0 ? device.jobCount : 0;
+export function readJobsOnChoice(value: unknown): JobsOnChoice | null {
+  if (!isPlainObject(value) || typeof value.queue !== 'string') return null;
+  const cancelled = jobIds(value.cancelled);
+  const stillWaiting = jobIds(value.stillWaiting);
+  const notKnown = jobIds(value.notKnown);
+  if (!cancelled || !stillWaiting || !notKnown) return null;
+  if (cancelled.length + stillWaiting.length + notKnown.length === 0) return null;
+  return { queue: value.queue, cancelled, stillWaiting, notKnown };
 }
 
 const waitingJobs = (count: number) => (count === 1 ? '1 waiting job' : `${count} waiting jobs`);
@@ -27,21 +38,25 @@ const wasOrWere = (count: number) => (count === 1 ? 'was' : 'were');
 const waitOrWaits = (count: number) => (count === 1 ? 'waits' : 'wait');
 
 /**
- * What became of the jobs: those the later scan shows gone count as cancelled,
- * the rest as still waiting. Jobs that arrived meanwhile can hide cancelled
- * ones, never add to them.
+ * One clause per list that holds jobs, cancelled first; the first names the
+ * jobs and their queue, the others give only their number.
  */
-function jobsSentence({ queue, waitingBefore, waitingAfter }: JobsOnChoice): string {
-  const jobsOfQueue = (count: number) => `${waitingJobs(count)} of the queue "${queue}"`;
-  if (waitingAfter === null) {
-    return `A new scan did not list the queue "${queue}", so whether its ${waitingJobs(waitingBefore)} ${wasOrWere(waitingBefore)} cancelled is not known.`;
+function jobsSentence({ queue, cancelled, stillWaiting, notKnown }: JobsOnChoice): string {
+  const clauses: string[] = [];
+  const jobs = (count: number) =>
+    clauses.length === 0 ? `${waitingJobs(count)} of the queue "${queue}"` : String(count);
+  if (cancelled.length > 0) {
+    clauses.push(`${jobs(cancelled.length)} ${wasOrWere(cancelled.length)} cancelled`);
   }
-  const cancelled = Math.max(waitingBefore - waitingAfter, 0);
-  const stillWaiting = waitingBefore - cancelled;
-  const notCancelled = `could not be cancelled and still ${waitOrWaits(stillWaiting)}`;
-  if (stillWaiting === 0) return `${jobsOfQueue(cancelled)} ${wasOrWere(cancelled)} cancelled.`;
-  if (cancelled === 0) return `${jobsOfQueue(stillWaiting)} ${notCancelled}.`;
-  return `${jobsOfQueue(cancelled)} ${wasOrWere(cancelled)} cancelled; ${stillWaiting} ${notCancelled}.`;
+  if (stillWaiting.length > 0) {
+    clauses.push(`${jobs(stillWaiting.length)} could not be cancelled and still ${waitOrWaits(stillWaiting.length)}`);
+  }
+  if (notKnown.length > 0) {
+    const count = notKnown.length;
+    const whether = `whether ${jobs(count)} ${wasOrWere(count)} cancelled is not known, as the queue could not be listed`;
+    clauses.push(clauses.length === 0 ? whether.charAt(0).toUpperCase() + whether.slice(1) : whether);
+  }
+  return `${clauses.join('; ')}.`;
 }
 
 /**

@@ -3,7 +3,7 @@ import { errorText, invoke, isDesktopHost } from './bridge';
 import { playSuccessChime } from './chime';
 import { useJobHistoryStore, type JobHistoryStore, type NewPrintJob } from './jobHistoryStore';
 import { useSettingsStore, type SettingsStore } from './settingsStore';
-import { jobsToCancelOnChoice, tellJobsOnChoice, type JobsOnChoice } from './jobsOnChoice';
+import { readJobsOnChoice, tellJobsOnChoice, type JobsOnChoice } from './jobsOnChoice';
 import { readPrinterDevice } from './readPrinterDevice';
 import { readStoredJson, readStoredText } from './storage';
 import { keepTogether, type StoreChange } from './storeChange';
@@ -80,6 +80,9 @@ interface PrinterState {
   lastError: string | null;
   lastSuccessMessage: string | null;
 }
+
+/** The host's answer to auto-detection: the chosen record and one further member. */
+type AutoDetectAnswer = PrinterDevice & { jobsOnChoice?: unknown };
 
 /** The record auto-detection connected, and what became of the waiting jobs of its queue. */
 export interface AutoDetection {
@@ -231,18 +234,6 @@ export function createPrinterStore({
       },
     });
 
-    /**
-     * The host answers a chosen queue with its count from before and keeps quiet about the
-     * cancellation, so a new scan tells which of those jobs are gone; it also shows what waits now.
-     */
-    const jobsAfterChoice = async (device: PrinterDevice): Promise<JobsOnChoice | null> => {
-      const waitingBefore = jobsToCancelOnChoice(device);
-      if (waitingBefore === 0) return null;
-      const fresh = (await get().scanDevices())?.find((listed) => listed.id === device.id);
-      const waitingAfter = typeof fresh?.jobCount === 'number' ? fresh.jobCount : null;
-      return { queue: queueNameOf(device), waitingBefore, waitingAfter };
-    };
-
     /** The web preview shows its simulated printers after a short while and connects none of them. */
     const scanInPreview = () => {
       set({ isScanning: true, lastError: null });
@@ -295,13 +286,17 @@ export function createPrinterStore({
 
       autoDetectPrinter: async () =>
         runBusy({ flag: 'isConnecting', failedAs: 'Auto-detect failed' }, async () => {
-          const device = await invoke<PrinterDevice>('auto_detect_printer');
+          // The kept record is the device alone.
+          const { jobsOnChoice, ...device } = await invoke<AutoDetectAnswer>('auto_detect_printer');
           if (!get().connectToDevice(device)) return null;
           if (!isDesktopHost()) {
             set({ lastSuccessMessage: `Auto-connected to ${device.name}!` });
             return { device, jobs: null };
           }
-          const jobs = await jobsAfterChoice(device);
+          const jobs = readJobsOnChoice(jobsOnChoice);
+          // The record counts the jobs from before the cancelling; a new scan shows what waits now,
+          // before the message tells what became of them.
+          if (jobs) await get().scanDevices();
           set({ lastSuccessMessage: tellJobsOnChoice(`⚡ Auto-connected to ${device.name}! Ready to print.`, jobs) });
           return { device, jobs };
         }),
@@ -408,14 +403,17 @@ export function createPrinterStore({
       clearPrinterQueue: async (given) => {
         const printerName = queueName(given);
         if (!printerName) return;
+        let failure: string | null = null;
         try {
           await invoke('clear_printer_jobs', { printerName });
-        } catch (failure) {
-          set({ lastError: `Failed to clear print queue: ${errorText(failure)}` });
-          return;
+          set({ lastSuccessMessage: `Cleared all stuck print jobs for ${printerName}` });
+        } catch (caught) {
+          failure = `Failed to clear print queue: ${errorText(caught)}`;
         }
-        set({ lastSuccessMessage: `Cleared all stuck print jobs for ${printerName}` });
+        // A cancel can take jobs and still fail, so the list shows what waits now either way.
         await get().scanDevices();
+        // set after the scan, which clears the last error
+        if (failure) set({ lastError: failure });
       },
 
       printDocument: async (document, options, refusal) => {

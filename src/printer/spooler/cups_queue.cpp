@@ -15,7 +15,8 @@ std::vector<QueueJob> parse_job_lines(const std::string& listing) {
     ++line_number;
     const std::vector<std::string_view> words = split_words(line);
     if (words.empty()) continue;
-    jobs.push_back(QueueJob{line_number, "Job " + std::string(words.front()), "Queued in CUPS", 1});
+    const std::string cups_job_id(words.front());
+    jobs.push_back(QueueJob{line_number, "Job " + cups_job_id, "Queued in CUPS", 1, cups_job_id});
   }
   return jobs;
 }

@@ -21,9 +21,10 @@ inline constexpr std::chrono::milliseconds kCupsQueryLimit{10000};
 
 struct QueueJob {
   std::uint32_t id = 0;       // the job's line number in the listing, not the CUPS job number
-  std::string document_name;  // "Job {first word of the line}"
+  std::string document_name;  // "Job {cups_job_id}"
   std::string status;         // always "Queued in CUPS"
   std::uint32_t pages = 1;
+  std::string cups_job_id;  // the first word of the line, the job's own id in CUPS ("Office-42")
 };
 
 // The waiting jobs; a queue that cannot be listed has none. A name that the

@@ -134,21 +134,29 @@ describe('ConnectPrinterModal: opening and the footer', () => {
   });
 
   const autoDetected = () => screen.queryByRole('status')?.textContent ?? null;
-  // A label queue the host chose with two waiting jobs; a new scan shows how many still wait.
+  // A label queue the host chose with two waiting jobs, and what it tells of them.
   const shelf = (jobCount: number) => device('Shelf', { printerName: 'Shelf_Q', isRecommended: true, jobCount });
+  const shelfTold = (cancelled: string[], stillWaiting: string[], notKnown: string[] = []) =>
+    ({ ...shelf(2), jobsOnChoice: { queue: 'Shelf_Q', cancelled, stillWaiting, notKnown } }) as PrinterDevice;
   it.each<[string, PrinterDevice, PrinterDevice[], string]>([
     ['a printer with nothing waiting', USB, [], 'Auto-connected to Desk'],
     [
       'a label queue whose jobs it cancelled',
-      shelf(2),
+      shelfTold(['Shelf_Q-1', 'Shelf_Q-2'], []),
       [shelf(0)],
       'Auto-connected to Shelf. 2 waiting jobs of the queue "Shelf_Q" were cancelled.',
     ],
     [
       'a label queue whose jobs it could not cancel',
-      shelf(2),
+      shelfTold([], ['Shelf_Q-1', 'Shelf_Q-2']),
       [shelf(2)],
       'Auto-connected to Shelf. 2 waiting jobs of the queue "Shelf_Q" could not be cancelled and still wait.',
+    ],
+    [
+      'a label queue that could not be listed afterwards',
+      shelfTold([], [], ['Shelf_Q-1', 'Shelf_Q-2']),
+      [shelf(0)],
+      'Auto-connected to Shelf. Whether 2 waiting jobs of the queue "Shelf_Q" were cancelled is not known, as the queue could not be listed.',
     ],
   ])('auto-detect tells in the dialog what it chose: %s', async (_case, chosen, rescanned, told) => {
     host.answer('auto_detect_printer', () => {
@@ -380,6 +388,33 @@ describe('ConnectPrinterModal: health card', () => {
     expect(store.getState().lastError).toBe(
       'Failed to clear print queue: cancel: Error - unknown destination "Stuck".',
     );
+  });
+
+  it('after a flush whose cancel took the jobs and then failed, shows the queue as it is, never stuck beside ready', async () => {
+    // the host's view of the queue before and after the cancel took its jobs
+    let cleared = false;
+    const desk = (jobCount: number) => ({ ...USB, jobCount, status: jobCount > 0 ? 'stuck' : 'ready' });
+    connectedAtLoad(desk(2));
+    host.answer('list_printer_devices', () => [desk(cleared ? 0 : 2)]);
+    host.answer('probe_printer_connection', () => ({ ...READY, jobCount: cleared ? 0 : 2 }));
+    host.answer('get_printer_queue', () => (cleared ? [] : JOBS));
+    host.answer('clear_printer_jobs', () => {
+      cleared = true;
+      throw 'CUPS cancel returned error: lost the scheduler\n';
+    });
+    const { store } = await renderDialog();
+    const card = () => document.querySelector<HTMLElement>('[data-list="thermal"] [data-device-id="Desk"]')!;
+    expect(card().textContent).toContain('2 stuck job(s)');
+    expect(pill().textContent).toBe('2 Stuck in Spooler');
+
+    await userEvent.setup().click(button(/Flush All Stuck Jobs/));
+    await act(settle);
+    expect(store.getState().lastError).toBe(
+      'Failed to clear print queue: CUPS cancel returned error: lost the scheduler\n',
+    );
+    expect(pill().textContent).toBe('Ready to Print');
+    expect(card().textContent).not.toContain('stuck job(s)');
+    expect(screen.queryByText(/Stuck Print Queue/)).toBeNull();
   });
 
   it('offers five baud rates for a serial device; choosing one stores it and probes at that rate', async () => {

@@ -178,7 +178,7 @@ describe('DashboardPage: status card', () => {
     );
   });
 
-  // A label queue the host chose with `before` waiting jobs; a new scan shows `after`.
+  // A label queue the host chose with 3 waiting jobs, what it tells of them, and what a new scan counts.
   const shelf = (jobCount: number) =>
     device('spooler-Shelf_Label', {
       name: 'Shelf Label',
@@ -188,24 +188,42 @@ describe('DashboardPage: status card', () => {
       jobCount,
     });
   const opening = '⚡ Auto-connected to Shelf Label! Ready to print.';
-  it.each([
-    [0, 0, opening],
-    [3, 0, `${opening} 3 waiting jobs of the queue "Shelf_Label" were cancelled.`],
-    [3, 3, `${opening} 3 waiting jobs of the queue "Shelf_Label" could not be cancelled and still wait.`],
-  ])(
-    '1-Click Connect with %i jobs waiting and %i after connects and tells what it cancelled',
-    async (before, after, message) => {
-      host.answer('auto_detect_printer', () => {
-        host.answer('list_printer_devices', [shelf(after)]);
-        return shelf(before);
-      });
-      await openDashboard();
-      await userEvent.setup().click(statusCard().getByRole('button', { name: '⚡ 1-Click Connect' }));
-      await act(settle);
-      expect(screen.getByRole('status').textContent).toBe(`${message}✕`);
-      expect(statusCard().getByText('Shelf Label')).toBeTruthy();
-    },
-  );
+  const jobs = (cancelled: number, stillWaiting: number) => ({
+    queue: 'Shelf_Label',
+    cancelled: Array.from({ length: cancelled }, (_, i) => `Shelf_Label-${i + 1}`),
+    stillWaiting: Array.from({ length: stillWaiting }, (_, i) => `Shelf_Label-${i + 4}`),
+    notKnown: [],
+  });
+  it.each<[string, ReturnType<typeof jobs> | null, number, string, string | null]>([
+    ['nothing to cancel', null, 0, opening, null],
+    ['all cancelled', jobs(3, 0), 0, `${opening} 3 waiting jobs of the queue "Shelf_Label" were cancelled.`, null],
+    [
+      'none cancelled',
+      jobs(0, 3),
+      3,
+      `${opening} 3 waiting jobs of the queue "Shelf_Label" could not be cancelled and still wait.`,
+      '⚠️ 3 Stuck Job(s)',
+    ],
+    // the card counts what waits now; the message tells only of the jobs the host set out to cancel
+    [
+      'all cancelled, two new ones since',
+      jobs(3, 0),
+      2,
+      `${opening} 3 waiting jobs of the queue "Shelf_Label" were cancelled.`,
+      '⚠️ 2 Stuck Job(s)',
+    ],
+  ])('1-Click Connect, %s: connects and tells what became of the jobs', async (_case, told, after, message, stuck) => {
+    host.answer('auto_detect_printer', () => {
+      host.answer('list_printer_devices', [shelf(after)]);
+      return { ...shelf(told ? 3 : 0), jobsOnChoice: told };
+    });
+    await openDashboard();
+    await userEvent.setup().click(statusCard().getByRole('button', { name: '⚡ 1-Click Connect' }));
+    await act(settle);
+    expect(screen.getByRole('status').textContent).toBe(`${message}✕`);
+    expect(statusCard().getByText('Shelf Label')).toBeTruthy();
+    expect(statusCard().queryByText(/Stuck Job/)?.textContent ?? null).toBe(stuck);
+  });
 
   it('a failed auto-detection shows the error and the card stays without a device', async () => {
     host.fail('auto_detect_printer', 'No printer devices found');

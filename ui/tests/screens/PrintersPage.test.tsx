@@ -180,9 +180,13 @@ describe('PrintersPage: hardware actions', () => {
     expect(banner()).toContain('Disconnected printer.');
   });
 
-  // The host set out to cancel the jobs of a stuck label queue it chose and answers the count
-  // from before; a new scan shows how many still wait.
+  // The host set out to cancel the jobs of a stuck label queue it chose, answers the record from
+  // before and which of the jobs went; a new scan shows what waits now.
   const stuckDesk = (jobCount: number) => ({ ...DESK, isLikelyPrinter: true, jobCount });
+  const told = (cancelled: string[], stillWaiting: string[]) => ({
+    ...stuckDesk(2),
+    jobsOnChoice: { queue: 'Desk', cancelled, stillWaiting, notKnown: [] },
+  });
   const CANCELLED = ' 2 waiting jobs of the queue "Desk" were cancelled.';
   const SOME_CANCELLED = ' 1 waiting job of the queue "Desk" was cancelled; 1 could not be cancelled and still waits.';
   const hero1Click = () => heroButton('⚡ 1-Click Auto-Detect');
@@ -192,7 +196,7 @@ describe('PrintersPage: hardware actions', () => {
     ['the utility card', DESK, DESK, utility, 'Auto-detected Desk Label Printer', ''],
     [
       'the hero, cancelling jobs',
-      stuckDesk(2),
+      told(['Desk-1', 'Desk-2'], []),
       stuckDesk(0),
       hero1Click,
       'Auto-connected to Desk Label Printer.',
@@ -200,7 +204,7 @@ describe('PrintersPage: hardware actions', () => {
     ],
     [
       'the utility card, cancelling jobs',
-      stuckDesk(2),
+      told(['Desk-1', 'Desk-2'], []),
       stuckDesk(0),
       utility,
       'Auto-detected Desk Label Printer.',
@@ -208,7 +212,7 @@ describe('PrintersPage: hardware actions', () => {
     ],
     [
       'the utility card, cancelling some jobs',
-      stuckDesk(2),
+      told(['Desk-1'], ['Desk-2']),
       stuckDesk(1),
       utility,
       'Auto-detected Desk Label Printer.',

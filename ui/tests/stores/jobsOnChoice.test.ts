@@ -1,49 +1,70 @@
 import { describe, expect, it } from 'vitest';
-import { jobsToCancelOnChoice, tellJobsOnChoice } from '../../stores/jobsOnChoice';
-import type { PrinterDevice } from '../../stores/types';
-import { printerDevice as device } from '../support/storedRecords';
+import { readJobsOnChoice, tellJobsOnChoice, type JobsOnChoice } from '../../stores/jobsOnChoice';
+
+const ids = (count: number, from = 1) => Array.from({ length: count }, (_, i) => `Shelf_Q-${from + i}`);
 
 describe('tellJobsOnChoice', () => {
-  const told = (waitingBefore: number, waitingAfter: number | null) =>
-    tellJobsOnChoice('Auto-connected to Shelf', { queue: 'Shelf_Q', waitingBefore, waitingAfter });
+  const told = (cancelled: number, stillWaiting: number, notKnown: number) =>
+    tellJobsOnChoice('Auto-connected to Shelf', {
+      queue: 'Shelf_Q',
+      cancelled: ids(cancelled),
+      stillWaiting: ids(stillWaiting, 10),
+      notKnown: ids(notKnown, 20),
+    });
 
-  it.each<[string, number, number | null, string]>([
-    ['all of many cancelled', 3, 0, '3 waiting jobs of the queue "Shelf_Q" were cancelled.'],
-    ['the one job cancelled', 1, 0, '1 waiting job of the queue "Shelf_Q" was cancelled.'],
-    ['none of many cancelled', 3, 3, '3 waiting jobs of the queue "Shelf_Q" could not be cancelled and still wait.'],
-    ['the one job not cancelled', 1, 1, '1 waiting job of the queue "Shelf_Q" could not be cancelled and still waits.'],
+  it.each<[string, number, number, number, string]>([
+    ['all of many cancelled', 3, 0, 0, '3 waiting jobs of the queue "Shelf_Q" were cancelled.'],
+    ['the one job cancelled', 1, 0, 0, '1 waiting job of the queue "Shelf_Q" was cancelled.'],
+    ['none of many cancelled', 0, 3, 0, '3 waiting jobs of the queue "Shelf_Q" could not be cancelled and still wait.'],
+    [
+      'the one job not cancelled',
+      0,
+      1,
+      0,
+      '1 waiting job of the queue "Shelf_Q" could not be cancelled and still waits.',
+    ],
     [
       'some cancelled, one still waiting',
-      3,
+      2,
       1,
+      0,
       '2 waiting jobs of the queue "Shelf_Q" were cancelled; 1 could not be cancelled and still waits.',
     ],
     [
       'one cancelled, many still waiting',
-      3,
+      1,
       2,
+      0,
       '1 waiting job of the queue "Shelf_Q" was cancelled; 2 could not be cancelled and still wait.',
     ],
-    // jobs that arrived since can hide cancelled ones; only jobs gone count as cancelled
-    ['more waiting than before', 2, 5, '2 waiting jobs of the queue "Shelf_Q" could not be cancelled and still wait.'],
     [
-      'the queue missing from the new scan',
+      'a queue that could not be listed afterwards',
+      0,
+      0,
       2,
-      null,
-      'A new scan did not list the queue "Shelf_Q", so whether its 2 waiting jobs were cancelled is not known.',
+      'Whether 2 waiting jobs of the queue "Shelf_Q" were cancelled is not known, as the queue could not be listed.',
     ],
     [
-      'the queue of one job missing from the new scan',
+      'one job of a queue that could not be listed afterwards',
+      0,
+      0,
       1,
-      null,
-      'A new scan did not list the queue "Shelf_Q", so whether its 1 waiting job was cancelled is not known.',
+      'Whether 1 waiting job of the queue "Shelf_Q" was cancelled is not known, as the queue could not be listed.',
     ],
-  ])('%s', (_case, before, after, sentence) => {
-    expect(told(before, after)).toBe(`Auto-connected to Shelf. ${sentence}`);
+    [
+      'every kind at once',
+      1,
+      1,
+      2,
+      '1 waiting job of the queue "Shelf_Q" was cancelled; 1 could not be cancelled and still waits; ' +
+        'whether 2 were cancelled is not known, as the queue could not be listed.',
+    ],
+  ])('%s', (_case, cancelled, stillWaiting, notKnown, sentence) => {
+    expect(told(cancelled, stillWaiting, notKnown)).toBe(`Auto-connected to Shelf. ${sentence}`);
   });
 
   it('adds no stop after a message that has one, and nothing when no job was to be cancelled', () => {
-    const jobs = { queue: 'Q', waitingBefore: 2, waitingAfter: 0 };
+    const jobs: JobsOnChoice = { queue: 'Q', cancelled: ['Q-1', 'Q-2'], stillWaiting: [], notKnown: [] };
     expect(tellJobsOnChoice('⚡ Auto-connected to Q! Ready to print.', jobs)).toBe(
       '⚡ Auto-connected to Q! Ready to print. 2 waiting jobs of the queue "Q" were cancelled.',
     );
@@ -51,20 +72,22 @@ describe('tellJobsOnChoice', () => {
   });
 });
 
-describe('jobsToCancelOnChoice', () => {
-  const chosen = (members: Partial<PrinterDevice>) =>
-    device('spooler-Shelf_Label', { name: 'Shelf Label', printerName: 'Shelf_Label', jobCount: 2, ...members });
+describe('readJobsOnChoice', () => {
+  const answered = { queue: 'Q', cancelled: ['Q-1'], stillWaiting: ['Q-2'], notKnown: [] };
 
-  // The host cancels the jobs of a queue it takes for a label printer.
-  it.each<[string, PrinterDevice, number]>([
-    ['a recommended label queue', chosen({ isLikelyPrinter: true, isRecommended: true }), 2],
-    ['a thermal label queue', chosen({ isLikelyPrinter: true, category: 'thermal', jobCount: 1 }), 1],
-    ['no waiting jobs', chosen({ isLikelyPrinter: true, isRecommended: true, jobCount: 0 }), 0],
-    ['a job count the host did not give', chosen({ isLikelyPrinter: true, isRecommended: true, jobCount: null }), 0],
-    // the first of the list, taken when nothing looked like a label printer: nothing was cancelled
-    ['a queue that is no label printer', chosen({ category: 'system', isRecommended: true }), 0],
-    ['a serial port', chosen({ deviceType: 'serial', isLikelyPrinter: true, isRecommended: true }), 0],
-  ])('%s: %i', (_case, record, count) => {
-    expect(jobsToCancelOnChoice(record)).toBe(count);
+  it('reads the host member and leaves out members it does not declare', () => {
+    expect(readJobsOnChoice({ ...answered, later: 1 })).toEqual(answered);
+  });
+
+  it.each<[string, unknown]>([
+    ['null: nothing was set out to cancel', null],
+    ['absent', undefined],
+    ['no job in any list', { queue: 'Q', cancelled: [], stillWaiting: [], notKnown: [] }],
+    ['a list missing', { queue: 'Q', cancelled: ['Q-1'], stillWaiting: [] }],
+    ['a job id that is no text', { ...answered, cancelled: [1] }],
+    ['no queue name', { ...answered, queue: 7 }],
+    ['an array', [answered]],
+  ])('tells nothing of %s', (_case, value) => {
+    expect(readJobsOnChoice(value)).toBeNull();
   });
 });

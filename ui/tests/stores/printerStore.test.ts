@@ -239,8 +239,8 @@ describe('autoDetectPrinter', () => {
     });
   });
 
-  // The host cancels the jobs of a queue it takes for a label printer, answers the count from
-  // before and keeps quiet about whether the cancel worked.
+  // The host answers the record discovery made, from before it cancelled, and what became of the
+  // jobs it set out to cancel.
   const chosen = (members: Partial<PrinterDevice>) =>
     device('spooler-Shelf_Label', {
       name: 'Shelf Label',
@@ -250,52 +250,54 @@ describe('autoDetectPrinter', () => {
       jobCount: 3,
       ...members,
     });
+  const jobsOf = (cancelled: string[], stillWaiting: string[], notKnown: string[] = []) => ({
+    queue: 'Shelf_Label',
+    cancelled,
+    stillWaiting,
+    notKnown,
+  });
   const opening = '⚡ Auto-connected to Shelf Label! Ready to print.';
-  it.each<[string, PrinterDevice, PrinterDevice[] | string, number | null, string]>([
+  it.each<[string, ReturnType<typeof jobsOf>, PrinterDevice[] | string, string]>([
     [
       'all cancelled',
-      chosen({}),
+      jobsOf(['S-1', 'S-2', 'S-3'], []),
       [chosen({ jobCount: 0 })],
-      0,
       '3 waiting jobs of the queue "Shelf_Label" were cancelled.',
     ],
     [
       'none cancelled',
-      chosen({}),
+      jobsOf([], ['S-1', 'S-2', 'S-3']),
       [chosen({ jobCount: 3 })],
-      3,
       '3 waiting jobs of the queue "Shelf_Label" could not be cancelled and still wait.',
     ],
     [
       'some cancelled',
-      chosen({}),
+      jobsOf(['S-1', 'S-2'], ['S-3']),
       [chosen({ jobCount: 1 })],
-      1,
       '2 waiting jobs of the queue "Shelf_Label" were cancelled; 1 could not be cancelled and still waits.',
     ],
+    // what the new scan counts is never what is told
     [
-      'a queue without a queue name, by its name',
-      chosen({ printerName: null, jobCount: 1 }),
-      [chosen({ printerName: null, jobCount: 1 })],
-      1,
-      '1 waiting job of the queue "Shelf Label" could not be cancelled and still waits.',
+      'all cancelled while new jobs arrived',
+      jobsOf(['S-1', 'S-2', 'S-3'], []),
+      [chosen({ jobCount: 5 })],
+      '3 waiting jobs of the queue "Shelf_Label" were cancelled.',
     ],
     [
-      'the queue gone from the new scan',
-      chosen({}),
-      [],
-      null,
-      'A new scan did not list the queue "Shelf_Label", so whether its 3 waiting jobs were cancelled is not known.',
+      'a queue that could not be listed afterwards',
+      jobsOf([], [], ['S-1', 'S-2', 'S-3']),
+      [chosen({ jobCount: 0 })],
+      'Whether 3 waiting jobs of the queue "Shelf_Label" were cancelled is not known, as the queue could not be listed.',
     ],
     [
       'a new scan that fails',
-      chosen({}),
+      jobsOf([], ['S-1', 'S-2', 'S-3']),
       'lpstat exploded',
-      null,
-      'A new scan did not list the queue "Shelf_Label", so whether its 3 waiting jobs were cancelled is not known.',
+      '3 waiting jobs of the queue "Shelf_Label" could not be cancelled and still wait.',
     ],
-  ])('tells what a new scan shows of the jobs: %s', async (_case, record, rescan, waitingAfter, sentence) => {
-    host.answer('auto_detect_printer', record);
+  ])('tells what the host says of the jobs: %s', async (_case, jobsOnChoice, rescan, sentence) => {
+    const record = chosen({});
+    host.answer('auto_detect_printer', { ...record, jobsOnChoice });
     host.answer('list_printer_devices', () => {
       // the message waits for the scan, and detection shows as under way until then
       expect(store.getState()).toMatchObject({ lastSuccessMessage: null, isConnecting: true });
@@ -304,27 +306,27 @@ describe('autoDetectPrinter', () => {
     });
     const { store } = load();
     const detection = await store.getState().autoDetectPrinter();
-    const jobs = { queue: record.printerName ?? record.name, waitingBefore: record.jobCount, waitingAfter };
-    expect(detection).toEqual({ device: record, jobs });
+    expect(detection).toEqual({ device: record, jobs: jobsOnChoice });
     expect(store.getState()).toMatchObject({ isConnecting: false, lastSuccessMessage: `${opening} ${sentence}` });
     if (typeof rescan === 'string') expect(store.getState().lastError).toBe(`Failed to scan devices: ${rescan}`);
+    // the kept record is the device alone
+    expect(JSON.parse(localStorage.getItem(LAST_DEVICE_KEY)!)).toEqual(record);
   });
 
   it.each<[string, PrinterDevice]>([
-    ['no waiting jobs', chosen({ jobCount: 0 })],
-    ['a queue that is no label printer', chosen({ category: 'system', isLikelyPrinter: false })],
-    ['a serial port', chosen({ deviceType: 'serial' })],
+    ['nothing set out to cancel', { ...chosen({}), jobsOnChoice: null } as PrinterDevice],
+    ['no member at all', chosen({ jobCount: 0 })],
   ])('tells no jobs and scans no more when the host cancelled none: %s', async (_case, record) => {
     host.answer('auto_detect_printer', record);
     const { store } = load();
-    expect(await store.getState().autoDetectPrinter()).toEqual({ device: record, jobs: null });
+    expect(await store.getState().autoDetectPrinter()).toMatchObject({ jobs: null });
     expect(store.getState().lastSuccessMessage).toBe(opening);
     expect(host.commands()).not.toContain('list_printer_devices');
   });
 
   it('shows what waits now once it has cancelled jobs', async () => {
     const before = chosen({ jobCount: 2 });
-    host.answer('auto_detect_printer', before);
+    host.answer('auto_detect_printer', { ...before, jobsOnChoice: jobsOf(['S-1'], ['S-2']) });
     host.answer('list_printer_devices', [{ ...before, jobCount: 1 }]);
     const { store } = load();
     await store.getState().autoDetectPrinter();
@@ -523,7 +525,7 @@ describe('printer actions', () => {
     expect(host.calls.at(-1)!.args).toEqual({ target: { type: 'spooler', printerName: 'Desk' } });
   });
 
-  it('clears a queue, tells so and scans again; a failure only sets the error', async () => {
+  it('clears a queue, tells so and scans again', async () => {
     host.answer('clear_printer_jobs', null);
     host.answer('list_printer_devices', [QUEUE]);
     const { store } = loadConnectedTo(QUEUE);
@@ -531,11 +533,21 @@ describe('printer actions', () => {
     expect(host.commands()).toEqual(['clear_printer_jobs', 'list_printer_devices']);
     expect(host.calls[0].args).toEqual({ printerName: 'Desk' });
     expect(store.getState().lastSuccessMessage).toBe('Cleared all stuck print jobs for Desk');
-    host.fail('clear_printer_jobs', 'CUPS cancel returned error: denied\n');
-    await store.getState().clearPrinterQueue('Other');
+  });
+
+  it('scans again after a failed clear too, since the cancel may have taken the jobs, and keeps the error', async () => {
+    const stuck = { ...QUEUE, jobCount: 2, status: 'stuck' };
+    host.fail('clear_printer_jobs', 'CUPS cancel returned error: lost the scheduler\n');
+    host.answer('list_printer_devices', [{ ...QUEUE, jobCount: 0, status: 'ready' }]);
+    const { store } = loadConnectedTo(stuck);
+    store.setState({ discoveredDevices: [stuck], lastSuccessMessage: 'earlier' });
+    await store.getState().clearPrinterQueue();
+    expect(host.commands()).toEqual(['clear_printer_jobs', 'list_printer_devices']);
     expect(store.getState()).toMatchObject({
-      lastError: 'Failed to clear print queue: CUPS cancel returned error: denied\n',
-      lastSuccessMessage: 'Cleared all stuck print jobs for Desk',
+      lastError: 'Failed to clear print queue: CUPS cancel returned error: lost the scheduler\n',
+      lastSuccessMessage: 'earlier',
+      connectedDevice: { jobCount: 0, status: 'ready' },
+      discoveredDevices: [{ jobCount: 0, status: 'ready' }],
     });
   });
 
