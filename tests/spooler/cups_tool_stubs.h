@@ -75,22 +75,17 @@ class CupsToolStubs {
   // The script finds its folder and name in the two lines put before it.
   void install(std::string_view tool) const {
     directory_.write_program(tool, "dir='" + directory_.path().string() + "'\nname='" + std::string(tool) + "'\n" +
-                                       R"(key="${name}_$(printf '%s_' "$@")"
+                                       R"sh(key="${name}_$(printf '%s_' "$@")"
 printf '%s\n' "$name $*" >> "$dir/calls"
-{
-      printf % s "$name"; for
-        n in LC_ALL LANGUAGE CUPS_SERVER;
-      do eval "v=\${$n+\$n=\$$n}";
-      printf ' %s' "${v:-$n unset}";
-      done;
-      echo; } >> "$dir/environments"
+{ printf %s "$name"; for n in LC_ALL LANGUAGE CUPS_SERVER; do
+  eval "v=\${$n+\$n=\$$n}"; printf ' %s' "${v:-$n unset}"; done; echo; } >> "$dir/environments"
 [ -f "$dir/$key.out" ] && /bin/cat "$dir/$key.out"
 [ -f "$dir/$key.err" ] && /bin/cat "$dir/$key.err" >&2
 status=0
 [ -f "$dir/$key.status" ] && status="$(/bin/cat "$dir/$key.status")"
-#answers that take over once this run has ended
+# answers that take over once this run has ended
 if [ -d "$dir/$key.then" ]; then /bin/mv -f "$dir/$key.then"/* "$dir"; /bin/rmdir "$dir/$key.then"; fi
-exit "$status")");
+exit "$status")sh");
   }
 
   TempDirectory directory_;
