@@ -162,5 +162,31 @@ TEST(CupsQueueOnRealScheduler, ListsWaitingJobsAndCancelsThem) {
   EXPECT_THAT(cancelled.error(), ::testing::EndsWith("\n"));
 }
 
+TEST(CupsQueueOnRealScheduler, ListsTheJobsOfAQueueNamedOutsideAscii) {
+  if (!test::cups_scheduler_running())
+    GTEST_SKIP() << "no test CUPS scheduler: run through ctest, which sets CUPS_SERVER";
+  test::CupsTestQueues queues;
+  const std::string accented = queues.add("\u00C9tiquette_Label", true);
+  const std::string longer = queues.add("\u00C9tiquette_Label-2", true);
+  const std::string plain = queues.add("Etiquette_Label", true);
+  queues.submit_job(accented);
+  queues.submit_job(accented);
+  queues.submit_job(longer);
+  queues.submit_job(plain);
+
+  const Result<std::vector<QueueJob>> jobs = list_queue_jobs_or_failure(accented);
+  ASSERT_TRUE(jobs.ok()) << jobs.error();
+  ASSERT_EQ(jobs->size(), 2u) << "only this queue's jobs, not those of the queues named like it";
+  EXPECT_EQ(jobs->at(0).id, 1u);
+  EXPECT_EQ(jobs->at(1).id, 2u);
+  EXPECT_THAT(jobs->at(0).document_name, ::testing::StartsWith("Job " + accented + "-"));
+  EXPECT_EQ(list_queue_jobs(longer).size(), 1u);
+  EXPECT_EQ(list_queue_jobs(plain).size(), 1u);
+
+  EXPECT_TRUE(cancel_all_jobs(accented).ok());
+  EXPECT_TRUE(list_queue_jobs(accented).empty());
+  EXPECT_EQ(list_queue_jobs(longer).size(), 1u);
+}
+
 }  // namespace
 }  // namespace zumeli

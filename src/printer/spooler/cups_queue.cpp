@@ -1,5 +1,8 @@
 #include "printer/spooler/cups_queue.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/utf8_lossy.h"
 #include "printer/spooler/cups_tool.h"
 #include "text/unicode_text.h"
@@ -8,14 +11,52 @@ namespace zumeli {
 
 namespace {
 
-std::vector<QueueJob> parse_job_lines(const std::string& listing) {
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The text with each "%XX" read as the byte it stands for.
+std::string percent_decoded(std::string_view text) {
+  std::string out;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const int high = text[at] == '%' && at + 2 < text.size() ? hex_digit_value(text[at + 1]) : -1;
+    const int low = high >= 0 ? hex_digit_value(text[at + 2]) : -1;
+    if (low < 0) {
+      out += text[at];
+      continue;
+    }
+    out += static_cast<char>(high * 16 + low);
+    at += 2;
+  }
+  return platform::decode_utf8_lossy(out);
+}
+
+// Whether `cups_job_id` ("Office-42") names a job of `queue`: the queue's name, a dash, the job number.
+bool is_job_of(std::string_view cups_job_id, std::string_view queue) {
+  if (cups_job_id.size() <= queue.size() + 1 || !cups_job_id.starts_with(queue) || cups_job_id[queue.size()] != '-') {
+    return false;
+  }
+  const std::string_view number = cups_job_id.substr(queue.size() + 1);
+  return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Every line of the listing, or with `only_queue` those of that queue's jobs.
+std::vector<QueueJob> parse_job_lines(const std::string& listing, std::optional<std::string_view> only_queue) {
   std::vector<QueueJob> jobs;
   std::uint32_t line_number = 0;
   for (std::string_view line : split_lines(listing)) {
-    ++line_number;
     const std::vector<std::string_view> words = split_words(line);
+    if (only_queue && (words.empty() || !is_job_of(percent_decoded(words.front()), *only_queue))) continue;
+    ++line_number;
     if (words.empty()) continue;
-    const std::string cups_job_id(words.front());
+    const std::string cups_job_id = only_queue ? percent_decoded(words.front()) : std::string(words.front());
     jobs.push_back(QueueJob{line_number, "Job " + cups_job_id, "Queued in CUPS", 1, cups_job_id});
   }
   return jobs;
@@ -29,14 +70,20 @@ bool reads_as_option(const std::string& queue) { return queue.starts_with('-'); 
 
 Result<std::vector<QueueJob>> list_queue_jobs_or_failure(const std::string& queue, std::stop_token stop) {
   if (reads_as_option(queue)) return make_error("lpstat: Invalid destination name in list \"" + queue + "\".");
-  const platform::RunOutcome run = run_cups_tool("lpstat", {"-o", queue}, kCupsQueryLimit, stop);
+  // `lpstat -o NAME` compares NAME with the queue part of each job's id, which
+  // the scheduler keeps percent-encoded ("%C3%89tiquette-2"): for a name
+  // outside ASCII it lists nothing, so every job is listed and sorted here.
+  const bool listed_by_name = is_ascii(queue);
+  const std::vector<std::string> arguments = listed_by_name ? std::vector<std::string>{"-o", queue}
+                                                            : std::vector<std::string>{"-o"};
+  const platform::RunOutcome run = run_cups_tool("lpstat", arguments, kCupsQueryLimit, stop);
   if (!run.ok()) return make_error(run.failure->cause);
   const std::string listing = platform::decode_utf8_lossy(run.result.standard_output);
   if (!run.result.exited_with_success && listing.empty()) {
     const std::string complaint(trim_white_space(platform::decode_utf8_lossy(run.result.standard_error)));
     return make_error(complaint.empty() ? "lpstat ended with an error" : complaint);
   }
-  return parse_job_lines(listing);
+  return parse_job_lines(listing, listed_by_name ? std::nullopt : std::optional<std::string_view>(queue));
 }
 
 std::vector<QueueJob> list_queue_jobs(const std::string& queue, std::stop_token stop) {
