@@ -122,7 +122,10 @@ describe('hostile requests', () => {
       shallowEnough: { ok: true, value: null },
       deepUrl: { ok: false, error: tooDeep },
       deepEvent: { ok: false, error: tooDeep },
-      oversized: { ok: false, error: 'the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text' },
+      oversized: {
+        ok: false,
+        error: 'the request is too large: a print may carry at most 16 MiB, and a request at most 65 MiB of text',
+      },
       afterRequests: { ok: true, value: '1.0.0' },
       deepMessage: { ok: false, error: tooDeep },
       afterMessages: { ok: true, value: '1.0.0' },
