@@ -7,11 +7,12 @@
      once every one of them is gone, with the command's status (128 + N for
      signal N). SIGTERM, SIGINT and SIGHUP go to the command and, once it has
      ended, to the children it had then, which it would have ended had it been
-     able to. SIGUSR1 kills everything held. When file descriptor 3 is open,
-     the holder tells on it, one line each: "started PID" (the command's),
-     "ended exit N" or "ended signal N" (the command's own end), "killed PID
-     COMMAND LINE" for each process SIGUSR1 killed; the command does not get
-     it.
+     able to. SIGUSR1 kills everything held, and so does the end of the
+     holder's parent: nothing held outlives what started it. When file
+     descriptor 3 is open, the holder tells on it, one line each: "started
+     PID" (the command's), "ended exit N" or "ended signal N" (the command's
+     own end), "killed PID COMMAND LINE" for each process it killed; the
+     command does not get it.
 
    Usage: zumeli-hold --namespace SECONDS COMMAND [ARG...]
      Runs the command, held as above, in a mount and a PID namespace of its
@@ -206,18 +207,28 @@ static int hold(char** argv, int grace) {
   const int signals[] = {SIGCHLD, SIGTERM, SIGINT, SIGHUP, SIGUSR1};
   for (size_t i = 0; i < sizeof signals / sizeof signals[0]; i++) sigaddset(&handled, signals[i]);
   if (sigprocmask(SIG_BLOCK, &handled, &original) != 0) fail("cannot take the signals");
+  /* A report to a parent that has ended must not end the holder before it has killed what it holds. */
+  signal(SIGPIPE, SIG_IGN);
+  int orphaned = 0;
+  if (grace < 0) {
+    pid_t parent = getppid();
+    if (prctl(PR_SET_PDEATHSIG, SIGUSR1) != 0) fail("cannot tie the holder to its parent");
+    orphaned = getppid() != parent;
+  }
 
   static struct holder holder;
   holder.command = fork();
   if (holder.command < 0) fail("cannot start the command");
   if (holder.command == 0) {
     sigprocmask(SIG_SETMASK, &original, NULL);
+    signal(SIGPIPE, SIG_DFL);
     execvp(argv[0], argv);
     fprintf(stderr, "zumeli-hold: cannot run %s: %s\n", argv[0], strerror(errno));
     _exit(127);
   }
   tell("started %d\n", holder.command);
 
+  if (orphaned) kill_all(&holder, 0);
   struct timespec deadline = {0, 0};
   while (reap(&holder)) {
     if (grace >= 0 && holder.command_ended && deadline.tv_sec == 0) {

@@ -16,8 +16,9 @@ import { journeyHolder, processIds } from './processTree.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const STAND_IN = fileURLToPath(new URL('./standInJourney.mjs', import.meta.url));
-// What outlives the stand-in's own end is given this long before it is named and killed.
-const GRACE_SECONDS = 3;
+// What outlives the stand-in's own end is given this long before it is named and killed:
+// far longer than the holder of what the stand-in started takes to kill it once the stand-in is gone.
+const GRACE_SECONDS = 20;
 // Long enough for the stand-in to be set up on a loaded machine before CTest ends it.
 const CTEST_LIMIT_SECONDS = 30;
 
@@ -100,15 +101,17 @@ function startStandIn(place, mode) {
   return { child, ended };
 }
 
-/** Waits until the stand-in is set up: its state is written and its held shell and the orphan it left run. */
+const running = (place, command) => processesOf(place).filter((each) => each.command === command).length;
+
+/** Waits until the stand-in is set up: its state is written, its held shell and the orphan it left run, and its stray. */
 async function setUp(place) {
   const state = await waitFor(() => readState(place), 600, 100);
   assert.ok(state, 'the stand-in never wrote its state');
   assert.ok(state.mounted, 'the stand-in mounted nothing');
   const disk = path.join(place, 'disk');
   assert.equal(spawnSync('findmnt', ['--mountpoint', disk]).status, 1, `the stand-in's mount on ${disk} shows outside`);
-  const sleepers = () => processesOf(place).filter(({ command }) => command === 'sleep 600').length === 2;
-  assert.ok(await waitFor(sleepers, 600, 100), `the stand-in's processes: ${JSON.stringify(processesOf(place))}`);
+  const all = () => running(place, 'sleep 600') === 2 && running(place, 'sleep 601') === 1;
+  assert.ok(await waitFor(all, 600, 100), `the stand-in's processes: ${JSON.stringify(processesOf(place))}`);
 }
 
 /** The stand-in journey's own process (node), as this test sees it. */
@@ -141,7 +144,7 @@ function underCtestTimeLimit(place) {
 /** Asserts that nothing of the run in `place` is left, and that a next run there passes. */
 async function assertNothingLeft(place) {
   assert.ok(
-    await waitFor(() => processesOf(place).length === 0, 100, 100),
+    await waitFor(() => processesOf(place).length === 0, (GRACE_SECONDS + 60) * 10, 100),
     `left running: ${JSON.stringify(processesOf(place))}`,
   );
   const disk = path.join(place, 'disk');
@@ -153,20 +156,24 @@ async function assertNothingLeft(place) {
   fs.rmSync(place, { recursive: true, force: true });
 }
 
+/**
+ * Ends the stand-in's own process with `signal`: what it started held ends
+ * with it, while its stray still runs (as the namespace gives it its time).
+ */
+async function endJourney(place, signal) {
+  process.kill(journeyProcess(place), signal);
+  assert.ok(await waitFor(() => running(place, 'sleep 600') === 0, 600, 100), 'what the journey held outlived it');
+  assert.equal(running(place, 'sleep 601'), 1, 'the stray was ended before its time');
+}
+
 const ways = [
   {
     name: 'a SIGTERM to the journey',
-    async end(standIn, place) {
-      process.kill(journeyProcess(place), 'SIGTERM');
-      return standIn.ended;
-    },
+    end: (standIn, place) => endJourney(place, 'SIGTERM'),
   },
   {
     name: 'a SIGKILL to the journey',
-    async end(standIn, place) {
-      process.kill(journeyProcess(place), 'SIGKILL');
-      return standIn.ended;
-    },
+    end: (standIn, place) => endJourney(place, 'SIGKILL'),
   },
   {
     name: 'a SIGTERM to the command CTest started',
@@ -187,13 +194,14 @@ const ways = [
     mode: 'fail',
     async end(standIn) {
       const outcome = await standIn.ended;
-      // The journey's own clean-up could only detach its folder; what it left is named and killed.
+      // The journey's own clean-up could only detach its folder; its stray, which nothing
+      // held, is named and killed, and only it: what it held ended with it.
       assert.equal(outcome.status, 1, outcome.errors);
       assert.match(outcome.errors, /a step of the stand-in journey failed/);
       assert.match(outcome.errors, /was still in use at the end and was detached/);
       assert.match(
         outcome.errors,
-        new RegExp(`still running ${GRACE_SECONDS} s after the command ended, then killed: .*\\(sleep 600\\)`),
+        new RegExp(`still running ${GRACE_SECONDS} s after the command ended, then killed: \\d+ \\(sleep 601\\)\\n$`),
       );
       return outcome;
     },
