@@ -12,6 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { mountTmpfs, unmountLeftOver } from './mounts.mjs';
 import { journeyHolder, processIds } from './processTree.mjs';
 import { waitFor } from './webdriver.mjs';
 
@@ -231,5 +232,24 @@ test('a journey ended by the CTest time limit leaves nothing running or mounted,
     await assertNothingLeft(place);
   } finally {
     ctest.child.kill('SIGKILL');
+  }
+});
+
+test("the journey's own clean-up unmounts every folder still mounted, though one was unmounted another way", async () => {
+  const place = makePlace();
+  const folders = ['first', 'second'].map((name) => path.join(place, name));
+  try {
+    for (const folder of folders) {
+      fs.mkdirSync(folder);
+      mountTmpfs(folder, 'size=1m,mode=0755');
+    }
+    spawnSync('umount', [folders[0]]);
+    unmountLeftOver();
+    for (const folder of folders)
+      assert.equal(spawnSync('findmnt', ['--mountpoint', folder]).status, 1, `${folder} is still mounted`);
+    assert.equal(process.exitCode, undefined, 'a folder that was no longer mounted was taken as left over');
+  } finally {
+    for (const folder of folders) spawnSync('umount', [folder]);
+    fs.rmSync(place, { recursive: true, force: true });
   }
 });

@@ -43,8 +43,9 @@ export function recordingOpener(dir) {
 // process started under the driver; stop() ends the driver and resolves once
 // it, the application and every process they started are gone, so their
 // folders are free; it throws, naming what it killed, when they outlast the
-// bound.
-async function startDriver(environment = {}) {
+// bound. Journeys open the application with openSession; the package's
+// check and the benchmarks use this and newSession themselves.
+export async function startDriver(environment = {}) {
   const port = await freePort();
   const driver = await startHeld('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...environment },
@@ -104,8 +105,9 @@ export const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 
 const SCRIPT_LIMIT_MS = 120_000;
 
-// Starts `binary` under the driver.
-async function newSession(driver, binary) {
+// Starts `binary` (the application unless told otherwise) under the driver.
+export async function newSession(driver, binary = process.env.ZUMELI_APP) {
+  if (!binary) throw new Error('ZUMELI_APP must name the application binary');
   const value = await call(driver.base, 'POST', '/session', {
     capabilities: {
       alwaysMatch: { 'webkitgtk:browserOptions': { binary, args: ['--automation'] } },
@@ -204,7 +206,6 @@ export async function openSession({
   unready = 'the page did not become ready',
   refused,
 } = {}) {
-  if (!binary) throw new Error('ZUMELI_APP must name the application binary');
   const driver = await startDriver(environment);
   let session;
   const close = async ({ mayBeGone = false } = {}) => {
