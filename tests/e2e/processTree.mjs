@@ -37,9 +37,11 @@ export const processEnded = (pid) => {
 };
 
 /**
- * The holder this journey runs under: the first process of its PID namespace
- * is zumeli-hold. Throws when the journey was started some other way, as what
- * it starts or mounts could then outlive it.
+ * The holder this journey runs under, to start others with: the first process
+ * of its PID namespace is zumeli-hold. Its program is taken through /proc, so
+ * a build that replaces the file meanwhile changes nothing. Throws when the
+ * journey was started some other way, as what it starts or mounts could then
+ * outlive it.
  */
 export function journeyHolder() {
   let first = null;
@@ -48,11 +50,11 @@ export function journeyHolder() {
   } catch {
     // Not ours to read: the machine's own first process.
   }
-  if (first === null || path.basename(first) !== 'zumeli-hold')
+  if (first === null || path.basename(first.replace(/ \(deleted\)$/, '')) !== 'zumeli-hold')
     throw new Error(
       'a journey runs under zumeli-hold --namespace (see tests/e2e/CMakeLists.txt), so that nothing it starts or mounts outlives it',
     );
-  return first;
+  return '/proc/1/exe';
 }
 
 // A loaded machine took up to 3 s for the last WebKit process to go; this leaves it room many times over.
