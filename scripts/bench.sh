@@ -78,7 +78,9 @@ fi
 app="$build_dir/src/app/zumeli-print-desktop"
 if [ -x "$app" ]; then
   run_benchmark "start-up to the dashboard, beside a bare WebKitGTK window" bash scripts/measure-startup.sh 3 "$build_dir"
-  run_benchmark "print_raw from the page (the real window)" "${display[@]}" node scripts/measure-raw-print.mjs "$(realpath "$app")"
+  # Held as the journeys are (tests/e2e/hold.c): nothing it starts outlives it.
+  run_benchmark "print_raw from the page (the real window)" "$build_dir/tests/e2e/zumeli-hold" --namespace 60 \
+    "${display[@]}" node scripts/measure-raw-print.mjs "$(realpath "$app")"
 fi
 if [ -f ui/bench/screens.bench.ts ]; then
   run_benchmark "history and library screens (headless Chromium)" "${vitest_bench[@]}" bench/screens.bench.ts

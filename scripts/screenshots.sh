@@ -7,8 +7,12 @@ cd "$(dirname "$0")/.."
 build=${1:-build}
 out=${2:-docs}
 app=$build/tests/e2e/zumeli-print-desktop-e2e-app
-[ -x "$app" ] || { echo "build it first: cmake --build $build --target zumeli-print-desktop-e2e-app" >&2; exit 1; }
+hold=$build/tests/e2e/zumeli-hold
+for binary in "$app" "$hold"; do
+  [ -x "$binary" ] || { echo "build it first: cmake --build $build --target $(basename "$binary")" >&2; exit 1; }
+done
 # The printers it shows are raw queues on a private CUPS scheduler of its own.
 export ZUMELI_E2E_APP
 ZUMELI_E2E_APP=$(realpath "$app")
-scripts/test-cupsd.sh run xvfb-run -a -s "-screen 0 1280x1024x24" node scripts/screenshots.mjs "$out" ${3:+"$3"}
+# Held as the journeys are: nothing it starts outlives it.
+"$hold" --namespace 60 scripts/test-cupsd.sh run xvfb-run -a -s "-screen 0 1280x1024x24" node scripts/screenshots.mjs "$out" ${3:+"$3"}

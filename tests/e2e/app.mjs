@@ -8,7 +8,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { unmountLeftOver } from './mounts.mjs';
-import { ELEMENT_KEY, endAfterFailedStart, newSession, startDriver, waitFor } from './webdriver.mjs';
+import { ELEMENT_KEY, openSession, waitFor } from './webdriver.mjs';
 
 const SHOWN = 'document.readyState === "complete" && !!window.zumeliHarness && !!document.querySelector("#root main")';
 const READY = `return ${SHOWN};`;
@@ -112,25 +112,19 @@ export async function startApp({
   environment = {},
 } = {}) {
   if (!binary) throw new Error('ZUMELI_E2E_APP must name the full-application test build');
-  const driver = await startDriver({
-    HOME: folders.home,
-    XDG_DATA_HOME: folders.dataHome,
-    XDG_CONFIG_HOME: folders.configHome,
-    XDG_CACHE_HOME: path.join(folders.home, '.cache'),
-    ...environment,
+  const { driver, session, close } = await openSession({
+    binary,
+    environment: {
+      HOME: folders.home,
+      XDG_DATA_HOME: folders.dataHome,
+      XDG_CONFIG_HOME: folders.configHome,
+      XDG_CACHE_HOME: path.join(folders.home, '.cache'),
+      ...environment,
+    },
+    ready: READY,
+    unready: 'the application did not show its page',
   });
-  let session;
-  try {
-    session = await newSession(driver, binary);
-    if (!(await waitFor(() => session.execute(READY), 300, 100)))
-      throw new Error('the application did not show its page');
-  } catch (failure) {
-    await endAfterFailedStart(failure, async () => {
-      await session?.close().catch(() => {});
-      await driver.stop();
-    });
-  }
-  return makeApp(driver, session, folders);
+  return makeApp(driver, session, folders, close);
 }
 
 /** Runs `work(app)` on a started application and always ends it. */
@@ -143,7 +137,7 @@ export async function withApp(options, work) {
   }
 }
 
-function makeApp(driver, session, folders) {
+function makeApp(driver, session, folders, close) {
   const elementsBy = async (xpath) =>
     (await session.request('POST', '/elements', { using: 'xpath', value: xpath })).map(
       (element) => element[ELEMENT_KEY],
@@ -318,13 +312,7 @@ function makeApp(driver, session, folders) {
       return file;
     },
 
-    async stop() {
-      try {
-        await session.close();
-      } finally {
-        await driver.stop();
-      }
-    },
+    stop: () => close(),
   };
   return app;
 }

@@ -9,7 +9,7 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import { childrenNamed, dataFolderLockFree, groupEnded, queueTwoPrints, stubCupsTools } from './processes.mjs';
-import { newSession, openApplication, startDriver, temporaryDataHome, waitFor } from './webdriver.mjs';
+import { openApplication, openSession, temporaryDataHome, waitFor } from './webdriver.mjs';
 
 // The bounds leave a loaded machine room; a passing wait ends at once.
 const gone = (pid) => waitFor(() => !fs.existsSync(`/proc/${pid}`), 150, 100);
@@ -19,25 +19,12 @@ const gone = (pid) => waitFor(() => !fs.existsSync(`/proc/${pid}`), 150, 100);
 // finds the folder held says so and ends before it loads any.
 async function assertDataFolderFree(home, environment = {}) {
   assert.ok(dataFolderLockFree(home), "a process still holds the data folder's lock");
-  const driver = await startDriver({ XDG_DATA_HOME: home, ...environment });
-  let settled = false;
-  try {
-    const refused = waitFor(() => settled || /already running/.test(driver.errors()), 6_000, 100);
-    const session = await Promise.race([newSession(driver), refused.then(() => null)]);
-    assert.ok(session, `the new launch found the data folder held: ${driver.errors()}`);
-    try {
-      const ready = await waitFor(
-        () => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'),
-        300,
-      );
-      assert.ok(ready, 'the new launch never opened its page');
-    } finally {
-      await session.close().catch(() => {});
-    }
-  } finally {
-    settled = true;
-    await driver.stop();
-  }
+  const { close } = await openSession({
+    environment: { XDG_DATA_HOME: home, ...environment },
+    unready: 'the new launch never opened its page',
+    refused: { when: (errors) => /already running/.test(errors), failure: 'the new launch found the data folder held' },
+  });
+  await close({ mayBeGone: true });
 }
 
 const pressCtrlQ = () => execFileSync(process.env.ZUMELI_X_KEYS, ['640', '512', 'ctrl+q'], { timeout: 10_000 });

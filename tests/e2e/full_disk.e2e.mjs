@@ -8,13 +8,13 @@
 // failure status. The journey also prints what asking the disk costs.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { makeUserFolders, shotsFolder, startApp, startLoopbackPrinter } from './app.mjs';
 import { openEmptyDesigner, openPrintDialog, pressPrintNow, retype } from './designerFields.mjs';
 import { mountTmpfs, unmount } from './mounts.mjs';
-import { followProcessTree } from './processTree.mjs';
+import { startAlone } from './processes.mjs';
 import { waitFor } from './webdriver.mjs';
 
 const SHOTS = shotsFolder('zumeli-full-disk-shots');
@@ -113,26 +113,23 @@ function windowsTitled(title) {
  * it started are gone.
  */
 async function refusedStart(folders) {
-  const child = spawn(process.env.ZUMELI_E2E_APP, [], {
-    env: {
-      ...process.env,
+  const app = await startAlone(
+    {
       HOME: folders.home,
       XDG_DATA_HOME: folders.dataHome,
       XDG_CONFIG_HOME: folders.configHome,
       XDG_CACHE_HOME: path.join(folders.home, '.cache'),
     },
-    stdio: ['ignore', 'ignore', 'pipe'],
+    process.env.ZUMELI_E2E_APP,
+  );
+  let ended = false;
+  app.exited.then(() => {
+    ended = true;
   });
-  const tree = followProcessTree(child);
-  let errors = '';
-  child.stderr.on('data', (chunk) => {
-    errors += chunk;
-  });
-  const ended = new Promise((resolve) => child.on('exit', (code, signal) => resolve(code ?? signal)));
   try {
     // A loaded machine may take most of a minute to show it.
-    const window = await waitFor(() => windowsTitled('Zumeli Print').find((w) => w.pid === child.pid), 600, 100);
-    assert.ok(window, `no window told why the start failed; standard error: ${errors}`);
+    const window = await waitFor(() => windowsTitled('Zumeli Print').find((w) => w.pid === app.pid), 600, 100);
+    assert.ok(window, `no window told why the start failed; standard error: ${app.errors()}`);
     assert.ok(window.dialog, 'the window is no message dialog');
     // A key that comes before the dialog takes the focus is lost, so it is pressed again, bounded. Each
     // press gives the dialog the keyboard, as a window manager would, at where it is now: a dialog
@@ -150,15 +147,18 @@ async function refusedStart(folders) {
         // Not shown yet (or already gone): the next round looks again.
         if (refusal.status !== 3) throw refusal;
       }
-      const status = await Promise.race([ended, new Promise((resolve) => setTimeout(() => resolve(null), 3_000))]);
-      if (status !== null) return { status, errors };
+      const status = await Promise.race([app.exited, new Promise((resolve) => setTimeout(() => resolve(null), 3_000))]);
+      if (status !== null) return { status, errors: app.errors() };
     }
     const { x, y, width, height } = shown;
     const still = windowsTitled('Zumeli Print').some((w) => w.id === window.id) ? 'still shown' : 'gone';
-    return { status: `still running after Escape on its window at ${width}x${height}+${x}+${y}, ${still}`, errors };
+    return {
+      status: `still running after Escape on its window at ${width}x${height}+${x}+${y}, ${still}`,
+      errors: app.errors(),
+    };
   } finally {
-    if (child.exitCode === null && child.signalCode === null) child.kill('SIGKILL');
-    await tree.ended();
+    if (ended) await app.ended();
+    else await app.kill();
   }
 }
 

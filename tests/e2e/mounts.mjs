@@ -1,15 +1,18 @@
 // Small file systems a journey mounts for itself (a tmpfs; mounting needs
-// root), never left on the machine: a journey unmounts each once the
-// application is gone, and one still mounted when the journey's process ends
-// is unmounted then, or detached if something still holds it, and reported
-// as a failure.
+// root). They are mounted only in the journey's own mount namespace (it runs
+// under zumeli-hold --namespace), so they never reach the machine and go with
+// the journey however it ends. A journey unmounts each once the application
+// is gone; one still mounted when the journey's process ends is unmounted
+// then, or detached if something still holds it, and reported as a failure.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import { journeyHolder } from './processTree.mjs';
 
 const mountedHere = new Set();
 
 /** Mounts a tmpfs with `options` on `folder`; throws with mount's own words when it cannot. */
 export function mountTmpfs(folder, options) {
+  journeyHolder();
   execFileSync('mount', ['-t', 'tmpfs', '-o', options, 'tmpfs', folder], { stdio: 'pipe' });
   mountedHere.add(folder);
 }
@@ -21,15 +24,31 @@ export function unmount(folder) {
   mountedHere.delete(folder);
 }
 
-/** Unmounts what this process mounted and still holds: at its end, nothing is left mounted. */
+const mounted = (folder) => {
+  try {
+    execFileSync('findmnt', ['--mountpoint', folder], { stdio: 'ignore' });
+    return true;
+  } catch {
+    return false;
+  }
+};
+
+/** Unmounts what this process mounted and still holds, each on its own: one that fails keeps none of the others mounted. */
 export function unmountLeftOver() {
   for (const folder of mountedHere) {
+    mountedHere.delete(folder);
     try {
-      unmount(folder);
+      execFileSync('umount', [folder], { stdio: 'pipe' });
+      continue;
     } catch (failure) {
-      execFileSync('umount', ['--lazy', folder], { stdio: 'pipe' });
-      mountedHere.delete(folder);
-      fs.writeSync(2, `${folder} was still in use at the end and was detached: ${failure.stderr}\n`);
+      // Unmounted already, by the journey or another way: nothing was left.
+      if (!mounted(folder)) continue;
+      try {
+        execFileSync('umount', ['--lazy', folder], { stdio: 'pipe' });
+        fs.writeSync(2, `${folder} was still in use at the end and was detached: ${failure.stderr}\n`);
+      } catch (detaching) {
+        fs.writeSync(2, `${folder} was still in use at the end and could not be detached: ${detaching.stderr}\n`);
+      }
       process.exitCode = 1;
     }
   }

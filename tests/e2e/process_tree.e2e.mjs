@@ -5,10 +5,9 @@
 // and named.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { makeUserFolders } from './app.mjs';
 import { mountTmpfs, unmount } from './mounts.mjs';
-import { followProcessTree } from './processTree.mjs';
+import { startHeld } from './processTree.mjs';
 import { openApplication, waitFor } from './webdriver.mjs';
 
 /**
@@ -26,46 +25,51 @@ function foldersOnTmpfs() {
 test('closing the application leaves none of its processes, and its data folder unmounts at once', async () => {
   const folders = foldersOnTmpfs();
   const application = await openApplication(() => ({ XDG_DATA_HOME: folders.dataHome }), folders.home);
-  let tree;
+  const { driver } = application;
   try {
-    tree = followProcessTree(application.driver);
-    const names = tree.running().map(({ name }) => name);
+    const names = driver.running().map(({ name }) => name);
     for (const name of ['WebKitWebDriver', 'zumeli-print-de', 'WebKitWebProces', 'WebKitNetworkPr'])
       assert.ok(names.includes(name), `${name} is not among ${names}`);
     await application.session.execute('localStorage.setItem("e2e-kept", "1"); return 1;');
   } finally {
     await application.close({ keepHome: true });
   }
-  assert.deepEqual(tree.running(), [], 'still running after close()');
+  assert.deepEqual(driver.running(), [], 'still running after close()');
   unmount(folders.dataHome);
 });
 
-test('a process left running past the bound is killed and named', async () => {
-  // The shell's child lives on after the shell is killed, as a WebKit process outlives its program.
-  const shell = spawn('sh', ['-c', 'sleep 600 & wait'], { stdio: 'ignore', detached: true });
-  const started = new Promise((resolve) => shell.once('spawn', () => resolve(null)).once('error', resolve));
-  try {
-    assert.equal(await started, null, 'the shell could not be started');
-    const tree = followProcessTree(shell);
+// Each shell leaves a child that outlives it, as a WebKit process outlives its
+// program: one started in the background, and one whose own parent ended at
+// once, which no look at who is whose child could have caught in time.
+const leavers = [
+  { name: 'a child in the background', script: 'sleep 600 & exit 0', left: 'sleep 600' },
+  { name: 'an orphan of an orphan', script: '(sleep 601 &); exit 0', left: 'sleep 601' },
+];
+
+for (const { name, script, left } of leavers) {
+  test(`${name} left running past the bound is killed and named`, async () => {
+    const shell = await startHeld('sh', ['-c', script]);
+    assert.equal(await shell.exited, 0);
     // Up to a minute, as a machine busy with a build may be slow to start the child.
-    const sleeper = await waitFor(() => tree.running().find(({ name }) => name === 'sleep'), 600, 100);
-    assert.ok(sleeper, `the shell started no child; followed: ${JSON.stringify(tree.running())}`);
-    shell.kill('SIGKILL');
-    await assert.rejects(tree.ended({ limitMs: 2_000 }), (error) => {
+    const sleeper = await waitFor(() => shell.running().find(({ name }) => name === 'sleep'), 600, 100);
+    assert.ok(sleeper, `the shell left no sleep; under the holder: ${JSON.stringify(shell.running())}`);
+    await assert.rejects(shell.ended({ limitMs: 2_000 }), (error) => {
       assert.match(
         error.message,
-        new RegExp(`still running 2 s after the end, then killed: ${sleeper.pid} \\(sleep 600\\)$`),
+        new RegExp(`still running 2 s after the end, then killed: ${sleeper.pid} \\(${left}\\)$`),
       );
       return true;
     });
-    assert.deepEqual(tree.running(), []);
-  } finally {
-    // A failed step must not leave the shell (and its child) to hold the run for ten minutes.
-    // The shell has a process group of its own, which its child shares.
-    try {
-      process.kill(-shell.pid, 'SIGKILL');
-    } catch {
-      // Already gone.
-    }
-  }
+    assert.deepEqual(shell.running(), []);
+  });
+}
+
+test('processes that come and go while they are killed are all killed, and the stop ends', async () => {
+  // Children that end by themselves as others start: one may end between a look and the kill.
+  const shell = await startHeld('sh', ['-c', 'while :; do sleep 0.01 & done']);
+  await assert.rejects(
+    shell.ended({ limitMs: 1_000 }),
+    /still running 1 s after the end, then killed: \d+ \(sh -c while/,
+  );
+  assert.deepEqual(shell.running(), []);
 });

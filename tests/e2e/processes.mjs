@@ -3,10 +3,10 @@
 // folder's lock is free, stand-ins for the CUPS tools that note each run, and
 // prints that hold them.
 import assert from 'node:assert/strict';
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { followProcessTree, processEnded, processIds, processStat } from './processTree.mjs';
+import { processEnded, processIds, processStat, startHeld } from './processTree.mjs';
 import { waitFor } from './webdriver.mjs';
 
 // Process ids whose parent is `parent` and whose command name is `name`.
@@ -17,35 +17,35 @@ export function childrenNamed(parent, name) {
   });
 }
 
+/**
+ * Starts the application `binary` by itself, held (processTree.mjs), with
+ * `environment` added to the journey's: gives startHeld's handle, with
+ * `errors()`, what it wrote on standard error so far.
+ */
+export async function startAlone(environment, binary = process.env.ZUMELI_APP) {
+  const app = await startHeld(binary, [], { env: { ...process.env, ...environment } });
+  let errors = '';
+  app.stderr.on('data', (chunk) => {
+    errors += chunk;
+  });
+  return { ...app, errors: () => errors };
+}
+
 // Starts the application binary by itself; gives its exit status (or the
 // signal that ended it) and its standard error once it and every process it
 // started are gone; the status is null when it still ran after `waitMs` and
 // was ended by the test.
-export function launch(environment, waitMs) {
-  const child = spawn(process.env.ZUMELI_APP, [], {
-    env: { ...process.env, ...environment },
-    stdio: ['ignore', 'ignore', 'pipe'],
-  });
-  const tree = followProcessTree(child);
-  let errors = '';
-  child.stderr.on('data', (chunk) => {
-    errors += chunk;
-  });
+export async function launch(environment, waitMs) {
+  const app = await startAlone(environment);
   let endedByTest = false;
   const timer = setTimeout(() => {
     endedByTest = true;
-    child.kill('SIGTERM');
+    app.askToEnd();
   }, waitMs);
-  const status = new Promise((resolve) => {
-    child.on('exit', (code, signal) => {
-      clearTimeout(timer);
-      resolve(endedByTest ? null : (code ?? signal));
-    });
-  });
-  return status.then(async (ending) => {
-    await tree.ended();
-    return { status: ending, errors };
-  });
+  const ending = await app.exited;
+  clearTimeout(timer);
+  await app.ended();
+  return { status: endedByTest ? null : ending, errors: app.errors() };
 }
 
 // Whether the application's data folder under `dataHome` is free: its lock

@@ -5,7 +5,7 @@ import { isDeepStrictEqual } from 'node:util';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { followProcessTree } from './processTree.mjs';
+import { startHeld } from './processTree.mjs';
 
 function freePort() {
   return new Promise((resolve, reject) => {
@@ -37,20 +37,22 @@ export function recordingOpener(dir) {
   };
 }
 
-// Starts WebKitWebDriver with the given environment for the application.
-// What the driver and the application write on standard error is passed on
-// and kept: errors() gives it. stop() ends the driver and resolves once it,
-// the application and every process they started are gone, so their folders
-// are free; it throws, naming what it killed, when they outlast the bound.
+// Starts WebKitWebDriver, held (processTree.mjs), with the given environment
+// for the application. What the driver and the application write on standard
+// error is passed on and kept: errors() gives it. running() lists every
+// process started under the driver; stop() ends the driver and resolves once
+// it, the application and every process they started are gone, so their
+// folders are free; it throws, naming what it killed, when they outlast the
+// bound. Journeys open the application with openSession; the package's
+// check and the benchmarks use this and newSession themselves.
 export async function startDriver(environment = {}) {
   const port = await freePort();
-  const child = spawn('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
+  const driver = await startHeld('/usr/bin/WebKitWebDriver', [`--port=${port}`], {
     env: { ...process.env, ...environment },
     stdio: ['ignore', 'inherit', 'pipe'],
   });
-  const tree = followProcessTree(child);
   let errors = '';
-  child.stderr.on('data', (chunk) => {
+  driver.stderr.on('data', (chunk) => {
     errors += chunk;
     process.stderr.write(chunk);
   });
@@ -66,16 +68,17 @@ export async function startDriver(environment = {}) {
   }
   return {
     base,
-    pid: child.pid,
+    pid: driver.pid,
     errors: () => errors,
+    running: driver.running,
     // The application ends with its session; one whose session was never closed ends on its SIGTERM.
-    stop: () => tree.end(),
+    stop: () => driver.end(),
   };
 }
 
 // Ends what a start that failed with `failure` left running (`end`), then
 // throws `failure`, with what went wrong in the end too when it did.
-export async function endAfterFailedStart(failure, end) {
+async function endAfterFailedStart(failure, end) {
   try {
     await end();
   } catch (ending) {
@@ -182,21 +185,60 @@ export async function waitForEqual(probe, expected, attempts = 100, pauseMs = 10
   return value;
 }
 
+const BRIDGE_READY = 'return document.readyState === "complete" && !!window.__ZUMELI__;';
+
+/**
+ * Opens the application, the one way every journey does: starts
+ * WebKitWebDriver with `environment` added to the journey's, a session on
+ * `binary` (the application unless told otherwise), and waits until `ready`
+ * (a script body) answers true in the page, or throws `unready`. With
+ * `refused` ({ when(errors), failure }), a launch whose standard error
+ * `when` finds refusing before a session opens throws `failure` with what it
+ * wrote. A start that fails ends what it left running. Gives the driver and
+ * the session; `close()` closes the session and always ends the driver and
+ * every process under it, and with `mayBeGone` takes a session that can no
+ * longer be closed (the application ended already) as no failure.
+ */
+export async function openSession({
+  binary = process.env.ZUMELI_APP,
+  environment = {},
+  ready = BRIDGE_READY,
+  unready = 'the page did not become ready',
+  refused,
+} = {}) {
+  const driver = await startDriver(environment);
+  let session;
+  const close = async ({ mayBeGone = false } = {}) => {
+    try {
+      await session?.close().catch((failure) => {
+        if (!mayBeGone) throw failure;
+      });
+    } finally {
+      await driver.stop();
+    }
+  };
+  let settled = false;
+  try {
+    const refusal = refused && waitFor(() => settled || refused.when(driver.errors()), 6_000, 100).then(() => null);
+    session = await (refusal ? Promise.race([newSession(driver, binary), refusal]) : newSession(driver, binary));
+    if (!session) throw new Error(`${refused.failure}: ${driver.errors()}`);
+    if (!(await waitFor(() => session.execute(ready), 300))) throw new Error(unready);
+  } catch (failure) {
+    await endAfterFailedStart(failure, () => close({ mayBeGone: true }));
+  } finally {
+    settled = true;
+  }
+  return { driver, session, close };
+}
+
 // Starts the application with its data in `dataHome`, waits until `readyScript`
 // answers true in the page, runs `work` with the session and ends both.
 export async function withApplication(dataHome, work, readyScript = 'return document.readyState === "complete";') {
-  const driver = await startDriver({ XDG_DATA_HOME: dataHome });
+  const { session, close } = await openSession({ environment: { XDG_DATA_HOME: dataHome }, ready: readyScript });
   try {
-    const session = await newSession(driver);
-    try {
-      const ready = await waitFor(() => session.execute(readyScript), 300);
-      if (!ready) throw new Error('the page did not become ready');
-      return await work(session);
-    } finally {
-      await session.close();
-    }
+    return await work(session);
   } finally {
-    await driver.stop();
+    await close();
   }
 }
 
@@ -216,22 +258,15 @@ export function invoke(session, command, args) {
 // A `home` given is used (and removed at the end) instead of a new one.
 export async function openApplication(environment = () => ({}), home = temporaryDataHome()) {
   const opener = recordingOpener(home);
-  const driver = await startDriver({ XDG_DATA_HOME: home, PATH: opener.path, ...environment(home) });
-  let session;
+  const opened = await openSession({
+    environment: { XDG_DATA_HOME: home, PATH: opener.path, ...environment(home) },
+  }).catch((failure) => {
+    fs.rmSync(home, { recursive: true, force: true });
+    throw failure;
+  });
   const close = async ({ keepHome = false } = {}) => {
-    await session?.close().catch(() => {});
-    await driver.stop();
+    await opened.close({ mayBeGone: true });
     if (!keepHome) fs.rmSync(home, { recursive: true, force: true });
   };
-  try {
-    session = await newSession(driver);
-    const ready = await waitFor(
-      () => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'),
-      300,
-    );
-    if (!ready) throw new Error('the page did not become ready');
-  } catch (failure) {
-    await endAfterFailedStart(failure, close);
-  }
-  return { home, opener, driver, session, close };
+  return { home, opener, driver: opened.driver, session: opened.session, close };
 }
