@@ -113,7 +113,8 @@ start_scheduler() {
     </dev/null >"$folder/log/cupsd.out" 2>&1 &
   echo $! >"$pid_file"
   for _ in $(seq 1 300); do
-    if CUPS_SERVER=$socket lpstat -r 2>/dev/null | grep -q 'is running'; then
+    # lpstat answers in the user's language; its English words are read here.
+    if CUPS_SERVER=$socket LC_ALL=C LANGUAGE= lpstat -r 2>/dev/null | grep -q 'is running'; then
       return 0
     fi
     own_scheduler_pid >/dev/null || break

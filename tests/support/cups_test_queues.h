@@ -69,7 +69,8 @@ class CupsTestQueues {
       while (::flock(lock_fd_, LOCK_EX) != 0 && errno == EINTR) {
       }
     }
-    const std::string current = shell_output("lpstat -d");
+    // Read by its English words, whatever the run's language.
+    const std::string current = shell_output("LC_ALL=C LANGUAGE= lpstat -d");
     const std::size_t colon = current.find(':');
     if (colon != std::string::npos) {
       previous_default_ = current.substr(colon + 1);
