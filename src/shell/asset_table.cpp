@@ -115,7 +115,7 @@ std::string content_type_for(std::string_view path, std::span<const std::uint8_t
 HttpResponse serve_asset(const AssetTable& table, std::string_view request_path) {
   std::string_view trimmed = request_path;
   if (trimmed.ends_with('/')) trimmed.remove_suffix(1);
-  std::string path = percent_decode(trimmed);
+  std::string path = platform::percent_decode(trimmed);
   if (path.empty()) {
     path = "index.html";
   } else if (path.starts_with('/')) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8_lossy.h"
 #include "shell/app_origin.h"
 #include "shell/command_arguments.h"
 #include "shell/command_router.h"
@@ -157,7 +158,7 @@ Admission admit_bridge_request(const HttpRequest& request, const BodyReader& rea
   Invocation& invocation = admitted.invocation;
   std::string_view path = request.path;
   if (path.starts_with('/')) path.remove_prefix(1);
-  invocation.command = percent_decode(path);
+  invocation.command = platform::percent_decode(path);
   if (invocation.command.empty()) return unreadable("the request names no command");
 
   auto callback = find_header(request.headers, kCallbackHeader);

@@ -35,10 +35,6 @@ std::optional<std::string> find_header(const HeaderList& headers, std::string_vi
 
 HttpResponse plain_text_response(int status, std::string_view text, HeaderList extra_headers = {});
 
-// Percent-decodes `text`; a "%" not followed by two hex digits stays as it is.
-// Byte sequences that are not UTF-8 become U+FFFD.
-std::string percent_decode(std::string_view text);
-
 // Standard reason phrase for the statuses this shell answers with.
 std::string_view reason_phrase(int status);
 

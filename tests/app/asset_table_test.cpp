@@ -8,6 +8,7 @@
 #include <set>
 
 #include "app/embedded_assets.h"
+#include "platform/utf8_lossy.h"
 #include "shell/asset_table.h"
 
 namespace zumeli {
@@ -191,11 +192,11 @@ TEST(ContentType, SignatureFirstThenExtension) {
 }
 
 TEST(PercentDecode, KeepsMalformedEscapesAndReplacesInvalidUtf8) {
-  EXPECT_EQ(shell::percent_decode("/a%2Db"), "/a-b");
-  EXPECT_EQ(shell::percent_decode("/100%"), "/100%");
-  EXPECT_EQ(shell::percent_decode("/%zz"), "/%zz");
-  EXPECT_EQ(shell::percent_decode("/%C3%A9"), "/\xC3\xA9");
-  EXPECT_EQ(shell::percent_decode("/%FF"), "/\xEF\xBF\xBD");
+  EXPECT_EQ(platform::percent_decode("/a%2Db"), "/a-b");
+  EXPECT_EQ(platform::percent_decode("/100%"), "/100%");
+  EXPECT_EQ(platform::percent_decode("/%zz"), "/%zz");
+  EXPECT_EQ(platform::percent_decode("/%C3%A9"), "/\xC3\xA9");
+  EXPECT_EQ(platform::percent_decode("/%FF"), "/\xEF\xBF\xBD");
 }
 
 TEST(WindowIcon, IsAnOpaqueThirtyTwoSquareOnTheBrandPurple) {

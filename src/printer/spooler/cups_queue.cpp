@@ -15,29 +15,6 @@ bool is_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-int hex_digit_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The text with each "%XX" read as the byte it stands for.
-std::string percent_decoded(std::string_view text) {
-  std::string out;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const int high = text[at] == '%' && at + 2 < text.size() ? hex_digit_value(text[at + 1]) : -1;
-    const int low = high >= 0 ? hex_digit_value(text[at + 2]) : -1;
-    if (low < 0) {
-      out += text[at];
-      continue;
-    }
-    out += static_cast<char>(high * 16 + low);
-    at += 2;
-  }
-  return platform::decode_utf8_lossy(out);
-}
-
 // Whether `cups_job_id` ("Office-42") names a job of `queue`: the queue's name, a dash, the job number.
 bool is_job_of(std::string_view cups_job_id, std::string_view queue) {
   if (cups_job_id.size() <= queue.size() + 1 || !cups_job_id.starts_with(queue) || cups_job_id[queue.size()] != '-') {
@@ -53,10 +30,10 @@ std::vector<QueueJob> parse_job_lines(const std::string& listing, std::optional<
   std::uint32_t line_number = 0;
   for (std::string_view line : split_lines(listing)) {
     const std::vector<std::string_view> words = split_words(line);
-    if (only_queue && (words.empty() || !is_job_of(percent_decoded(words.front()), *only_queue))) continue;
+    if (only_queue && (words.empty() || !is_job_of(platform::percent_decode(words.front()), *only_queue))) continue;
     ++line_number;
     if (words.empty()) continue;
-    const std::string cups_job_id = only_queue ? percent_decoded(words.front()) : std::string(words.front());
+    const std::string cups_job_id = only_queue ? platform::percent_decode(words.front()) : std::string(words.front());
     jobs.push_back(QueueJob{line_number, "Job " + cups_job_id, "Queued in CUPS", 1, cups_job_id});
   }
   return jobs;
