@@ -56,8 +56,6 @@ std::string compact(const ordered_json& value) {
 
 }  // namespace
 
-std::string write_device_json(const PrinterDevice& device) { return compact(device_object(device)); }
-
 std::string write_choice_json(const PrinterChoice& choice) {
   ordered_json object = device_object(choice.device);
   object["jobsOnChoice"] = jobs_on_choice_object(choice.jobs);

@@ -14,7 +14,6 @@
 
 namespace zumeli::commands {
 
-std::string write_device_json(const PrinterDevice& device);
 std::string write_devices_json(const std::vector<PrinterDevice>& devices);
 // The chosen record with one further member, "jobsOnChoice": null when no job
 // was set out to cancel, else the queue and the CUPS job ids in "cancelled",

@@ -133,7 +133,7 @@ void free_quickly(json& value) {
 }
 
 // Builds the value from the parser's events as the library's own tree builder
-// does, with parse_bounded_json's bound on nesting; the arrays cut out of the
+// does, with the bound on nesting; the arrays cut out of the
 // text come back in their places as bytes.
 class TreeBuilder {
  public:

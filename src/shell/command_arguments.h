@@ -9,7 +9,8 @@
 // One parser reads every text: the JSON library's own, fed the text with each
 // such array cut down to "[]". Only the inside of those arrays (digits, commas
 // and blanks) is read by hand, so the text is accepted or refused, and every
-// other value read, exactly as parse_bounded_json reads it.
+// other value read, exactly as the library reads it, nested at most
+// kMostJsonNesting deep.
 
 #include <stop_token>
 #include <string>
@@ -19,10 +20,10 @@
 
 namespace zumeli::shell {
 
-// Like parse_bounded_json(text), except that a member of the top-level object
-// whose value is an array of whole numbers 0 to 255 (written without sign,
-// fraction or exponent) comes out as a binary value holding those bytes. An
-// array with any other element stays an array. Once `stop` is asked, the
+// The JSON value of `text`, nested at most kMostJsonNesting deep, except that
+// a member of the top-level object whose value is an array of whole numbers 0
+// to 255 (written without sign, fraction or exponent) comes out as a binary
+// value holding those bytes. An array with any other element stays an array. Once `stop` is asked, the
 // reading gives up and its value is discarded.
 BoundedJson parse_command_arguments(std::string_view text, std::stop_token stop = {});
 

@@ -1,5 +1,7 @@
 #include "text/unicode_text.h"
 
+#include <algorithm>
+
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -69,6 +71,10 @@ std::vector<std::string_view> split_words(std::string_view text) {
   });
   if (word_start != std::string_view::npos) words.push_back(text.substr(word_start));
   return words;
+}
+
+bool is_ascii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
 }
 
 std::string_view trim_white_space(std::string_view text) {

@@ -18,6 +18,9 @@ std::string line_ends_as_blanks(std::string_view text);
 // Words separated by runs of Unicode white space; no empty words.
 std::vector<std::string_view> split_words(std::string_view text);
 
+// Whether every byte of `text` is ASCII (below 0x80).
+bool is_ascii(std::string_view text);
+
 // Without leading and trailing Unicode white space.
 std::string_view trim_white_space(std::string_view text);
 

@@ -21,7 +21,7 @@ platform::SerialPortWalker ports_walker(std::vector<SerialPortEntry> ports) {
 }
 const platform::SerialPortWalker kNoPorts = ports_walker({});
 
-using commands::write_device_json;
+using commands::write_devices_json;
 
 std::vector<std::string> names(const std::vector<PrinterDevice>& devices) {
   std::vector<std::string> result;
@@ -64,11 +64,11 @@ TEST(DiscoverQueues, ReadsTheToolsOutputAndRunsThemInOrder) {
   EXPECT_EQ(stubs.calls(), "lpstat -d\nlpstat -p\nlpstat -o Zebra_ZD420\nlpstat -o HP_LaserJet\n");
   ASSERT_EQ(devices.size(), 2u);
   EXPECT_EQ(
-      write_device_json(devices[0]),
-      R"j({"id":"spooler-Zebra_ZD420","name":"Zebra_ZD420","detail":"System Port (CUPS USB / Network) )j"
+      write_devices_json({devices[0]}),
+      R"j([{"id":"spooler-Zebra_ZD420","name":"Zebra_ZD420","detail":"System Port (CUPS USB / Network) )j"
       "\u2022"
       R"j( Direct Driver","deviceType":"spooler","isLikelyPrinter":true,"portName":"CUPS USB / Network",)j"
-      R"j("printerName":"Zebra_ZD420","jobCount":0,"isRecommended":true,"category":"thermal","status":"ready"})j");
+      R"j("printerName":"Zebra_ZD420","jobCount":0,"isRecommended":true,"category":"thermal","status":"ready"}])j");
   EXPECT_EQ(devices[1].name, "HP_LaserJet");
   EXPECT_FALSE(devices[1].is_recommended);
 }
@@ -194,10 +194,10 @@ TEST(DiscoverSerialPorts, DescribesEachPortClass) {
     EXPECT_EQ(devices[index].is_recommended, expected[index].likely);
     EXPECT_EQ(devices[index].category, expected[index].likely ? DeviceCategory::thermal : DeviceCategory::other);
   }
-  EXPECT_EQ(write_device_json(devices[2]),
-            R"j({"id":"serial-/dev/ttyUSB0","name":"/dev/ttyUSB0 (usb)","detail":"USB Serial (FTDI)",)j"
+  EXPECT_EQ(write_devices_json({devices[2]}),
+            R"j([{"id":"serial-/dev/ttyUSB0","name":"/dev/ttyUSB0 (usb)","detail":"USB Serial (FTDI)",)j"
             R"j("deviceType":"serial","isLikelyPrinter":false,"portName":"/dev/ttyUSB0","printerName":null,)j"
-            R"j("jobCount":null,"isRecommended":false,"category":"other","status":"ready"})j");
+            R"j("jobCount":null,"isRecommended":false,"category":"other","status":"ready"}])j");
 }
 
 TEST(DiscoverSerialPorts, WalksAFixtureSysfsTree) {

@@ -11,10 +11,6 @@ namespace zumeli {
 
 namespace {
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // Whether `cups_job_id` ("Office-42") names a job of `queue`: the queue's name, a dash, the job number.
 bool is_job_of(std::string_view cups_job_id, std::string_view queue) {
   if (cups_job_id.size() <= queue.size() + 1 || !cups_job_id.starts_with(queue) || cups_job_id[queue.size()] != '-') {
@@ -30,10 +26,11 @@ std::vector<QueueJob> parse_job_lines(const std::string& listing, std::optional<
   std::uint32_t line_number = 0;
   for (std::string_view line : split_lines(listing)) {
     const std::vector<std::string_view> words = split_words(line);
-    if (only_queue && (words.empty() || !is_job_of(platform::percent_decode(words.front()), *only_queue))) continue;
+    // The scheduler writes a queue name outside ASCII percent-encoded.
+    const std::string cups_job_id = words.empty() ? std::string() : platform::percent_decode(words.front());
+    if (only_queue && (words.empty() || !is_job_of(cups_job_id, *only_queue))) continue;
     ++line_number;
     if (words.empty()) continue;
-    const std::string cups_job_id = only_queue ? platform::percent_decode(words.front()) : std::string(words.front());
     jobs.push_back(QueueJob{line_number, "Job " + cups_job_id, "Queued in CUPS", 1, cups_job_id});
   }
   return jobs;

@@ -95,10 +95,6 @@ void write_element(Program& out, const LabelElement& element) {
 
 bool holds_line_break(std::string_view content) { return content.find_first_of("\r\n") != std::string_view::npos; }
 
-bool is_ascii(std::string_view content) {
-  return std::all_of(content.begin(), content.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
-}
-
 // The first element whose data would end its command early, or that the
 // printer would encode as something else, as the refusal's text.
 std::optional<std::string> unprintable_content(const std::vector<LabelElement>& elements) {
