@@ -49,6 +49,19 @@ const INSTALL = `
   window.e2eMessage = (members) => JSON.stringify({ key: window.e2eKey, ...members });
   window.__ZUMELI__.invoke('plugin:app|version', {}).then(() => done(window.e2eKey));`;
 
+/** Loads the page again. The old page is marked, so only the new one counts; a look while it unloads answers nothing. */
+async function reloadPage(session) {
+  await session.execute('window.e2eBeforeReload = true; setTimeout(() => location.reload()); return 1;');
+  const reloaded = await waitFor(
+    () =>
+      session
+        .execute('return !window.e2eBeforeReload && document.readyState === "complete" && !!window.__ZUMELI__;')
+        .catch(() => false),
+    300,
+  );
+  assert.ok(reloaded, 'the page loaded again');
+}
+
 // The shell's resident memory in MB.
 function residentMegabytes(pid) {
   const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
@@ -86,8 +99,7 @@ test('a call whose rejected fetch still reaches the host after its script messag
     );
     t.diagnostic(`a fetch that went on ${delayMs} ms late: the second copy was answered again, not run`);
     // The bridge now talks by script messages: back to requests for the next round.
-    await session.execute('setTimeout(() => location.reload()); return 1;');
-    await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'), 300);
+    await reloadPage(session);
     assert.equal((await session.executeAsync(INSTALL)).length, 20);
   }
 });
@@ -191,8 +203,7 @@ test('what the bridge drops or refuses keeps no memory, and waiting messages are
   const { session, driver } = application;
   const [shell] = childrenNamed(driver.pid, 'zumeli-print-desktop');
   assert.ok(shell, 'the shell runs under the driver');
-  await session.execute('setTimeout(() => location.reload()); return 1;');
-  await waitFor(() => session.execute('return document.readyState === "complete" && !!window.__ZUMELI__;'), 300);
+  await reloadPage(session);
   assert.equal((await session.executeAsync(INSTALL)).length, 20);
   const before = residentMegabytes(shell);
   const keyless = await session.executeAsync(

@@ -193,7 +193,8 @@ const ways = [
   {
     name: 'a failed step',
     mode: 'fail',
-    async end(standIn) {
+    async end(standIn, place) {
+      fs.writeFileSync(path.join(place, 'fail'), '');
       const outcome = await standIn.ended;
       // The journey's own clean-up could only detach its folder; its stray, which nothing
       // held, is named and killed, and only it: what it held ended with it.

@@ -5,7 +5,7 @@
 // and a stray process of its own that no holder holds, as a careless journey
 // could; then it writes FOLDER/../state.json: whether the mount shows there.
 // MODE "wait" then runs until it is killed; "fail" fails a step, as a
-// journey's exception does; "finish" starts no stray, ends what it started,
+// journey's exception does, once FOLDER/../fail is there; "finish" starts no stray, ends what it started,
 // unmounts and ends well.
 import fs from 'node:fs';
 import path from 'node:path';
@@ -29,7 +29,14 @@ const stateFile = path.join(path.dirname(folder), 'state.json');
 fs.writeFileSync(`${stateFile}.part`, JSON.stringify(state));
 fs.renameSync(`${stateFile}.part`, stateFile);
 
-if (mode === 'fail') throw new Error('a step of the stand-in journey failed');
+if (mode === 'fail') {
+  // The step fails once the test has seen everything run (FOLDER/../fail appears), so it sees what the failure ends.
+  const signal = path.join(path.dirname(folder), 'fail');
+  for (let waited = 0; !fs.existsSync(signal) && waited < 300_000; waited += 50) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  throw new Error('a step of the stand-in journey failed');
+}
 if (mode === 'finish') {
   await held.kill();
   unmount(folder);
